@@ -1,0 +1,32 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/resources.h"
+#include "platform/gtk/application.h"
+#include "platform/gtk/files.h"
+#include "platform/gtk/queue.h"
+#include "platform/gtk/shell.h"
+#include "platform/gtk/window.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::optional<std::filesystem::path> override;
+  if (const char* env = std::getenv("TILTWICK_RESOURCES")) override = env;
+
+  tw::gtk::Application application;
+  tw::gtk::Toolkit toolkit(application.get());
+  tw::gtk::MainQueue queue;
+  tw::gtk::Session shell;
+  tw::gtk::KeyFileDefaults defaults;
+  tw::gtk::LocalFiles files;
+  tw::App app({toolkit, queue, shell, defaults, files}, args, cwd,
+              tw::resourceFolder(override, program));
+  application.run(app, app.testing.has_value(), argv[0]);
+  return 0;
+}

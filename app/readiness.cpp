@@ -1,0 +1,35 @@
+#include <algorithm>
+#include <cctype>
+
+#include "app/app.h"
+
+namespace tw {
+
+void App::finished() {
+  web->call("await KR.app.ready; return true", Value::object(), [this](Result<Value> r) {
+    if (!r) ports_.shell.log("Tiltwick: " + r.error());
+    ready = true;
+    auto files = std::exchange(waiting, {});
+    for (const auto& file : files) open(file);
+    if (testing) runTest(testing->script);
+  });
+}
+
+bool App::decide(const std::string& location) {
+  auto colon = location.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = location.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return scheme == "file";
+}
+
+void App::terminated() {
+  if (web) web->reload();
+}
+
+void App::js(const std::string& script) {
+  if (web) web->evaluate(script);
+}
+
+}  // namespace tw

@@ -1,0 +1,50 @@
+#include <algorithm>
+#include <utility>
+
+#include "app/app.h"
+
+namespace tw {
+
+namespace {
+
+constexpr Size kTestSize{1440, 875};
+constexpr Size kMaximum{1240, 1100};
+constexpr Size kMinimum{900, 560};
+constexpr Color kBackground{0.03, 0.04, 0.09, 1.0};
+
+}  // namespace
+
+Size contentSize(const std::optional<Rect>& visible, bool testing) {
+  if (testing) return kTestSize;
+  Rect frame = visible.value_or(Rect{0, 0, kTestSize.width, kTestSize.height});
+  return {std::min(kMaximum.width, 0.94 * frame.width),
+          std::min(kMaximum.height, 0.92 * frame.height)};
+}
+
+App::App(Ports ports, const std::vector<std::string>& args, const std::filesystem::path& cwd,
+         std::filesystem::path resources)
+    : testing(parseTesting(args, cwd)),
+      files(ports.files),
+      ports_(ports),
+      resources_(std::move(resources)) {}
+
+void App::launched() {
+  auto page = resources_ / "web" / "index.html";
+  if (!files.exists(page)) {
+    ports_.shell.log("Tiltwick: cannot start: the page " + page.string() + " is missing");
+    return ports_.shell.exit(1);
+  }
+  auto size = contentSize(ports_.toolkit.workArea(), testing.has_value());
+  window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
+  auto view = window->embed(*this, kBackground);
+  if (!view) {
+    ports_.shell.log("Tiltwick: cannot start: " + view.error());
+    return ports_.shell.exit(1);
+  }
+  web = std::move(*view);
+  web->load(page, page.parent_path());
+  if (testing) return;
+  window->present("Kickrail");
+}
+
+}  // namespace tw

@@ -1,0 +1,14 @@
+#include <algorithm>
+
+#include "app/app.h"
+
+namespace tw {
+
+std::optional<Testing> parseTesting(const std::vector<std::string>& args,
+                                    const std::filesystem::path& cwd) {
+  auto flag = std::find(args.begin(), args.end(), "--selftest");
+  if (std::distance(flag, args.end()) < 3) return std::nullopt;
+  return Testing{cwd / flag[1], cwd / flag[2]};
+}
+
+}  // namespace tw

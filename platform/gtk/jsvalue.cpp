@@ -1,0 +1,123 @@
+#include "platform/gtk/jsvalue.h"
+
+#include <cmath>
+#include <memory>
+
+namespace tw::gtk {
+
+namespace {
+
+constexpr int kDepth = 256;
+constexpr double kExact = 9007199254740992.0;  // 2^53: integers below are exact in a double
+
+template <class T>
+using Owned = std::unique_ptr<T, void (*)(gpointer)>;
+
+Owned<JSCValue> own(JSCValue* v) { return {v, g_object_unref}; }
+
+Value number(double d) {
+  if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < kExact && !(d == 0 && std::signbit(d)))
+    return static_cast<std::int64_t>(d);
+  return d;
+}
+
+std::string string(JSCValue* js) {
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(jsc_value_to_string_as_bytes(js),
+                                                          g_bytes_unref);
+  gsize size = 0;
+  auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  return std::string(data ? data : "", size);
+}
+
+Result<Value> convert(JSCValue* js, int depth);
+
+Result<Value> array(JSCValue* js, int depth) {
+  auto length = own(jsc_value_object_get_property(js, "length"));
+  auto count = static_cast<guint>(jsc_value_to_double(length.get()));
+  Value out = Value::array();
+  for (guint i = 0; i < count; ++i) {
+    auto item = own(jsc_value_object_get_property_at_index(js, i));
+    auto v = convert(item.get(), depth + 1);
+    if (!v) return v;
+    out.push_back(std::move(*v));
+  }
+  return out;
+}
+
+Result<Value> object(JSCValue* js, int depth) {
+  Value out = Value::object();
+  Owned<gchar*> names(reinterpret_cast<gchar**>(jsc_value_object_enumerate_properties(js)),
+                      [](gpointer p) { g_strfreev(static_cast<gchar**>(p)); });
+  for (auto* name = names.get(); name && *name; ++name) {
+    auto item = own(jsc_value_object_get_property(js, *name));
+    auto v = convert(item.get(), depth + 1);
+    if (!v) return v;
+    out[*name] = std::move(*v);
+  }
+  return out;
+}
+
+Result<Value> convert(JSCValue* js, int depth) {
+  if (depth > kDepth) return Failure("value nested too deeply");
+  if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
+  if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
+  if (jsc_value_is_string(js)) return Value(string(js));
+  if (jsc_value_is_array(js)) return array(js, depth);
+  if (jsc_value_is_object(js)) return object(js, depth);
+  return Value(nullptr);  // undefined and null
+}
+
+}  // namespace
+
+Result<Value> fromJS(JSCValue* js) { return convert(js, 0); }
+
+JSCValue* toJS(JSCContext* context, const Value& value) {
+  switch (value.type()) {
+    case Value::value_t::boolean:
+      return jsc_value_new_boolean(context, value.get<bool>());
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float:
+      return jsc_value_new_number(context, value.get<double>());
+    case Value::value_t::string: {
+      const auto& s = value.get_ref<const std::string&>();
+      std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new(s.data(), s.size()),
+                                                              g_bytes_unref);
+      return jsc_value_new_string_from_bytes(context, bytes.get());
+    }
+    case Value::value_t::array: {
+      auto* out = jsc_value_new_array(context, G_TYPE_NONE);
+      guint i = 0;
+      for (const auto& item : value) {
+        auto js = own(toJS(context, item));
+        jsc_value_object_set_property_at_index(out, i++, js.get());
+      }
+      return out;
+    }
+    case Value::value_t::object: {
+      auto* out = jsc_value_new_object(context, nullptr, nullptr);
+      for (const auto& [key, item] : value.items()) {
+        auto js = own(toJS(context, item));
+        jsc_value_object_set_property(out, key.c_str(), js.get());
+      }
+      return out;
+    }
+    default:
+      return jsc_value_new_null(context);
+  }
+}
+
+GVariant* toVariant(const Value& args) {
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+  for (const auto& [key, item] : args.items()) {
+    GVariant* v = nullptr;
+    if (item.is_string()) v = g_variant_new_string(item.get_ref<const std::string&>().c_str());
+    else if (item.is_boolean()) v = g_variant_new_boolean(item.get<bool>());
+    else if (item.is_number()) v = g_variant_new_double(item.get<double>());
+    if (v) g_variant_builder_add(&builder, "{sv}", key.c_str(), v);
+  }
+  return g_variant_builder_end(&builder);
+}
+
+}  // namespace tw::gtk

@@ -1,0 +1,30 @@
+#include "platform/gtk/state.h"
+
+#include <glib/gstdio.h>
+
+namespace tw::gtk {
+
+namespace {
+
+std::unique_ptr<gchar, decltype(&g_free)> folder() {
+  return {g_build_filename(g_get_user_state_dir(), "Tiltwick", nullptr), g_free};
+}
+
+std::unique_ptr<gchar, decltype(&g_free)> path() {
+  return {g_build_filename(folder().get(), "state.ini", nullptr), g_free};
+}
+
+}  // namespace
+
+KeyFile loadState() {
+  KeyFile file(g_key_file_new(), g_key_file_free);
+  g_key_file_load_from_file(file.get(), path().get(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+  return file;
+}
+
+void saveState(GKeyFile* file) {
+  g_mkdir_with_parents(folder().get(), 0700);
+  g_key_file_save_to_file(file, path().get(), nullptr);
+}
+
+}  // namespace tw::gtk

@@ -1,0 +1,18 @@
+#pragma once
+// The key file "state.ini" where the program keeps what it remembers for itself.
+
+#include <glib.h>
+
+#include <memory>
+
+namespace tw::gtk {
+
+using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+
+// The state file's contents; empty when there is none yet.
+KeyFile loadState();
+
+// Writes the state file atomically; failures are ignored, the state is only a convenience.
+void saveState(GKeyFile* file);
+
+}  // namespace tw::gtk

@@ -1,0 +1,185 @@
+#include "platform/gtk/web.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/gtk/jsvalue.h"
+
+namespace tw::gtk {
+
+namespace {
+
+WebKitWebView* kit(GtkWidget* w) { return WEBKIT_WEB_VIEW(w); }
+
+std::string describe(GError* error) {
+  std::string text = error ? error->message : "unknown error";
+  if (error) g_error_free(error);
+  return text;
+}
+
+// Answers the page once; a reply that is dropped unanswered still settles the page's promise.
+class Answer {
+ public:
+  Answer(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(static_cast<JSCContext*>(g_object_ref(context))) {}
+  Answer(Answer&& other) noexcept
+      : reply_(std::exchange(other.reply_, nullptr)), context_(std::exchange(other.context_, nullptr)) {}
+  Answer(const Answer&) = delete;
+  ~Answer() {
+    if (reply_) send(Failure("no reply"));
+  }
+
+  void operator()(Result<Value> r) { send(std::move(r)); }
+
+ private:
+  void send(Result<Value> r) {
+    if (!reply_) return;
+    if (r) {
+      JSCValue* js = toJS(context_, *r);
+      webkit_script_message_reply_return_value(reply_, js);
+      g_object_unref(js);
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, r.error().c_str());
+    }
+    webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
+    g_object_unref(std::exchange(context_, nullptr));
+  }
+
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+template <class Fn>
+struct Pending {
+  Fn done;
+};
+
+}  // namespace
+
+struct WebView::Hooks {
+  static gboolean message(WebKitUserContentManager*, JSCValue* js, WebKitScriptMessageReply* reply,
+                          gpointer self) {
+    auto* web = static_cast<WebView*>(self);
+    auto body = fromJS(js);
+    web->events_.message(body ? *body : Value(), Reply(Answer(reply, jsc_value_get_context(js))));
+    return TRUE;
+  }
+
+  static void changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* web = static_cast<WebView*>(self);
+    if (event == WEBKIT_LOAD_STARTED) web->failed_ = false;
+    if (event == WEBKIT_LOAD_FINISHED && !web->failed_) web->events_.finished();
+  }
+
+  static gboolean failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+    static_cast<WebView*>(self)->failed_ = true;
+    return FALSE;
+  }
+
+  static gboolean decide(WebKitWebView*, WebKitPolicyDecision* decision,
+                         WebKitPolicyDecisionType type, gpointer self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (static_cast<WebView*>(self)->events_.decide(uri ? uri : ""))
+      webkit_policy_decision_use(decision);
+    else
+      webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    static_cast<WebView*>(self)->events_.terminated();
+  }
+};
+
+WebView::WebView(WebEvents& events, Color background) : events_(events) {
+  auto* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-with-reply-received::kickrail",
+                   G_CALLBACK(Hooks::message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kickrail",
+                                                                          nullptr);
+  view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  g_object_ref_sink(view_);
+
+  auto* settings = webkit_web_view_get_settings(kit(view_));
+  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  GdkRGBA rgba{background.red, background.green, background.blue, background.alpha};
+  webkit_web_view_set_background_color(kit(view_), &rgba);
+
+  g_signal_connect(view_, "load-changed", G_CALLBACK(Hooks::changed), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(Hooks::failed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(Hooks::decide), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Hooks::terminated), this);
+}
+
+WebView::~WebView() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_object_unref(view_);
+}
+
+GtkWidget* WebView::widget() const { return view_; }
+
+void WebView::evaluate(const std::string& script) {
+  webkit_web_view_evaluate_javascript(kit(view_), script.data(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebView::call(const std::string& body, const Value& args,
+                   std::move_only_function<void(Result<Value>)> done) {
+  using Fn = std::move_only_function<void(Result<Value>)>;
+  auto* pending = new Pending<Fn>{std::move(done)};
+  webkit_web_view_call_async_javascript_function(
+      kit(view_), body.data(), static_cast<gssize>(body.size()), toVariant(args), nullptr, nullptr,
+      nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending<Fn>> pending(static_cast<Pending<Fn>*>(data));
+        GError* error = nullptr;
+        JSCValue* js = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
+        if (!js) return pending->done(Failure(describe(error)));
+        auto value = fromJS(js);
+        g_object_unref(js);
+        pending->done(std::move(value));
+      },
+      pending);
+}
+
+void WebView::snapshot(std::move_only_function<void(Result<std::string>)> done) {
+  using Fn = std::move_only_function<void(Result<std::string>)>;
+  auto* pending = new Pending<Fn>{std::move(done)};
+  webkit_web_view_get_snapshot(
+      kit(view_), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Pending<Fn>> pending(static_cast<Pending<Fn>*>(data));
+        GError* error = nullptr;
+        cairo_surface_t* surface =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (!surface) return pending->done(Failure(describe(error)));
+        std::string png;
+        auto status = cairo_surface_write_to_png_stream(
+            surface,
+            [](void* out, const unsigned char* data, unsigned int length) {
+              static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+              return CAIRO_STATUS_SUCCESS;
+            },
+            &png);
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS) return pending->done(Failure(cairo_status_to_string(status)));
+        pending->done(std::move(png));
+      },
+      pending);
+}
+
+void WebView::reload() { webkit_web_view_reload(kit(view_)); }
+
+void WebView::load(const std::filesystem::path& file, const std::filesystem::path&) {
+  // WebKitGTK lets a file page read the files beside it without being told a folder.
+  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(file.c_str(), nullptr, nullptr),
+                                               g_free);
+  if (uri) webkit_web_view_load_uri(kit(view_), uri.get());
+}
+
+}  // namespace tw::gtk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/web.h"
+#include "platform/window.h"
+
+namespace tw::gtk {
+
+// The WebKitGTK web view with the "kickrail" handler, reporting to its events.
+class WebView : public Web {
+ public:
+  WebView(WebEvents& events, Color background);
+  ~WebView() override;
+
+  GtkWidget* widget() const;
+
+  void evaluate(const std::string& script) override;
+  void call(const std::string& body, const Value& args,
+            std::move_only_function<void(Result<Value>)> done) override;
+  void snapshot(std::move_only_function<void(Result<std::string>)> done) override;
+  void reload() override;
+  void load(const std::filesystem::path& file, const std::filesystem::path& readable) override;
+
+ private:
+  struct Hooks;
+  WebEvents& events_;
+  GtkWidget* view_;
+  bool failed_ = false;  // the current load failed, so its end is no finished navigation
+};
+
+}  // namespace tw::gtk

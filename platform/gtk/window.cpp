@@ -1,0 +1,186 @@
+#include "platform/gtk/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gtk/state.h"
+#include "platform/gtk/web.h"
+
+namespace tw::gtk {
+
+namespace {
+
+GdkMonitor* primary() {
+  auto* display = gdk_display_get_default();
+  if (!display) return nullptr;
+  if (auto* m = gdk_display_get_primary_monitor(display)) return m;
+  return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+int points(double v) { return static_cast<int>(std::lround(v)); }
+
+void paint(GtkWidget* widget, Color c) {
+  auto* css = gtk_css_provider_new();
+  auto rule = "window { background-color: rgba(" + std::to_string(points(c.red * 255)) + "," +
+              std::to_string(points(c.green * 255)) + "," + std::to_string(points(c.blue * 255)) +
+              "," + std::to_string(c.alpha) + "); }";
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+}
+
+// Remembers the window's frame under a name in the state file, and brings it back.
+class Frame {
+ public:
+  Frame(GtkWindow* window, std::string name) : window_(window), name_(std::move(name)) {}
+  ~Frame() {
+    if (timer_) g_source_remove(timer_);
+  }
+
+  // True when a frame was saved earlier and has been applied.
+  bool restore() {
+    auto file = loadState();
+    auto* keys = file.get();
+    const char* group = name_.c_str();
+    if (!g_key_file_has_key(keys, group, "width", nullptr)) return false;
+    int width = g_key_file_get_integer(keys, group, "width", nullptr);
+    int height = g_key_file_get_integer(keys, group, "height", nullptr);
+    if (auto* monitor = primary()) {
+      GdkRectangle area;
+      gdk_monitor_get_workarea(monitor, &area);
+      width = std::min(width, area.width);
+      height = std::min(height, area.height);
+    }
+    if (width > 0 && height > 0) gtk_window_resize(window_, width, height);
+    if (g_key_file_has_key(keys, group, "x", nullptr))
+      gtk_window_move(window_, g_key_file_get_integer(keys, group, "x", nullptr),
+                      g_key_file_get_integer(keys, group, "y", nullptr));
+    if (g_key_file_get_boolean(keys, group, "maximized", nullptr)) gtk_window_maximize(window_);
+    if (g_key_file_get_boolean(keys, group, "fullscreen", nullptr)) gtk_window_fullscreen(window_);
+    return true;
+  }
+
+  void track() {
+    g_signal_connect_swapped(window_, "configure-event", G_CALLBACK(+[](Frame* f) {
+      f->later();
+      return FALSE;
+    }), this);
+    g_signal_connect(window_, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Frame* f) {
+                       f->state_ = e->new_window_state;
+                       f->later();
+                       return FALSE;
+                     }),
+                     this);
+  }
+
+ private:
+  // Resizing sends many events; one write after they settle is enough.
+  void later() {
+    if (timer_) return;
+    timer_ = g_timeout_add(400, +[](gpointer self) {
+      auto* f = static_cast<Frame*>(self);
+      f->timer_ = 0;
+      f->save();
+      return G_SOURCE_REMOVE;
+    }, this);
+  }
+
+  void save() {
+    auto file = loadState();
+    auto* keys = file.get();
+    const char* group = name_.c_str();
+    bool maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
+    bool fullscreen = state_ & GDK_WINDOW_STATE_FULLSCREEN;
+    if (!maximized && !fullscreen) {
+      int width, height, x, y;
+      gtk_window_get_size(window_, &width, &height);
+      gtk_window_get_position(window_, &x, &y);
+      g_key_file_set_integer(keys, group, "width", width);
+      g_key_file_set_integer(keys, group, "height", height);
+      g_key_file_set_integer(keys, group, "x", x);
+      g_key_file_set_integer(keys, group, "y", y);
+    }
+    g_key_file_set_boolean(keys, group, "maximized", maximized);
+    g_key_file_set_boolean(keys, group, "fullscreen", fullscreen);
+    saveState(keys);
+  }
+
+  GtkWindow* window_;
+  std::string name_;
+  GdkWindowState state_{};
+  guint timer_ = 0;
+};
+
+class AppWindow : public Window {
+ public:
+  AppWindow(GtkApplication* app, const WindowSpec& spec)
+      : spec_(spec),
+        window_(spec.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
+    g_object_ref_sink(window_);
+    gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), points(spec.content.width),
+                                points(spec.content.height));
+    paint(window_, spec.background);
+  }
+
+  ~AppWindow() override { g_object_unref(window_); }
+
+  Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) override {
+    auto web = std::make_unique<WebView>(events, background);
+    auto* view = web->widget();
+    gtk_container_add(GTK_CONTAINER(window_), view);
+    if (spec_.offscreen)
+      fit(spec_.content);
+    else
+      gtk_widget_set_size_request(view, points(spec_.minimum.width), points(spec_.minimum.height));
+    gtk_widget_show_all(window_);  // an offscreen window is rendered, never on screen
+    if (!spec_.offscreen) gtk_widget_hide(window_);
+    gtk_widget_grab_focus(view);
+    return web;
+  }
+
+  void setContentSize(Size size) override {
+    if (spec_.offscreen) return fit(size);
+    gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
+  }
+
+  void present(const std::string& autosave) override {
+    frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    frame_->restore();
+    frame_->track();
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+  }
+
+ private:
+  // An offscreen window takes the size its content asks for.
+  void fit(Size size) {
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_)))
+      gtk_widget_set_size_request(child, points(size.width), points(size.height));
+    gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
+  }
+
+  WindowSpec spec_;
+  GtkWidget* window_;
+  std::unique_ptr<Frame> frame_;
+};
+
+}  // namespace
+
+std::optional<Rect> Toolkit::workArea() {
+  auto* monitor = primary();
+  if (!monitor) return std::nullopt;
+  GdkRectangle r;
+  gdk_monitor_get_workarea(monitor, &r);
+  return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
+}
+
+std::unique_ptr<Window> Toolkit::window(const WindowSpec& spec) {
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  return std::make_unique<AppWindow>(app_, spec);
+}
+
+}  // namespace tw::gtk

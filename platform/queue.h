@@ -1,0 +1,18 @@
+#pragma once
+// The main queue: work that runs later on the main thread.
+
+#include <functional>
+
+namespace tw {
+
+using Task = std::move_only_function<void()>;
+
+struct Queue {
+  virtual ~Queue() = default;
+  // Runs the task on the main thread after the current one.
+  virtual void post(Task task) = 0;
+  // Runs the task on the main thread once the delay in seconds has passed.
+  virtual void after(double seconds, Task task) = 0;
+};
+
+}  // namespace tw

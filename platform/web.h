@@ -1,0 +1,41 @@
+#pragma once
+// The embedded web view that shows the game page, and what it reports back.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/value.h"
+
+namespace tw {
+
+// What the web view tells its owner. Called on the main thread.
+struct WebEvents {
+  virtual ~WebEvents() = default;
+  // A main-frame load finished without failing.
+  virtual void finished() = 0;
+  // The page proposes a navigation or a new window to this location; true lets it happen.
+  virtual bool decide(const std::string& location) = 0;
+  // The page's process ended.
+  virtual void terminated() = 0;
+  // The page posted this body to "kickrail"; the reply reaches the page exactly once.
+  virtual void message(const Value& body, Reply reply) = 0;
+};
+
+struct Web {
+  virtual ~Web() = default;
+  // Runs script text in the main frame, ignoring its result and errors.
+  virtual void evaluate(const std::string& script) = 0;
+  // Runs the text as the body of an async function whose locals are the entries of args
+  // (an object); done gets the awaited value or the error's description.
+  virtual void call(const std::string& body, const Value& args,
+                    std::move_only_function<void(Result<Value>)> done) = 0;
+  // Takes a picture of the visible page; done gets it as PNG bytes or the error.
+  virtual void snapshot(std::move_only_function<void(Result<std::string>)> done) = 0;
+  // Loads the current page again.
+  virtual void reload() = 0;
+  // Loads a local file, letting the page read everything under the folder readable.
+  virtual void load(const std::filesystem::path& file, const std::filesystem::path& readable) = 0;
+};
+
+}  // namespace tw

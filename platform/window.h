@@ -1,0 +1,52 @@
+#pragma once
+// The one window and the screen it goes on.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/value.h"
+#include "platform/web.h"
+
+namespace tw {
+
+struct Size {
+  double width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Color {
+  double red = 0, green = 0, blue = 0, alpha = 1;
+};
+
+struct WindowSpec {
+  Size content;
+  Size minimum;
+  std::string title;
+  Color background;
+  bool offscreen = false;  // rendered but never on screen
+};
+
+struct Window {
+  virtual ~Window() = default;
+  // Creates the web view as the window's content and gives it the keyboard focus.
+  virtual Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) = 0;
+  // Sets the size of the window's content area in points.
+  virtual void setContentSize(Size size) = 0;
+  // Centres the window, lets a frame saved under the name replace that, and shows it in front.
+  virtual void present(const std::string& autosave) = 0;
+};
+
+struct Toolkit {
+  virtual ~Toolkit() = default;
+  // The primary monitor's work area, if there is a monitor.
+  virtual std::optional<Rect> workArea() = 0;
+  // Creates the window, dark themed, not yet shown.
+  virtual std::unique_ptr<Window> window(const WindowSpec& spec) = 0;
+};
+
+}  // namespace tw

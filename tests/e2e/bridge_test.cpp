@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "e2e/run.h"
+
+namespace tw::e2e {
+namespace {
+
+// Posts each body and collects what came back, in order.
+const char* kPoster = R"(
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body)
+    .then(v => 'value ' + JSON.stringify(v), e => 'error ' + e.message);
+)";
+
+TEST(Bridge, MalformedMessagesAreRejected) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const bodies = ['list', 3, [{op: 'list'}], {}, null, {op: 1}, {op: null}, {ops: 'list'},
+                    {op: ['list']}, {op: true}];
+    return (await Promise.all(bodies.map(post))).join('|');
+  )");
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += std::string(i ? "|" : "") + "error bad message";
+  EXPECT_EQ(o.result, expected + "\n");
+}
+
+TEST(Bridge, DeepAndCyclicBodiesGetOneReplyEach) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const cyclic = {op: 'x'}; cyclic.self = cyclic;
+    let deep = {}; for (let i = 0; i < 5000; i++) deep = {d: deep};
+    deep.op = 'x';
+    const replies = await Promise.all([post(cyclic), post(deep)]);
+    return replies.join('|');
+  )");
+  EXPECT_EQ(o.result, "error bad message|error bad message\n");
+}
+
+TEST(Bridge, PostingWorksBeforeReadiness) {
+  Sandbox s;
+  s.page("index.html", R"(<!doctype html><script>
+    window.KR = {app: {ready: window.webkit.messageHandlers.kickrail.postMessage({})
+      .catch(e => { window.early = e.message; })}};
+  </script>)");
+  auto o = s.selftest("return window.early");
+  EXPECT_EQ(o.result, "bad message\n");
+}
+
+}  // namespace
+}  // namespace tw::e2e

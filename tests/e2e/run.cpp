@@ -1,0 +1,127 @@
+#include "e2e/run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace tw::e2e {
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readyPage(const std::string& body) {
+  return "<!doctype html><meta charset=utf-8><script>window.KR={app:{ready:Promise.resolve()},"
+         "openFile(){},pad(){},padHere(){},padGone(){}};</script>" +
+         body;
+}
+
+Sandbox::Sandbox() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-e2e-XXXXXX").string();
+  root_ = mkdtemp(pattern.data());
+  for (auto* sub : {"home", "data", "config", "state", "cache", "runtime", "out", "resources/web"})
+    std::filesystem::create_directories(root_ / sub);
+  std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ec;
+  std::filesystem::remove_all(root_, ec);
+}
+
+void Sandbox::page(const std::string& name, const std::string& html) { spit(web() / name, html); }
+
+Outcome Sandbox::selftest(const std::string& script, double limit) {
+  spit(root_ / "script.js", script);
+  return run({"--selftest", (root_ / "script.js").string(), out().string()}, limit);
+}
+
+Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    auto eq = entry.find('=');
+    std::string key = entry.substr(0, eq);
+    if (key == "HOME" || key.rfind("XDG_", 0) == 0 || key == "DBUS_SESSION_BUS_ADDRESS") continue;
+    vars[key] = entry.substr(eq + 1);
+  }
+  vars["HOME"] = (root_ / "home").string();
+  vars["XDG_DATA_HOME"] = (root_ / "data").string();
+  vars["XDG_CONFIG_HOME"] = (root_ / "config").string();
+  vars["XDG_STATE_HOME"] = (root_ / "state").string();
+  vars["XDG_CACHE_HOME"] = (root_ / "cache").string();
+  vars["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
+  vars["TILTWICK_RESOURCES"] = (root_ / "resources").string();
+  vars["NO_AT_BRIDGE"] = "1";
+  for (const auto& [k, v] : env) vars[k] = v;
+
+  std::vector<std::string> envText, argText{TILTWICK_PROGRAM_PATH};
+  for (const auto& [k, v] : vars) envText.push_back(k + "=" + v);
+  argText.insert(argText.end(), args.begin(), args.end());
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> p;
+    for (auto& s : v) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  auto argv = pointers(argText);
+  auto envp = pointers(envText);
+
+  auto logFile = root_ / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+  std::error_code ec;
+  std::filesystem::remove(out() / "result.txt", ec);
+
+  Outcome outcome;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  while (true) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (done == pid) {
+      outcome.seconds = elapsed;
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (elapsed > limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  outcome.log = slurp(logFile);
+  std::istringstream lines(outcome.log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Tiltwick: ", 0) == 0) outcome.lines.push_back(line);
+  outcome.wrote = std::filesystem::exists(out() / "result.txt");
+  outcome.result = slurp(out() / "result.txt");
+  return outcome;
+}
+
+}  // namespace tw::e2e

@@ -1,0 +1,49 @@
+#pragma once
+// Runs the real program in a sandbox of its own: HOME and every XDG folder in a temporary folder,
+// and a resource folder holding the test's own page.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tw::e2e {
+
+struct Outcome {
+  int status = -1;     // exit status, or -1 when killed after the time limit
+  std::string result;  // result.txt, empty when there is none
+  bool wrote = false;  // whether result.txt exists
+  std::string log;     // standard error
+  std::vector<std::string> lines;  // the program's own log lines, without the libraries' chatter
+  double seconds = 0;  // wall time from start to exit
+};
+
+std::string slurp(const std::filesystem::path& file);
+void spit(const std::filesystem::path& file, const std::string& text);
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path out() const { return root_ / "out"; }
+  std::filesystem::path web() const { return root_ / "resources" / "web"; }
+
+  // Writes a file of the page's folder.
+  void page(const std::string& name, const std::string& html);
+  // Runs "--selftest script out" with the script text (none when nullopt-like empty name).
+  Outcome selftest(const std::string& script, double limit = 60);
+  // Runs the program with these arguments.
+  Outcome run(const std::vector<std::string>& args, double limit = 60);
+
+  std::map<std::string, std::string> env;  // extra environment entries
+
+ private:
+  std::filesystem::path root_;
+};
+
+// A page with a KR whose readiness resolves at once.
+std::string readyPage(const std::string& body = "");
+
+}  // namespace tw::e2e

@@ -1,0 +1,66 @@
+#pragma once
+// Every fake port together, with real files in a temporary folder that is removed afterwards.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "fakes/queue.h"
+#include "fakes/shell.h"
+#include "fakes/window.h"
+#include "platform/gtk/files.h"
+
+namespace tw::fake {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+struct Platform {
+  TempDir temp;
+  Toolkit toolkit;
+  Queue queue;
+  Shell shell;
+  Defaults defaults;
+  gtk::LocalFiles files;
+
+  std::filesystem::path resources() const { return temp.path / "resources"; }
+
+  Platform() {
+    std::filesystem::create_directories(resources() / "web");
+    std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
+  }
+
+  Ports ports() { return {toolkit, queue, shell, defaults, files}; }
+
+  // An App for these arguments (after the program path), not yet launched.
+  std::unique_ptr<App> app(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "tiltwick");
+    return std::make_unique<App>(ports(), args, temp.path, resources());
+  }
+
+  // An App that has finished launching; its web view is the fake one.
+  std::unique_ptr<App> launched(std::vector<std::string> args = {}) {
+    auto made = app(std::move(args));
+    made->launched();
+    return made;
+  }
+
+  Web& web() { return *toolkit.last->web; }
+};
+
+}  // namespace tw::fake

@@ -1,0 +1,31 @@
+#pragma once
+// Shell services that record what the program asked of them.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace tw::fake {
+
+struct Shell : tw::Shell {
+  std::vector<std::string> lines;
+  int terminations = 0;
+  std::optional<int> exited;
+
+  void log(const std::string& line) override { lines.push_back(line); }
+  void terminate() override { ++terminations; }
+  void exit(int status) override { exited = status; }
+};
+
+struct Defaults : tw::Defaults {
+  std::map<std::string, std::string> values;
+  std::optional<std::string> text(const std::string& key) override {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+}  // namespace tw::fake

@@ -1,0 +1,46 @@
+#pragma once
+// A web view that records what it is asked and lets the test finish the calls.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/web.h"
+
+namespace tw::fake {
+
+struct Call {
+  std::string body;
+  Value args;
+  std::move_only_function<void(Result<Value>)> done;
+};
+
+struct Web : tw::Web {
+  std::vector<std::string> evaluated;
+  std::deque<Call> calls;
+  std::deque<std::move_only_function<void(Result<std::string>)>> snapshots;
+  int reloads = 0;
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> loads;
+
+  void evaluate(const std::string& script) override { evaluated.push_back(script); }
+  void call(const std::string& body, const Value& args,
+            std::move_only_function<void(Result<Value>)> done) override {
+    calls.push_back({body, args, std::move(done)});
+  }
+  void snapshot(std::move_only_function<void(Result<std::string>)> done) override {
+    snapshots.push_back(std::move(done));
+  }
+  void reload() override { ++reloads; }
+  void load(const std::filesystem::path& file, const std::filesystem::path& readable) override {
+    loads.emplace_back(file, readable);
+  }
+
+  // Completes the oldest pending call with the outcome.
+  void finish(Result<Value> outcome) {
+    auto call = std::move(calls.front());
+    calls.pop_front();
+    call.done(std::move(outcome));
+  }
+};
+
+}  // namespace tw::fake

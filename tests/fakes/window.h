@@ -1,0 +1,47 @@
+#pragma once
+// A toolkit whose windows record what they are asked.
+
+#include <optional>
+#include <vector>
+
+#include "fakes/web.h"
+#include "platform/window.h"
+
+namespace tw::fake {
+
+struct Window : tw::Window {
+  WindowSpec spec;
+  std::optional<std::string> fail;  // makes embed fail with this description
+  Web* web = nullptr;               // the web view embed made
+  WebEvents* events = nullptr;
+  std::vector<Size> sizes;
+  std::vector<std::string> presented;
+
+  explicit Window(WindowSpec s) : spec(std::move(s)) {}
+
+  Result<std::unique_ptr<tw::Web>> embed(WebEvents& e, Color) override {
+    if (fail) return Failure(*fail);
+    events = &e;
+    auto made = std::make_unique<Web>();
+    web = made.get();
+    return made;
+  }
+  void setContentSize(Size size) override { sizes.push_back(size); }
+  void present(const std::string& autosave) override { presented.push_back(autosave); }
+};
+
+struct Toolkit : tw::Toolkit {
+  std::optional<Rect> area = Rect{0, 0, 1920, 1055};
+  std::optional<std::string> failEmbed;
+  Window* last = nullptr;
+
+  std::optional<Rect> workArea() override { return area; }
+  std::unique_ptr<tw::Window> window(const WindowSpec& spec) override {
+    auto made = std::make_unique<Window>(spec);
+    made->fail = failEmbed;
+    last = made.get();
+    return made;
+  }
+};
+
+}  // namespace tw::fake

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fakes/platform.h"
+
+namespace tw {
+namespace {
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct SelfTest : ::testing::Test {
+  fake::Platform p;
+  std::filesystem::path out = p.temp.path / "out";
+  std::filesystem::path script = p.temp.path / "s.js";
+  std::unique_ptr<App> app;
+
+  void SetUp() override { std::filesystem::create_directories(out); }
+
+  // Launches, lets the page become ready and returns the script body the page was asked to run.
+  std::string start() {
+    app = p.launched({"--selftest", script.string(), out.string()});
+    app->finished();
+    p.web().finish(Value(true));
+    EXPECT_EQ(p.web().calls.size(), 1u);
+    return p.web().calls.front().body;
+  }
+};
+
+TEST_F(SelfTest, OutcomesAreWrittenAsTextThenTheProcessExits) {
+  struct Case {
+    Result<Value> outcome;
+    std::string file;
+  } cases[] = {
+      {Value("ok"), "ok\n"},
+      {Value(""), "\n"},
+      {Value("two\nlines"), "two\nlines\n"},
+      {Value(42), "42\n"},
+      {Value(true), "true\n"},
+      {Value(nullptr), "null\n"},
+      {Value({{"a", Value::array({1, "é"})}}), "{\"a\":[1,\"é\"]}\n"},
+      {Failure("TypeError: x is not a function"), "FAILED TypeError: x is not a function\n"},
+  };
+  std::ofstream(script) << "return 'ok'";
+  for (auto& c : cases) {
+    p.shell.exited.reset();
+    EXPECT_EQ(start(), "return 'ok'");
+    p.web().finish(c.outcome);
+    EXPECT_EQ(slurp(out / "result.txt"), c.file);
+    EXPECT_EQ(p.shell.exited, 0);
+  }
+}
+
+TEST_F(SelfTest, UnreadableScriptRunsTheFallback) {
+  EXPECT_EQ(start(), "return 'no script'");  // missing
+  std::ofstream(script, std::ios::binary) << "return '\xff\xfe'";
+  EXPECT_EQ(start(), "return 'no script'");  // not UTF-8
+}
+
+TEST_F(SelfTest, EarlierResultIsReplacedWhole) {
+  std::ofstream(out / "result.txt") << "a much longer earlier result\n";
+  start();
+  p.web().finish(Value("ok"));
+  EXPECT_EQ(slurp(out / "result.txt"), "ok\n");
+}
+
+TEST_F(SelfTest, MissingOutputFolderStillExitsWithZero) {
+  std::filesystem::remove_all(out);
+  start();
+  p.web().finish(Value("ok"));
+  EXPECT_FALSE(std::filesystem::exists(out / "result.txt"));
+  EXPECT_EQ(p.shell.exited, 0);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "app/resources.h"
+#include "fakes/platform.h"
+
+namespace tw {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(Testing, ReadsTheTwoArgumentsAfterTheFirstFlag) {
+  const std::filesystem::path cwd = "/work";
+  struct Case {
+    Args args;
+    std::optional<Testing> expected;
+  } cases[] = {
+      {{"tiltwick", "--selftest", "a.js", "outdir"}, Testing{"/work/a.js", "/work/outdir"}},
+      {{"tiltwick", "--selftest", "/abs/s.js", "/tmp/o"}, Testing{"/abs/s.js", "/tmp/o"}},
+      {{"tiltwick", "--selftest", "a", "b", "--selftest", "c", "d"}, Testing{"/work/a", "/work/b"}},
+      {{"tiltwick", "x.pinball", "--selftest", "a", "b"}, Testing{"/work/a", "/work/b"}},
+      {{"tiltwick", "--selftest", "a.js"}, std::nullopt},
+      {{"tiltwick", "--selftest"}, std::nullopt},
+      {{"tiltwick", "--selftest", "a.js", "--selftest", "c", "d"}, Testing{"/work/a.js", "/work/--selftest"}},
+      {{"tiltwick", "--SELFTEST", "a", "b"}, std::nullopt},
+      {{"tiltwick", "--selftest=a", "b", "c"}, std::nullopt},
+      {{"tiltwick"}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseTesting(c.args, cwd), c.expected) << c.args.size();
+}
+
+TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {
+  struct Case {
+    std::optional<Rect> area;
+    bool testing;
+    Size expected;
+  } cases[] = {
+      {Rect{0, 0, 1920, 1055}, false, {1240, 0.92 * 1055}},
+      {Rect{0, 0, 1280, 775}, false, {0.94 * 1280, 0.92 * 775}},
+      {Rect{0, 0, 2560, 1415}, false, {1240, 1100}},
+      {std::nullopt, false, {1240, 805}},
+      {Rect{0, 0, 1280, 775}, true, {1440, 875}},
+      {std::nullopt, true, {1440, 875}},
+  };
+  for (const auto& c : cases) {
+    auto got = contentSize(c.area, c.testing);
+    EXPECT_DOUBLE_EQ(got.width, c.expected.width);
+    EXPECT_DOUBLE_EQ(got.height, c.expected.height);
+  }
+}
+
+TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
+  fake::Platform p;
+  auto app = p.launched();
+  auto& window = *p.toolkit.last;
+  EXPECT_FALSE(window.spec.offscreen);
+  EXPECT_EQ(window.spec.title, "Tiltwick");
+  EXPECT_EQ(window.spec.minimum, (Size{900, 560}));
+  EXPECT_DOUBLE_EQ(window.spec.background.blue, 0.09);
+  EXPECT_EQ(window.events, app.get());
+  ASSERT_EQ(p.web().loads.size(), 1u);
+  EXPECT_EQ(p.web().loads[0].first, p.resources() / "web" / "index.html");
+  EXPECT_EQ(p.web().loads[0].second, p.resources() / "web");
+  EXPECT_EQ(window.presented, std::vector<std::string>{"Kickrail"});
+  EXPECT_TRUE(p.shell.lines.empty());
+}
+
+TEST(Startup, SelfTestWindowIsOffscreenAtTheFixedSize) {
+  fake::Platform p;
+  p.toolkit.area = Rect{0, 0, 1280, 775};
+  auto app = p.launched({"--selftest", "a.js", "outdir"});
+  auto& window = *p.toolkit.last;
+  EXPECT_TRUE(window.spec.offscreen);
+  EXPECT_EQ(window.spec.content, (Size{1440, 875}));
+  EXPECT_TRUE(window.presented.empty());
+  EXPECT_EQ(p.web().loads.size(), 1u);
+}
+
+TEST(Startup, StopsWithOneLineWhenThePageOrTheWebViewIsMissing) {
+  {
+    fake::Platform p;
+    std::filesystem::remove(p.resources() / "web" / "index.html");
+    auto app = p.launched();
+    EXPECT_EQ(p.shell.exited, 1);
+    ASSERT_EQ(p.shell.lines.size(), 1u);
+    EXPECT_NE(p.shell.lines[0].find("index.html"), std::string::npos);
+    EXPECT_FALSE(app->web);
+  }
+  {
+    fake::Platform p;
+    p.toolkit.failEmbed = "no GL";
+    auto app = p.launched();
+    EXPECT_EQ(p.shell.exited, 1);
+    EXPECT_EQ(p.shell.lines, std::vector<std::string>{"Tiltwick: cannot start: no GL"});
+    EXPECT_TRUE(p.toolkit.last->presented.empty());
+  }
+}
+
+TEST(Resources, OverrideThenBuildTreeThenInstallPrefix) {
+  fake::TempDir t;
+  std::filesystem::create_directories(t.path / "build" / "web");
+  EXPECT_EQ(resourceFolder(std::filesystem::path("/res"), t.path / "build" / "tiltwick"), "/res");
+  EXPECT_EQ(resourceFolder(std::nullopt, t.path / "build" / "tiltwick"), t.path / "build");
+  EXPECT_EQ(resourceFolder(std::filesystem::path(""), t.path / "build" / "tiltwick"), t.path / "build");
+  EXPECT_EQ(resourceFolder(std::nullopt, t.path / "bin" / "tiltwick"),
+            t.path / "share" / "tiltwick");
+}
+
+}  // namespace
+}  // namespace tw
