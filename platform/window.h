@@ -37,6 +37,8 @@ struct Window {
   virtual Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) = 0;
   // Sets the size of the window's content area in points.
   virtual void setContentSize(Size size) = 0;
+  // Whether the window is the active one, the one that takes the keyboard.
+  virtual bool active() const = 0;
   // Centres the window, lets a frame saved under the name replace that, and shows it in front.
   virtual void present(const std::string& autosave) = 0;
 };

@@ -146,6 +146,8 @@ class AppWindow : public Window {
     gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
   }
 
+  bool active() const override { return gtk_window_is_active(GTK_WINDOW(window_)); }
+
   void present(const std::string& autosave) override {
     frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);

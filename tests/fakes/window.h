@@ -16,6 +16,7 @@ struct Window : tw::Window {
   WebEvents* events = nullptr;
   std::vector<Size> sizes;
   std::vector<std::string> presented;
+  bool isActive = true;
 
   explicit Window(WindowSpec s) : spec(std::move(s)) {}
 
@@ -27,6 +28,7 @@ struct Window : tw::Window {
     return made;
   }
   void setContentSize(Size size) override { sizes.push_back(size); }
+  bool active() const override { return isActive; }
   void present(const std::string& autosave) override { presented.push_back(autosave); }
 };
 
