@@ -14,6 +14,7 @@
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
+#include "storage/folder.h"
 
 namespace tw {
 
@@ -36,6 +37,7 @@ struct Ports {
   Shell& shell;
   Defaults& defaults;
   Files& files;
+  Workspace& workspace;
 };
 
 class App : public AppEvents, public WebEvents {
@@ -47,6 +49,8 @@ class App : public AppEvents, public WebEvents {
 
   std::optional<Testing> testing;
   Files& files;
+  Folder tables;
+  Folder support;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -61,8 +65,17 @@ class App : public AppEvents, public WebEvents {
   void terminated() override;
   void js(const std::string& script);
 
-  // The bridge.
+  // The location of the table file for a name the page sent, or nothing for an unusable name.
+  std::optional<std::filesystem::path> fileURL(const std::string& name);
+
+  // The bridge and its commands.
   void message(const Value& body, Reply reply) override;
+  void list(const Value& msg, Reply reply);
+  void save(const Value& msg, Reply reply);
+  void remove(const Value& msg, Reply reply);
+  void reveal(const Value& msg, Reply reply);
+  void getSettings(const Value& msg, Reply reply);
+  void setSettings(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
   void open(const std::filesystem::path& file);
@@ -72,6 +85,9 @@ class App : public AppEvents, public WebEvents {
   void testOp(const std::string& op, const Value& msg, Reply reply);
 
  private:
+  std::filesystem::path locateSupport();
+  std::filesystem::path locateTables();
+
   Ports ports_;
   std::filesystem::path resources_;
 };

@@ -10,6 +10,7 @@
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
+#include "platform/gtk/workspace.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
-  tw::App app({toolkit, queue, shell, defaults, files}, args, cwd,
+  tw::gtk::FileManager workspace;
+  tw::App app({toolkit, queue, shell, defaults, files, workspace}, args, cwd,
               tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), argv[0]);
   return 0;

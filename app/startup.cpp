@@ -25,6 +25,8 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
          std::filesystem::path resources)
     : testing(parseTesting(args, cwd)),
       files(ports.files),
+      tables([this] { return locateTables(); }),
+      support([this] { return locateSupport(); }),
       ports_(ports),
       resources_(std::move(resources)) {}
 
