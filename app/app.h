@@ -78,6 +78,7 @@ class App : public AppEvents, public WebEvents {
   void setSettings(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
+  void opened(const std::vector<std::filesystem::path>& files) override;
   void open(const std::filesystem::path& file);
 
   // Self-test mode.
@@ -87,8 +88,13 @@ class App : public AppEvents, public WebEvents {
  private:
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
+  bool inLibrary(const std::filesystem::path& file);
+  std::filesystem::path freeName(const std::filesystem::path& file);
+  void key(const Value& msg, Reply reply);
+  void resize(const Value& msg, Reply reply);
 
   Ports ports_;
+  std::filesystem::path cwd_;
   std::filesystem::path resources_;
 };
 
