@@ -87,3 +87,28 @@ TEST(Ops, ResizeAndSnapshot) {
 
 }  // namespace
 }  // namespace tw::e2e
+
+namespace tw::e2e {
+namespace {
+
+// A second launch hands its files to the running game over the session bus, and ends.
+TEST(Desktop, ASecondLaunchForwardsItsFilesToTheFirst) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  spit(s.root() / "Castle.pinball", "{\"castle\": 1}");
+  auto o = s.command({"dbus-run-session", "--", "sh", "-c", R"(
+    "$TILTWICK" & first=$!
+    owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.NameHasOwner string:io.github.tiltwick.Tiltwick | grep -q true; }
+    i=0; until owned; do i=$((i+1)); [ $i -gt 400 ] && exit 3; sleep 0.05; done
+    "$TILTWICK" Castle.pinball || exit 4
+    i=0; until [ -f "$XDG_DATA_HOME/Tiltwick/Tables/Castle.pinball" ]; do
+      i=$((i+1)); [ $i -gt 400 ] && exit 5; sleep 0.05; done
+    kill $first; wait $first; exit 0
+  )"});
+  EXPECT_EQ(o.status, 0) << o.log;
+  EXPECT_EQ(slurp(s.root() / "data" / "Tiltwick" / "Tables" / "Castle.pinball"), "{\"castle\": 1}");
+}
+
+}  // namespace
+}  // namespace tw::e2e
