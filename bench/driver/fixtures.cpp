@@ -8,20 +8,29 @@ namespace bench {
 
 namespace {
 
-// Posting, and timing whole runs of posts: the page clock ticks in whole milliseconds, so only
-// totals over many calls are read.
+// Posting, and timing blocks of posts: the page clock ticks in whole milliseconds, so only
+// totals over at least a thousand calls are read. Each function gives µs per round trip, one
+// figure per block.
 const char* const kPrelude = R"(
 const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
 const clock = () => performance.now();
-async function sequential(body, count) {
-  const t = clock();
-  for (let i = 0; i < count; i++) await post(body);
-  return (clock() - t) * 1000 / count;
+async function sequential(body, blocks, size) {
+  const figures = [];
+  for (let b = 0; b < blocks; b++) {
+    const t = clock();
+    for (let i = 0; i < size; i++) await post(body);
+    figures.push((clock() - t) * 1000 / size);
+  }
+  return figures;
 }
-async function inFlight(body, count, batches) {
-  const t = clock();
-  for (let b = 0; b < batches; b++) await Promise.all(Array.from({length: count}, () => post(body)));
-  return (clock() - t) * 1000 / (count * batches);
+async function inFlight(body, blocks, batches, count) {
+  const figures = [];
+  for (let b = 0; b < blocks; b++) {
+    const t = clock();
+    for (let i = 0; i < batches; i++) await Promise.all(Array.from({length: count}, () => post(body)));
+    figures.push((clock() - t) * 1000 / (batches * count));
+  }
+  return figures;
 }
 // Whether the program answers the op at once as a command of its own.
 const answers = body => Promise.race([post(body).then(() => true, () => false),
@@ -71,17 +80,17 @@ return String(performance.timeOrigin + performance.now());
 std::string bridgeScript() {
   return std::string(kPrelude) + R"(
 const get = {op: 'getSettings'}, playing = {op: 'playing', on: false};
+// 20,000 of each, after a warm-up of 1,000: ten blocks of 2,000 one after another, and four
+// blocks of five batches of 1,000 at once.
 const out = {};
-await sequential(get, 1000);
-out.getSequential = await sequential(get, 20000);
-await inFlight(get, 1000, 1);
-out.getInFlight = await inFlight(get, 1000, 10);
-if (await answers(playing)) {
-  await sequential(playing, 1000);
-  out.playingSequential = await sequential(playing, 20000);
-  await inFlight(playing, 1000, 1);
-  out.playingInFlight = await inFlight(playing, 1000, 10);
-}
+const measure = async (body, name) => {
+  await sequential(body, 1, 1000);
+  out[name + 'Sequential'] = await sequential(body, 10, 2000);
+  await inFlight(body, 1, 1, 1000);
+  out[name + 'InFlight'] = await inFlight(body, 4, 5, 1000);
+};
+await measure(get, 'get');
+if (await answers(playing)) await measure(playing, 'playing');
 return JSON.stringify(out);
 )";
 }

@@ -1,11 +1,13 @@
 // Runs every figure for Tiltwick and for the bare WebKitGTK host, alternating which goes first,
 // and prints one table. Usage:
-//   driver --tiltwick P --baseline P --stamp P --micro P [--quick]
+//   driver --tiltwick P --baseline P --stamp P --micro P [--quick] [--only GROUP]...
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,7 @@ struct Program {
 struct Options {
   fs::path tiltwick, baseline, stamp, micro;
   bool quick = false;  // one round of each figure, to see that everything runs
+  std::vector<std::string> only;  // the groups to run; all when empty
 };
 
 struct Outcome {
@@ -71,10 +74,13 @@ class Bench {
   int runs(int full) const { return options_.quick ? 1 : full; }
   // Tiltwick first in even rounds, the baseline first in odd ones.
   std::array<int, 2> order(int round) const { return round % 2 ? std::array{1, 0} : std::array{0, 1}; }
+  // A program's figures from one run: figure, unit and value.
+  using Figures = std::vector<std::tuple<std::string, std::string, double>>;
+  // Runs both programs `count` times, alternating which goes first, and pairs their figures.
+  void rounds(int count, const std::function<Figures(int side)>& run);
   Row& row(const std::string& figure, const std::string& unit);
-  void add(const std::string& figure, const std::string& unit, int side, double value);
   Outcome selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out);
-  void idle(int side);
+  Figures idle(int side);
 
   Options options_;
   std::array<Program, 2> programs_;
@@ -91,9 +97,27 @@ Row& Bench::row(const std::string& figure, const std::string& unit) {
   return rows_.back();
 }
 
-void Bench::add(const std::string& figure, const std::string& unit, int side, double value) {
-  auto& r = row(figure, unit);
-  (side == 0 ? r.tiltwick : r.baseline).push_back(value);
+void Bench::rounds(int count, const std::function<Figures(int side)>& run) {
+  for (int round = 0; round < count; ++round) {
+    std::array<Figures, 2> got;
+    for (int side : order(round)) got[side] = run(side);
+    std::vector<std::string> seen;
+    for (const auto& figures : got)
+      for (const auto& [figure, unit, value] : figures)
+        if (std::find(seen.begin(), seen.end(), figure) == seen.end()) seen.push_back(figure);
+    for (const auto& figure : seen) {
+      std::array<double, 2> pair{NAN, NAN};
+      std::string unit;
+      for (int side : {0, 1})
+        for (const auto& [name, u, value] : got[side])
+          if (name == figure) pair[side] = value, unit = u;
+      auto& r = row(figure, unit);
+      r.tiltwick.push_back(pair[0]);
+      r.baseline.push_back(pair[1]);
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
 }
 
 // A session bus of the benchmark's own, as a desktop has, for every run of both programs.
@@ -135,65 +159,56 @@ Outcome Bench::selftest(int side, const fs::path& resources, const std::string& 
 
 void Bench::startup() {
   std::fprintf(stderr, "start-up ");
+  auto out = [this](int side) { return sandbox_.root() / "startup" / programs_[side].name; };
   // The first runs fill the system's caches; they are not counted.
-  for (int side : {0, 1}) selftest(side, plain_, startupScript(), sandbox_.root() / "startup" / programs_[side].name);
-  for (int round = 0; round < runs(10); ++round) {
-    for (int side : order(round)) {
-      auto o = selftest(side, plain_, startupScript(), sandbox_.root() / "startup" / programs_[side].name);
-      if (o.ok) add("start-up: exec to ready and first reply", "ms", side, std::stod(o.result) - o.zero);
-    }
-    std::fprintf(stderr, ".");
-  }
-  std::fprintf(stderr, "\n");
+  for (int side : {0, 1}) selftest(side, plain_, startupScript(), out(side));
+  rounds(runs(12), [&](int side) -> Figures {
+    auto o = selftest(side, plain_, startupScript(), out(side));
+    if (!o.ok) return {};
+    return {{"start-up: exec to ready and first reply", "ms", std::stod(o.result) - o.zero}};
+  });
 }
 
 void Bench::bridge() {
   std::fprintf(stderr, "round trips ");
-  for (int round = 0; round < runs(3); ++round) {
-    for (int side : order(round)) {
-      auto out = sandbox_.root() / "bridge" / programs_[side].name;
-      spit(out / "settings.json", R"({"volume":0.8,"flippers":"shift","theme":"night"})");
-      auto o = selftest(side, plain_, bridgeScript(), out);
-      if (!o.ok) continue;
-      auto r = Json::parse(o.result);
-      add("round trip getSettings, 20,000 one after another", "µs", side, r["getSequential"]);
-      add("round trip getSettings, 1,000 in flight", "µs", side, r["getInFlight"]);
-      if (r.contains("playingSequential")) {
-        add("round trip playing off, 20,000 one after another", "µs", side, r["playingSequential"]);
-        add("round trip playing off, 1,000 in flight", "µs", side, r["playingInFlight"]);
-      }
-    }
-    std::fprintf(stderr, ".");
-  }
-  for (auto* figure : {"round trip playing off, 20,000 one after another", "round trip playing off, 1,000 in flight"}) {
-    auto& r = row(figure, "µs");
-    if (r.tiltwick.empty()) r.note = "no \"playing\" command yet";
-  }
-  std::fprintf(stderr, "\n");
+  rounds(runs(5), [&](int side) -> Figures {
+    auto out = sandbox_.root() / "bridge" / programs_[side].name;
+    spit(out / "settings.json", R"({"volume":0.8,"flippers":"shift","theme":"night"})");
+    auto o = selftest(side, plain_, bridgeScript(), out);
+    if (!o.ok) return {};
+    auto r = Json::parse(o.result);
+    Figures f;
+    auto blocks = [&](const char* key, const char* figure) {
+      if (r.contains(key)) f.emplace_back(figure, "µs", median(r[key].get<std::vector<double>>()));
+    };
+    blocks("getSequential", "round trip getSettings, 20,000 one after another");
+    blocks("getInFlight", "round trip getSettings, 1,000 in flight");
+    blocks("playingSequential", "round trip playing off, 20,000 one after another");
+    blocks("playingInFlight", "round trip playing off, 1,000 in flight");
+    return f;
+  });
+  for (auto* figure : {"round trip playing off, 20,000 one after another", "round trip playing off, 1,000 in flight"})
+    if (auto& r = row(figure, "µs"); std::isnan(median(r.tiltwick))) r.note = "no \"playing\" command yet";
 }
 
 void Bench::library() {
   std::fprintf(stderr, "library ");
   for (int side : {0, 1}) tables(sandbox_.root() / "library" / programs_[side].name / "Tables");
-  for (int round = 0; round < runs(3); ++round) {
-    for (int side : order(round)) {
-      auto out = sandbox_.root() / "library" / programs_[side].name;
-      auto o = selftest(side, plain_, libraryScript(), out);
-      std::error_code ec;
-      fs::remove(out / "Tables" / "Big.pinball", ec);
-      if (!o.ok) continue;
-      auto r = Json::parse(o.result);
-      for (double ms : r["list"]) add("\"list\" of 1,000 tables of 20 KB", "ms per call", side, ms);
-      for (double ms : r["save"]) add("\"save\" of a 5 MB table", "ms per call", side, ms);
-    }
-    std::fprintf(stderr, ".");
-  }
-  std::fprintf(stderr, "\n");
+  rounds(runs(6), [&](int side) -> Figures {
+    auto out = sandbox_.root() / "library" / programs_[side].name;
+    auto o = selftest(side, plain_, libraryScript(), out);
+    std::error_code ec;
+    fs::remove(out / "Tables" / "Big.pinball", ec);
+    if (!o.ok) return {};
+    auto r = Json::parse(o.result);
+    return {{"\"list\" of 1,000 tables of 20 KB", "ms per call", median(r["list"].get<std::vector<double>>())},
+            {"\"save\" of a 5 MB table", "ms per call", median(r["save"].get<std::vector<double>>())}};
+  });
 }
 
 // Memory after load, and CPU over 10 s of idling after 2 s to settle, of the program in its
 // normal window and of the web processes it started.
-void Bench::idle(int side) {
+Bench::Figures Bench::idle(int side) {
   const auto& program = programs_[side];
   auto settings = sandbox_.data() / "Tiltwick" / "settings.json";
   std::error_code ec;
@@ -203,7 +218,7 @@ void Bench::idle(int side) {
   if (pid < 0 || slurp(settings) != "loaded") {
     std::fprintf(stderr, "%s did not load its page\n", program.name.c_str());
     if (pid > 0) stop(pid);
-    return;
+    return {};
   }
   sleep(2);
   auto family = descendants(pid);
@@ -226,20 +241,16 @@ void Bench::idle(int side) {
   double percent = (used() - before) / seconds * 100;
   stop(pid);
 
-  add("UI process resident (RSS) after load", "MB", side, ui.rss);
-  add("UI process proportional (PSS) after load", "MB", side, ui.pss);
-  add("WebKit child processes RSS", "MB", side, web.rss);
-  add("WebKit child processes PSS", "MB", side, web.pss);
-  add("CPU idle, all processes, 10 s, no controller", "%", side, percent);
+  return {{"UI process resident (RSS) after load", "MB", ui.rss},
+          {"UI process proportional (PSS) after load", "MB", ui.pss},
+          {"WebKit child processes RSS", "MB", web.rss},
+          {"WebKit child processes PSS", "MB", web.pss},
+          {"CPU idle, all processes, 10 s, no controller", "%", percent}};
 }
 
 void Bench::footprint() {
   std::fprintf(stderr, "footprint ");
-  for (int round = 0; round < runs(2); ++round) {
-    for (int side : order(round)) idle(side);
-    std::fprintf(stderr, ".");
-  }
-  std::fprintf(stderr, "\n");
+  rounds(runs(2), [&](int side) { return idle(side); });
 }
 
 // Google Benchmark's figures for the program's own hot paths; the bare host has no counterpart.
@@ -255,8 +266,8 @@ void Bench::micro() {
   if (report.is_discarded()) return;
   for (const auto& b : report["benchmarks"]) {
     if (b.value("run_type", "") != "iteration") continue;
-    std::string unit = b.value("time_unit", "ns");
-    add("micro: " + b.value("run_name", b.value("name", "")), unit + " per call", 0, b["real_time"]);
+    auto& r = row("micro: " + b.value("run_name", b.value("name", "")), b.value("time_unit", "ns") + " per call");
+    r.tiltwick.push_back(b["real_time"]);
   }
 }
 
@@ -267,6 +278,7 @@ std::optional<Options> parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string key = argv[i];
     if (key == "--quick") o.quick = true;
+    else if (key == "--only" && i + 1 < argc) o.only.push_back(argv[++i]);
     else if (paths.contains(key) && i + 1 < argc) *paths[key] = fs::absolute(argv[++i]);
     else return std::nullopt;
   }
@@ -282,16 +294,18 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   auto options = bench::parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: driver --tiltwick P --baseline P --stamp P --micro P [--quick]\n");
+    std::fprintf(stderr, "usage: driver --tiltwick P --baseline P --stamp P --micro P [--quick] [--only GROUP]...\n");
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
   bench::Bench b(*options);
-  b.startup();
-  b.bridge();
-  b.library();
-  b.footprint();
-  b.micro();
+  const std::vector<std::pair<std::string, void (bench::Bench::*)()>> groups{
+      {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
+      {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
+      {"micro", &bench::Bench::micro}};
+  for (const auto& [name, run] : groups)
+    if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
+      (b.*run)();
   char title[160];
   std::snprintf(title, sizeof title,
                 "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio = Tiltwick median / baseline median",

@@ -17,7 +17,15 @@ std::string number(double v) {
   return buf;
 }
 
-std::string spread(const std::vector<double>& v) {
+std::vector<double> finite(const std::vector<double>& v) {
+  std::vector<double> out;
+  for (double x : v)
+    if (std::isfinite(x)) out.push_back(x);
+  return out;
+}
+
+std::string spread(std::vector<double> v) {
+  v = finite(v);
   if (v.empty()) return "—";
   if (v.size() == 1) return number(v[0]);
   auto [lo, hi] = std::minmax_element(v.begin(), v.end());
@@ -25,11 +33,13 @@ std::string spread(const std::vector<double>& v) {
 }
 
 std::string ratio(const Row& row) {
-  if (row.tiltwick.empty() || row.baseline.empty()) return "—";
-  double b = median(row.baseline);
-  if (b == 0) return "—";
+  std::vector<double> ratios;
+  for (size_t i = 0; i < std::min(row.tiltwick.size(), row.baseline.size()); ++i)
+    if (row.baseline[i] != 0) ratios.push_back(row.tiltwick[i] / row.baseline[i]);
+  double r = median(ratios);
+  if (!std::isfinite(r)) return "—";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", median(row.tiltwick) / b);
+  std::snprintf(buf, sizeof buf, "%.2f", r);
   return buf;
 }
 
@@ -43,6 +53,7 @@ std::string pad(const std::string& s, size_t w) { return s + std::string(w > wid
 }  // namespace
 
 double median(std::vector<double> v) {
+  v = finite(v);
   if (v.empty()) return NAN;
   std::sort(v.begin(), v.end());
   size_t n = v.size();
@@ -52,7 +63,7 @@ double median(std::vector<double> v) {
 void print(const std::string& title, const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> cells{{"figure", "Tiltwick (min / median / max)", "baseline (min / median / max)", "ratio"}};
   for (const auto& row : rows) {
-    auto t = row.tiltwick.empty() && !row.note.empty() ? row.note : spread(row.tiltwick);
+    auto t = finite(row.tiltwick).empty() && !row.note.empty() ? row.note : spread(row.tiltwick);
     cells.push_back({row.figure + ", " + row.unit, t, spread(row.baseline), ratio(row)});
   }
   std::vector<size_t> widths(4, 0);

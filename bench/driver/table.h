@@ -6,18 +6,21 @@
 
 namespace bench {
 
+// One figure per round for each program, paired by position; NaN where a program gave none.
 struct Row {
   std::string figure;
   std::string unit;
-  std::vector<double> tiltwick;  // one sample per run (or per timed call); empty when not measured
+  std::vector<double> tiltwick;
   std::vector<double> baseline;
-  std::string note;  // why a side has no figure
+  std::string note;  // shown in place of Tiltwick's figures when it has none
 };
 
+// The median of the numbers that are not NaN; NaN when there are none.
 double median(std::vector<double> v);
 
 // Prints the rows with min / median / max where a figure was taken more than once, and the
-// ratio of the medians.
+// ratio Tiltwick / baseline: the median of the rounds' ratios, so that both sides of a ratio
+// were measured close together in time.
 void print(const std::string& title, const std::vector<Row>& rows);
 
 }  // namespace bench
