@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/shell.h"
 #include "platform/value.h"
@@ -38,9 +39,13 @@ struct Ports {
   Defaults& defaults;
   Files& files;
   Workspace& workspace;
+  HotKeys& hotKeys;
+  Activities& activities;
+  Cursor& cursor;
+  MenuBar& menuBar;
 };
 
-class App : public AppEvents, public WebEvents {
+class App : public AppEvents, public WebEvents, public MenuEvents {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -55,9 +60,26 @@ class App : public AppEvents, public WebEvents {
   std::unique_ptr<Web> web;
   bool ready = false;
   std::vector<std::filesystem::path> waiting;
+  bool playing = false;
+  std::optional<Activities::Token> awake;
 
   // Start-up, once launching has finished.
   void launched() override;
+
+  // Activation, the desktop's hot keys and termination.
+  void becameActive() override;
+  void resignedActive() override;
+  void willTerminate() override;
+  void shortcuts();
+
+  // The main menu and where its actions go.
+  void menus();
+  void perform(Action action) override;
+
+  // Update integration.
+  bool validateMenuItem(MenuItem& item) override;
+  void checkForUpdates();
+  void toggleAutoUpdates();
 
   // Page readiness and navigation.
   void finished() override;
@@ -76,6 +98,9 @@ class App : public AppEvents, public WebEvents {
   void reveal(const Value& msg, Reply reply);
   void getSettings(const Value& msg, Reply reply);
   void setSettings(const Value& msg, Reply reply);
+  void play(const Value& msg, Reply reply);  // "playing"
+  void full(const Value& msg, Reply reply);
+  void quit(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
   void open(const std::filesystem::path& file);

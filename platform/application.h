@@ -10,6 +10,12 @@ struct AppEvents {
   virtual ~AppEvents() = default;
   // Launching has finished: build the window and load the page.
   virtual void launched() = 0;
+  // The program came to the front.
+  virtual void becameActive() = 0;
+  // Another program came to the front.
+  virtual void resignedActive() = 0;
+  // The program is about to end through its orderly termination path.
+  virtual void willTerminate() = 0;
 };
 
 }  // namespace tw

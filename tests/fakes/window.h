@@ -17,6 +17,8 @@ struct Window : tw::Window {
   std::vector<Size> sizes;
   std::vector<std::string> presented;
   bool isActive = true;
+  bool fullScreen = false;
+  int focused = 0, minimized = 0, closed = 0;
 
   explicit Window(WindowSpec s) : spec(std::move(s)) {}
 
@@ -30,6 +32,10 @@ struct Window : tw::Window {
   void setContentSize(Size size) override { sizes.push_back(size); }
   bool active() const override { return isActive; }
   void present(const std::string& autosave) override { presented.push_back(autosave); }
+  void focus() override { ++focused; }
+  void toggleFullScreen() override { fullScreen = !fullScreen; }
+  void minimize() override { ++minimized; }
+  void close() override { ++closed; }
 };
 
 struct Toolkit : tw::Toolkit {
