@@ -6,7 +6,11 @@
 #include "app/app.h"
 #include "app/resources.h"
 #include "platform/gtk/application.h"
+#include "platform/gtk/cursor.h"
 #include "platform/gtk/files.h"
+#include "platform/gtk/inhibit.h"
+#include "platform/gtk/keyboard.h"
+#include "platform/gtk/menu.h"
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
@@ -27,8 +31,12 @@ int main(int argc, char** argv) {
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
   tw::gtk::FileManager workspace;
-  tw::App app({toolkit, queue, shell, defaults, files, workspace}, args, cwd,
-              tw::resourceFolder(override, program));
+  tw::gtk::KeyboardGrab hotKeys(application.get());
+  tw::gtk::Inhibitor activities(application.get());
+  tw::gtk::BlankCursor cursor;
+  tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
+  tw::App app({toolkit, queue, shell, defaults, files, workspace, hotKeys, activities, cursor, menuBar},
+              args, cwd, tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), argv[0]);
   return 0;
 }
