@@ -19,6 +19,9 @@ void BlankCursor::hideUntilMoved() {
   window_ = GDK_WINDOW(g_object_ref(under));
   if (auto* current = gdk_window_get_cursor(under)) before_ = GDK_CURSOR(g_object_ref(current));
   gdk_window_set_cursor(under, blank_);
+  // The window may not have asked for motion events; it must see the next one.
+  events_ = gdk_window_get_events(under);
+  gdk_window_set_events(under, GdkEventMask(events_ | GDK_POINTER_MOTION_MASK));
   hook_ = g_signal_add_emission_hook(g_signal_lookup("motion-notify-event", GTK_TYPE_WIDGET), 0,
                                      moved, this, nullptr);
 }
@@ -36,6 +39,7 @@ void BlankCursor::restore() {
   if (!window_) return;
   // The page may have set a cursor of its own meanwhile; that one stays.
   if (gdk_window_get_cursor(window_) == blank_) gdk_window_set_cursor(window_, before_);
+  gdk_window_set_events(window_, events_);
   if (before_) g_object_unref(std::exchange(before_, nullptr));
   g_object_unref(std::exchange(window_, nullptr));
 }

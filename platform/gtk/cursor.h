@@ -20,6 +20,7 @@ class BlankCursor : public Cursor {
   GdkWindow* window_ = nullptr;  // the window showing the blank cursor
   GdkCursor* blank_ = nullptr;
   GdkCursor* before_ = nullptr;  // its cursor before, none for the default
+  GdkEventMask events_{};        // the events it asked for before
   gulong hook_ = 0;
 };
 
