@@ -144,11 +144,21 @@ void MenuBar::decorate(GtkWindow* window) {
   gtk_window_set_titlebar(window, bar);
 }
 
+// The dialog belongs to the application, so the key equivalents work while it is in front and
+// the program stays the active one.
 void MenuBar::about() {
-  gtk_show_about_dialog(gtk_application_get_active_window(app_), "program-name", "Tiltwick",
-                        "version", version_.c_str(), "comments",
-                        "A pinball game's home on the desktop.", "license", kLicence,
-                        "wrap-license", TRUE, "logo-icon-name", "applications-games", nullptr);
+  auto* dialog = gtk_about_dialog_new();
+  auto* about = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about, "Tiltwick");
+  gtk_about_dialog_set_version(about, version_.c_str());
+  gtk_about_dialog_set_comments(about, "A pinball game's home on the desktop.");
+  gtk_about_dialog_set_license(about, kLicence);
+  gtk_about_dialog_set_wrap_license(about, TRUE);
+  gtk_about_dialog_set_logo_icon_name(about, "applications-games");
+  gtk_window_set_transient_for(GTK_WINDOW(dialog), gtk_application_get_active_window(app_));
+  gtk_window_set_application(GTK_WINDOW(dialog), app_);
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
 }
 
 }  // namespace tw::gtk
