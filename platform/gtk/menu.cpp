@@ -145,7 +145,7 @@ void MenuBar::decorate(GtkWindow* window) {
 }
 
 // The dialog belongs to the application, so the key equivalents work while it is in front and
-// the program stays the active one.
+// the program stays the active one; it goes with the main window, which still quits on closing.
 void MenuBar::about() {
   auto* dialog = gtk_about_dialog_new();
   auto* about = GTK_ABOUT_DIALOG(dialog);
@@ -156,6 +156,8 @@ void MenuBar::about() {
   gtk_about_dialog_set_wrap_license(about, TRUE);
   gtk_about_dialog_set_logo_icon_name(about, "applications-games");
   gtk_window_set_transient_for(GTK_WINDOW(dialog), gtk_application_get_active_window(app_));
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_application(GTK_WINDOW(dialog), app_);
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_window_present(GTK_WINDOW(dialog));

@@ -18,4 +18,10 @@ inline bool until(const std::function<bool()>& condition) {
   return condition();
 }
 
+// Lets GTK and the bus work for a fifth of a second, for what cannot be waited on.
+inline void settle() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+}
+
 }  // namespace tw::gtktest

@@ -2,6 +2,7 @@
 
 #include "gtk/env.h"
 #include "gtk/other.h"
+#include "gtk/saver.h"
 #include "platform/gtk/cursor.h"
 #include "platform/gtk/inhibit.h"
 #include "platform/gtk/keyboard.h"
@@ -55,14 +56,33 @@ TEST(GtkCursor, BlankUntilThePointerMoves) {
   EXPECT_TRUE(gtktest::until([&] { return gdk_window_get_cursor(under) == nullptr; }));
 }
 
-TEST(GtkInhibitor, TokensWithoutASessionToAsk) {
+TEST(GtkInhibitor, FallsBackToTheScreenSaverWhenGtkCannotInhibit) {
+  gtktest::Saver saver;
+  gtk::Inhibitor inhibitor(gtktest::application());
+  using Calls = std::vector<std::string>;
+  auto token = inhibitor.begin("Playing pinball");
+  ASSERT_TRUE(gtktest::until([&] { return saver.calls.size() == 1; }));
+  EXPECT_EQ(saver.calls, Calls{"Inhibit Tiltwick, Playing pinball"});
+  gtktest::settle();  // the cookie comes back
+  inhibitor.end(token);
+  inhibitor.end(token);  // ending twice is harmless
+  ASSERT_TRUE(gtktest::until([&] { return saver.calls.size() == 2; }));
+  EXPECT_EQ(saver.calls.back(), "UnInhibit 7");
+
+  // Ended before the screen saver answered: its cookie is given back when it comes.
+  inhibitor.end(inhibitor.begin("Playing pinball"));
+  ASSERT_TRUE(gtktest::until([&] { return saver.calls.size() == 4; }));
+  EXPECT_EQ(saver.calls[3], "UnInhibit 8");
+}
+
+TEST(GtkInhibitor, TokensEvenWithNoScreenSaverToAsk) {
   gtk::Inhibitor inhibitor(gtktest::application());
   auto first = inhibitor.begin("Playing pinball");
   auto second = inhibitor.begin("Playing pinball");
   EXPECT_NE(first, second);
   inhibitor.end(first);
-  inhibitor.end(first);  // ending twice is harmless
   inhibitor.end(second);
+  gtktest::settle();  // the refused calls come back and change nothing
 }
 
 }  // namespace
