@@ -10,7 +10,9 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/queue.h"
+#include "platform/menu.h"
 #include "platform/shell.h"
+#include "platform/updates.h"
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
@@ -36,9 +38,10 @@ struct Ports {
   Shell& shell;
   Defaults& defaults;
   Files& files;
+  UpdateFramework& framework;
 };
 
-class App : public AppEvents, public WebEvents {
+class App : public AppEvents, public WebEvents, public UpdaterDelegate {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -47,6 +50,7 @@ class App : public AppEvents, public WebEvents {
 
   std::optional<Testing> testing;
   Files& files;
+  std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -66,6 +70,12 @@ class App : public AppEvents, public WebEvents {
 
   // Table files handed over by the desktop.
   void open(const std::filesystem::path& file);
+
+  // Update checks.
+  void checkForUpdates(MenuItem* sender);
+  void toggleAutoUpdates(MenuItem* sender);
+  bool validateMenuItem(MenuItem& item);
+  std::optional<std::string> feedLocation(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);

@@ -10,6 +10,7 @@
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
+#include "updater/dialog.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
   tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
-  tw::App app({toolkit, queue, shell, defaults, files}, args, cwd,
+  tw::updates::Dialogs dialogs;
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::App app({toolkit, queue, shell, defaults, files, updates}, args, cwd,
               tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), argv[0]);
   return 0;

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
+#include "fakes/updates.h"
 #include "fakes/window.h"
 #include "platform/gtk/files.h"
 
@@ -37,6 +38,7 @@ struct Platform {
   Shell shell;
   Defaults defaults;
   gtk::LocalFiles files;
+  UpdateFramework framework;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
 
@@ -45,7 +47,7 @@ struct Platform {
     std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
   }
 
-  Ports ports() { return {toolkit, queue, shell, defaults, files}; }
+  Ports ports() { return {toolkit, queue, shell, defaults, files, framework}; }
 
   // An App for these arguments (after the program path), not yet launched.
   std::unique_ptr<App> app(std::vector<std::string> args = {}) {
