@@ -47,6 +47,38 @@ std::string Server::at(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+Serving::Serving(std::map<std::string, Answer> answers)
+    : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
+  std::promise<std::string> ready;
+  auto base = ready.get_future();
+  thread_ = std::thread([this, &ready, answers = std::move(answers)] {
+    g_main_context_push_thread_default(context_);
+    {
+      Server server;
+      server.answers = answers;
+      ready.set_value(server.at(""));
+      g_main_loop_run(loop_);
+      asked_ = server.asked;
+    }
+    g_main_context_pop_thread_default(context_);
+  });
+  base_ = base.get();
+}
+
+Serving::~Serving() {
+  stop();
+  g_main_loop_unref(loop_);
+  g_main_context_unref(context_);
+}
+
+std::vector<std::string> Serving::stop() {
+  if (thread_.joinable()) {
+    g_main_loop_quit(loop_);
+    thread_.join();
+  }
+  return asked_;
+}
+
 bool spin(const std::function<bool()>& until, double seconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);

@@ -4,8 +4,10 @@
 #include <libsoup/soup.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw::updates::test {
@@ -35,6 +37,24 @@ class Server {
  private:
   SoupServer* server_;
   int port_ = 0;
+};
+
+// A server with its own main loop on a thread of its own, for a test that waits on something else.
+class Serving {
+ public:
+  explicit Serving(std::map<std::string, Answer> answers);
+  ~Serving();
+
+  const std::string& base() const { return base_; }  // "http://127.0.0.1:port"
+  // Stops the server and answers the path of every request it had.
+  std::vector<std::string> stop();
+
+ private:
+  GMainContext* context_;
+  GMainLoop* loop_;
+  std::string base_;
+  std::vector<std::string> asked_;
+  std::thread thread_;
 };
 
 // Runs the main loop until the condition holds or the seconds have passed; false on time out.
