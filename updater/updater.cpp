@@ -2,6 +2,9 @@
 
 #include <libsoup/soup.h>
 
+#include <optional>
+#include <utility>
+
 #include "updater/fetch.h"
 #include "updater/schedule.h"
 #include "updater/store.h"
