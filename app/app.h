@@ -12,6 +12,7 @@
 #include "platform/menu.h"
 #include "platform/queue.h"
 #include "platform/shell.h"
+#include "platform/updates.h"
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
@@ -39,13 +40,14 @@ struct Ports {
   Defaults& defaults;
   Files& files;
   Workspace& workspace;
+  UpdateFramework& framework;
   HotKeys& hotKeys;
   Activities& activities;
   Cursor& cursor;
   MenuBar& menuBar;
 };
 
-class App : public AppEvents, public WebEvents, public MenuEvents {
+class App : public AppEvents, public WebEvents, public UpdaterDelegate, public MenuEvents {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -56,6 +58,7 @@ class App : public AppEvents, public WebEvents, public MenuEvents {
   Files& files;
   Folder tables;
   Folder support;
+  std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -75,11 +78,6 @@ class App : public AppEvents, public WebEvents, public MenuEvents {
   // The main menu and where its actions go.
   void menus();
   void perform(Action action) override;
-
-  // Update integration.
-  bool validateMenuItem(MenuItem& item) override;
-  void checkForUpdates();
-  void toggleAutoUpdates();
 
   // Page readiness and navigation.
   void finished() override;
@@ -103,7 +101,14 @@ class App : public AppEvents, public WebEvents, public MenuEvents {
   void quit(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
+  void opened(const std::vector<std::filesystem::path>& files) override;
   void open(const std::filesystem::path& file);
+
+  // Update checks.
+  void checkForUpdates(MenuItem* sender);
+  void toggleAutoUpdates(MenuItem* sender);
+  bool validateMenuItem(MenuItem& item) override;
+  std::optional<std::string> feedLocation(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);
@@ -112,8 +117,13 @@ class App : public AppEvents, public WebEvents, public MenuEvents {
  private:
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
+  bool inLibrary(const std::filesystem::path& file);
+  std::filesystem::path freeName(const std::filesystem::path& file);
+  void key(const Value& msg, Reply reply);
+  void resize(const Value& msg, Reply reply);
 
   Ports ports_;
+  std::filesystem::path cwd_;
   std::filesystem::path resources_;
 };
 

@@ -51,8 +51,8 @@ void App::perform(Action action) {
   };
   switch (action) {
     case Action::about: return ports_.menuBar.about();
-    case Action::checkForUpdates: return checkForUpdates();
-    case Action::toggleAutoUpdates: return toggleAutoUpdates();
+    case Action::checkForUpdates: return checkForUpdates(nullptr);
+    case Action::toggleAutoUpdates: return toggleAutoUpdates(nullptr);
     case Action::terminate: return ports_.shell.terminate();
     case Action::undo: return edit(Edit::undo);
     case Action::redo: return edit(Edit::redo);

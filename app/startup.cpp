@@ -28,6 +28,7 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
       tables([this] { return locateTables(); }),
       support([this] { return locateSupport(); }),
       ports_(ports),
+      cwd_(cwd),
       resources_(std::move(resources)) {}
 
 void App::launched() {
@@ -47,6 +48,7 @@ void App::launched() {
   web = std::move(*view);
   web->load(page, page.parent_path());
   if (testing) return;
+  updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
 }
 

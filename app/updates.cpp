@@ -2,18 +2,28 @@
 
 namespace tw {
 
-// There is no update controller yet: both update rows stay disabled and unchecked.
+void App::checkForUpdates(MenuItem* sender) {
+  if (updates) updates->checkForUpdates(sender);
+}
+
+void App::toggleAutoUpdates(MenuItem*) {
+  if (!updates) return;
+  auto& updater = updates->updater();
+  updater.setAutomaticallyChecks(!updater.automaticallyChecks());
+}
+
 bool App::validateMenuItem(MenuItem& item) {
   auto action = item.action();
   if (action == Action::toggleAutoUpdates) {
-    item.setState(false);
-    return false;
+    item.setState(updates && updates->updater().automaticallyChecks());
+    return updates != nullptr;
   }
-  return action != Action::checkForUpdates;
+  if (action == Action::checkForUpdates) return updates && updates->updater().canCheck();
+  return true;
 }
 
-void App::checkForUpdates() {}
-
-void App::toggleAutoUpdates() {}
+std::optional<std::string> App::feedLocation(Updater&) {
+  return ports_.defaults.text(feedOverrideKey);
+}
 
 }  // namespace tw

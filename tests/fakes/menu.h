@@ -1,21 +1,12 @@
 #pragma once
 // A menu bar that keeps what was installed and lets the test choose an item.
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/menu.h"
 
 namespace tw::fake {
-
-struct MenuItem : tw::MenuItem {
-  std::optional<Action> act;
-  std::optional<bool> checked;  // the last state set, if any
-  explicit MenuItem(std::optional<Action> a) : act(a) {}
-  std::optional<Action> action() const override { return act; }
-  void setState(bool on) override { checked = on; }
-};
 
 struct MenuBar : tw::MenuBar {
   std::vector<Menu> menus;

@@ -14,6 +14,7 @@
 #include "fakes/menu.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
+#include "fakes/updates.h"
 #include "fakes/window.h"
 
 namespace tw::fake {
@@ -39,6 +40,7 @@ struct Platform {
   Defaults defaults;
   Files files;
   Workspace workspace;
+  UpdateFramework framework;
   HotKeys hotKeys;
   Activities activities;
   Cursor cursor;
@@ -57,7 +59,8 @@ struct Platform {
   }
 
   Ports ports() {
-    return {toolkit, queue, shell, defaults, files, workspace, hotKeys, activities, cursor, menuBar};
+    return {toolkit, queue, shell, defaults, files, workspace, framework,
+            hotKeys, activities, cursor, menuBar};
   }
 
   // An App for these arguments (after the program path), not yet launched.

@@ -19,6 +19,8 @@ struct Window : tw::Window {
   bool isActive = true;
   bool fullScreen = false;
   int focused = 0, minimized = 0, closed = 0;
+  bool takesEquivalents = false;
+  std::vector<KeyEvent> offered, sent;
 
   explicit Window(WindowSpec s) : spec(std::move(s)) {}
 
@@ -30,6 +32,11 @@ struct Window : tw::Window {
     return made;
   }
   void setContentSize(Size size) override { sizes.push_back(size); }
+  bool keyEquivalent(const KeyEvent& key) override {
+    offered.push_back(key);
+    return takesEquivalents;
+  }
+  void send(const KeyEvent& key) override { sent.push_back(key); }
   bool active() const override { return isActive; }
   void present(const std::string& autosave) override { presented.push_back(autosave); }
   void focus() override { ++focused; }

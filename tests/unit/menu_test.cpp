@@ -69,6 +69,8 @@ TEST(Menus, EachActionReachesTheObjectThatHandlesIt) {
                                           Edit::paste, Edit::selectAll}));
   bar.choose("Check for Updates\xE2\x80\xA6");
   bar.choose("Check for Updates Automatically");
+  EXPECT_EQ(p.framework.last->checks.size(), 1u);
+  EXPECT_FALSE(p.framework.last->automatic);
   EXPECT_EQ(p.shell.terminations, 0);
   bar.choose("Quit Tiltwick");
   EXPECT_EQ(p.shell.terminations, 1);
@@ -80,23 +82,6 @@ TEST(Menus, ActionsWithoutTheirObjectDoNothing) {
   auto app = p.launched();  // stops before the window exists
   for (auto action : {undo, paste, hide, miniaturize, close, toggleFullScreen}) app->perform(action);
   EXPECT_FALSE(app->window);
-}
-
-TEST(Menus, UpdateRowsAreDisabledAndUncheckedWithoutAnUpdateController) {
-  fake::Platform p;
-  auto app = p.launched();
-  for (const auto& menu : p.menuBar.menus)
-    for (const auto& row : menu.rows) {
-      fake::MenuItem item(row.action);
-      item.checked = true;
-      bool update = row.action == checkForUpdates || row.action == toggleAutoUpdates;
-      EXPECT_EQ(app->validateMenuItem(item), !update) << row.title;
-      if (row.action == toggleAutoUpdates) {
-        EXPECT_EQ(item.checked, false);
-      }
-    }
-  fake::MenuItem none(std::nullopt);
-  EXPECT_TRUE(app->validateMenuItem(none));
 }
 
 }  // namespace
