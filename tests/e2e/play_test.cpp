@@ -69,5 +69,42 @@ TEST(Play, QuitInNormalModeEndsTheProgramThroughTermination) {
   EXPECT_TRUE(o.lines.empty()) << o.log;
 }
 
+// Key equivalents with the self-test's key events: command is 0x100000, control 0x40000.
+TEST(KeyEquivalents, ControlSuperFAndF11SwitchFullScreen) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const key = (code, flags, ch) => post({op: 'key', code, down: true, flags, ch});
+    const seen = [size()];
+    let r = resized();
+    await key(3, 0x140000, 'f');
+    await r;
+    seen.push(size() === screenSize());
+    r = resized();
+    await key(103, 0, '');
+    await r;
+    seen.push(size());
+    await key(3, 0x100000, 'f');  // no equivalent without control
+    await new Promise(r => setTimeout(r, 300));
+    seen.push(size());
+    return seen.join();
+  )");
+  EXPECT_EQ(o.result, "1440x875,true,1440x875,1440x875\n");
+}
+
+TEST(KeyEquivalents, ControlQEndsTheProgramThroughTermination) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    await post({op: 'playing', on: true});
+    await post({op: 'key', code: 12, down: true, flags: 0x100000, ch: 'q'});
+    await new Promise(r => setTimeout(r, 5000));
+    return 'still running';
+  )");
+  EXPECT_EQ(o.status, 0) << o.log;
+  EXPECT_FALSE(o.wrote) << o.result;
+  EXPECT_LT(o.seconds, 5) << o.log;
+}
+
 }  // namespace
 }  // namespace tw::e2e
