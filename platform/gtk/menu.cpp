@@ -26,9 +26,6 @@ const char* name(Action action) {
 
 std::string detailed(Action action) { return std::string("app.") + name(action); }
 
-constexpr const char* kLicence =
-    "Tiltwick has not been given a licence yet; its authors reserve all rights.";
-
 }  // namespace
 
 // One action of the menu, an application action; the check-mark row's carries a boolean state.
@@ -152,9 +149,9 @@ void MenuBar::about() {
   gtk_about_dialog_set_program_name(about, "Tiltwick");
   gtk_about_dialog_set_version(about, version_.c_str());
   gtk_about_dialog_set_comments(about, "A pinball game's home on the desktop.");
-  gtk_about_dialog_set_license(about, kLicence);
-  gtk_about_dialog_set_wrap_license(about, TRUE);
-  gtk_about_dialog_set_logo_icon_name(about, "applications-games");
+  gtk_about_dialog_set_copyright(about, "Copyright \u00A9 2026 The Tiltwick developers");
+  gtk_about_dialog_set_license_type(about, GTK_LICENSE_MIT_X11);
+  gtk_about_dialog_set_logo_icon_name(about, g_application_get_application_id(G_APPLICATION(app_)));
   gtk_window_set_transient_for(GTK_WINDOW(dialog), gtk_application_get_active_window(app_));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
