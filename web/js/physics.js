@@ -85,7 +85,7 @@
 
   function placePlunger(w) {
     const p = w.plunger, y = p.top + p.pull * p.stroke;
-    p.seg = segment([p.x - p.width / 2, y], [p.x + p.width / 2, y], 2, 0.15, "plunger", 0);
+    p.seg = segment([p.x - p.width / 2, y], [p.x + p.width / 2, y], 2, 0, "plunger", 0);
     bounds(p.seg, w.r);
   }
 
@@ -320,10 +320,11 @@
   function plunge(w, want, events) {
     const p = w.plunger, b = w.ball;
     want = Math.max(0, Math.min(1, want));
-    if (want < p.pull - 0.2) {
+    // A sudden drop of the pull lets go; a slow one eases the plunger back.
+    if (want < p.pull - 0.2 || (want === 0 && p.pull > 0.02)) {
       const power = p.pull, headY = p.top + p.pull * p.stroke;
       const gap = headY - 2 - (b.y + w.r);
-      const touching = Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < 4;
+      const touching = Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
       p.pull = 0;
       if (touching) {
         b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power);
