@@ -317,8 +317,9 @@
     $("pause-button").textContent = state.paused ? "Resume" : "Pause";
   }
 
-  function frame(now) {
+  function frame() {
     requestAnimationFrame(frame);
+    const now = performance.now();
     const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
     state.last = now;
     const g = state.game;
