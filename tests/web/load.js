@@ -3,7 +3,8 @@
 const path = require("node:path");
 
 const web = path.join(__dirname, "..", "..", "web");
-for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "tables/meadow.js", "tables/night-owl.js"])
+for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/settings.js", "js/input.js",
+                    "tables/meadow.js", "tables/night-owl.js"])
   require(path.join(web, file));
 
 module.exports = globalThis.TW;
