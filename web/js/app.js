@@ -113,7 +113,8 @@
 
   const keysText = action => state.settings.keys[action].map(TW.keys.keyLabel).join(" or ") || "none";
 
-  function renderOptions() {
+  // Redraws the options; the Change button of the action named keeps the focus.
+  function renderOptions(focus) {
     $("volume").value = state.settings.volume;
     $("rumble").checked = state.settings.rumble;
     const box = $("bindings");
@@ -124,7 +125,9 @@
       const keys = document.createElement("span");
       keys.className = "keys";
       keys.textContent = state.capture === action ? "press a key… (Escape keeps it)" : keysText(action);
-      box.append(name, keys, button("Change", () => { state.capture = action; renderOptions(); }));
+      const change = button("Change", () => { state.capture = action; renderOptions(action); });
+      box.append(name, keys, change);
+      if (focus === action) change.focus();
     }
   }
 
@@ -324,18 +327,29 @@
     state.last = now;
     const g = state.game;
     if (!g || state.screen !== "game") return;
-    if (!state.paused) {
-      state.acc += dt;
-      while (state.acc >= TICK) {
-        const w = g.world;
-        state.prev = { x: w.ball.x, y: w.ball.y, angles: w.flippers.map(f => f.angle) };
-        for (const e of g.tick(input.tick(TICK))) happened(e);
-        state.acc -= TICK;
-        if (state.game !== g) return;
-      }
+    try {
+      advance(g, dt);
+      if (state.game !== g) return;
+      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt, $("hud").getBoundingClientRect().right);
+      updateHud();
+    } catch (e) {
+      // A fault of the game itself ends this game rather than freezing it.
+      toMenu();
+      notice(`The game stopped (${e.message}).`);
     }
-    renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt);
-    updateHud();
+  }
+
+  // Runs the ticks that the time since the last frame calls for.
+  function advance(g, dt) {
+    if (state.paused) return;
+    state.acc += dt;
+    while (state.acc >= TICK) {
+      const w = g.world;
+      state.prev = { x: w.ball.x, y: w.ball.y, angles: w.flippers.map(f => f.angle) };
+      for (const e of g.tick(input.tick(TICK))) happened(e);
+      state.acc -= TICK;
+      if (state.game !== g) return;
+    }
   }
 
   // ---- keys and controllers ------------------------------------------------------------------
@@ -346,9 +360,10 @@
     const code = TW.keys.keyCode(e);
     if (state.capture) {
       e.preventDefault();
-      if (code !== "Escape") { TW.settings.bind(state.settings, state.capture, code); saveSettings(); }
+      const action = state.capture;
+      if (code !== "Escape") { TW.settings.bind(state.settings, action, code); saveSettings(); }
       state.capture = null;
-      renderOptions();
+      renderOptions(action);
       return;
     }
     if (state.dialog) {
@@ -367,7 +382,8 @@
       else if (action === "menu") toMenu();
       return;
     }
-    if (code.startsWith("Arrow")) { e.preventDefault(); moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
+    const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
+    if (code.startsWith("Arrow") && !slider) { e.preventDefault(); moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
     if (action === "pause" && state.paused) { e.preventDefault(); togglePause(); return; }
     if (action === "menu") { e.preventDefault(); back(); }
   }

@@ -12,14 +12,19 @@
       this.view = { scale: 1, x: 0, y: 0, ratio: 1 };
     }
 
-    // Matches the canvas to its box on screen; returns the view used for drawing.
-    fit(table) {
+    // Matches the canvas to its box on screen; returns the view used for drawing. The table is
+    // centred, or moved right of the first `left` CSS pixels (the score panel) when they meet.
+    fit(table, left = 0) {
       const c = this.canvas, ratio = window.devicePixelRatio || 1;
       const w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
       if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
-      const [tw, th] = table.size, margin = 12 * ratio;
-      const scale = Math.min((w - 2 * margin) / tw, (h - 2 * margin) / th);
-      this.view = { scale, x: (w - tw * scale) / 2, y: (h - th * scale) / 2, ratio };
+      const [tw, th] = table.size, margin = 12 * ratio, inset = left * ratio;
+      let scale = Math.min((w - 2 * margin) / tw, (h - 2 * margin) / th), x = (w - tw * scale) / 2;
+      if (x < inset + margin && w - inset > w / 2) {
+        scale = Math.min((w - inset - 2 * margin) / tw, (h - 2 * margin) / th);
+        x = inset + (w - inset - tw * scale) / 2;
+      }
+      this.view = { scale, x, y: (h - th * scale) / 2, ratio };
       return this.view;
     }
 
@@ -34,10 +39,10 @@
     lit(kind, index) { return (this.flashes.get(`${kind}${index}`) ?? 0) > 0; }
 
     // prev holds the ball and flipper angles of the tick before, alpha how far past it to draw.
-    draw(game, prev, alpha, dt) {
+    draw(game, prev, alpha, dt, left) {
       for (const [k, t] of this.flashes) if (t - dt <= 0) this.flashes.delete(k); else this.flashes.set(k, t - dt);
       const t = game.table, w = game.world, col = t.colors, ctx = this.ctx;
-      const v = this.fit(t);
+      const v = this.fit(t, left);
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = col.background;
       ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);

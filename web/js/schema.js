@@ -11,7 +11,7 @@
   const COLORS = {
     background: "#0b1530", playfield: "#13214a", walls: "#9db4ff", ball: "#eef0f8",
     flippers: "#f4c542", bumpers: "#ff5a7a", slings: "#3fd0b0", targets: "#ffa040",
-    lanes: "#6fd08c", posts: "#c8d2ff", text: "#ffffff",
+    lanes: "#6fd08c", posts: "#c8d2ff",
   };
 
   class TableError extends Error {}
