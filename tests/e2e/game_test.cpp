@@ -116,6 +116,37 @@ TEST_F(Game, NativeKeysStartAGameAndScore) {
   EXPECT_EQ(r["table"], "Meadow");
 }
 
+// The calls the native side makes for a controller, made here directly.
+TEST_F(Game, ControllerCallsPlayTheGame) {
+  auto r = play(R"(
+    const pad = (name, value) => KR.pad(name, value);
+    const tap = name => { pad(name, 1.0); pad(name, 0.0); };
+    KR.padHere(true);
+    const shown = visible('padmark');
+    tap('down');
+    tap('up');
+    tap('a');
+    await running();
+    const left = app.game.world.flippers.find(f => f.side === 'left');
+    pad('lt', 1.0);
+    const flipped = await until(() => left.angle === left.up, 3000);
+    pad('lt', 0.0);
+    pad('ly', -1.0);
+    await until(() => app.game.world.plunger.pull > 0.95 && Math.abs(app.game.world.ball.vy) < 5, 10000);
+    pad('ly', 0.0);
+    const scored = await until(() => app.game.score > 0, 10000);
+    tap('start');
+    const paused = app.paused;
+    tap('start');
+    const resumed = !app.paused;
+    tap('back');
+    KR.padGone();
+    return JSON.stringify({shown, flipped, scored, paused, resumed, menu: app.screen, gone: !visible('padmark')});
+  )");
+  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "flipped": true, "scored": true, "paused": true,
+                                        "resumed": true, "menu": "menu", "gone": true})"));
+}
+
 std::array<int, 3> pixel(cairo_surface_t* image, int x, int y) {
   auto* data = cairo_image_surface_get_data(image);
   auto stride = cairo_image_surface_get_stride(image);

@@ -14,6 +14,7 @@
   const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
   const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
   const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
+  const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
 
   function segment(a, b, radius, bounce, kind, index) {
     const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
@@ -57,7 +58,7 @@
     }
 
     const flippers = table.flippers.map((f, i) => ({
-      index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
+      kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
       rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
       angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
       reach: f.length + Math.max(f.base, f.tip) + r,
@@ -225,7 +226,7 @@
     const rvx = b.vx - sx, rvy = b.vy - sy;
     const vn = rvx * nx + rvy * ny;
     if (vn >= 0) return;
-    const isFlipper = shape.rest !== undefined;
+    const isFlipper = shape.kind === "flipper";
     const e = -vn < RESTING ? 0 : isFlipper ? 0.3 : shape.bounce;
     const friction = isFlipper ? 0.25 : shape.friction;
     const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
@@ -332,7 +333,7 @@
         events.push({ type: "launch", force: power });
       }
     } else {
-      p.pull = want;
+      p.pull = Math.min(want, p.pull + TICK / PULL_TIME);
     }
     placePlunger(w);
   }
