@@ -2,6 +2,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "e2e/run.h"
@@ -256,7 +258,7 @@ TEST_F(Game, AFinishedGameKeepsItsHighScore) {
   spit(s.out() / "settings.json", R"({"volume": 0, "scores": {"My Own": [{"score": 5, "date": "2020-01-01"}]}})");
   table("Mine.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
   auto r = play(R"(
-    if (!await supported('setSettings') || !await supported('list')) return 'skip: the native side has no settings or list command yet';
+    if (!await supported('getSettings') || !await supported('list')) return 'skip: the native side has no settings or list command yet';
     await KR.openFile('Mine.pinball');
     // Every ball is launched hard and left to drain.
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));

@@ -318,6 +318,8 @@
     $("hud-hint").textContent = state.paused ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
       `Flippers: ${keysText("left")} and ${keysText("right")}.`;
     $("pause-button").textContent = state.paused ? "Resume" : "Pause";
+    $("pause-button").hidden = g.over;
+    if (g.over) $("hud-hint").textContent = "";
   }
 
   function frame() {
