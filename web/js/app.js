@@ -489,5 +489,6 @@
     padHere: () => showPad(true),
     padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); },
   };
-  TW.app = { state, renderer, play, toMenu, togglePause, refreshLibrary };
+  // What self-test scripts look at: the game in progress and where the table is drawn.
+  TW.app = { state, renderer };
 })(globalThis.TW ||= {});
