@@ -10,10 +10,13 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/queue.h"
+#include "platform/menu.h"
 #include "platform/shell.h"
+#include "platform/updates.h"
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
+#include "storage/folder.h"
 
 namespace tw {
 
@@ -36,9 +39,11 @@ struct Ports {
   Shell& shell;
   Defaults& defaults;
   Files& files;
+  Workspace& workspace;
+  UpdateFramework& framework;
 };
 
-class App : public AppEvents, public WebEvents {
+class App : public AppEvents, public WebEvents, public UpdaterDelegate {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -47,6 +52,9 @@ class App : public AppEvents, public WebEvents {
 
   std::optional<Testing> testing;
   Files& files;
+  Folder tables;
+  Folder support;
+  std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -61,18 +69,42 @@ class App : public AppEvents, public WebEvents {
   void terminated() override;
   void js(const std::string& script);
 
-  // The bridge.
+  // The location of the table file for a name the page sent, or nothing for an unusable name.
+  std::optional<std::filesystem::path> fileURL(const std::string& name);
+
+  // The bridge and its commands.
   void message(const Value& body, Reply reply) override;
+  void list(const Value& msg, Reply reply);
+  void save(const Value& msg, Reply reply);
+  void remove(const Value& msg, Reply reply);
+  void reveal(const Value& msg, Reply reply);
+  void getSettings(const Value& msg, Reply reply);
+  void setSettings(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
+  void opened(const std::vector<std::filesystem::path>& files) override;
   void open(const std::filesystem::path& file);
+
+  // Update checks.
+  void checkForUpdates(MenuItem* sender);
+  void toggleAutoUpdates(MenuItem* sender);
+  bool validateMenuItem(MenuItem& item);
+  std::optional<std::string> feedLocation(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);
   void testOp(const std::string& op, const Value& msg, Reply reply);
 
  private:
+  std::filesystem::path locateSupport();
+  std::filesystem::path locateTables();
+  bool inLibrary(const std::filesystem::path& file);
+  std::filesystem::path freeName(const std::filesystem::path& file);
+  void key(const Value& msg, Reply reply);
+  void resize(const Value& msg, Reply reply);
+
   Ports ports_;
+  std::filesystem::path cwd_;
   std::filesystem::path resources_;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,20 @@
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
+#include "platform/gtk/workspace.h"
+#include "updater/dialog.h"
+
+namespace {
+
+// The arguments the application sees, the files to open: "--selftest" and what belongs to it
+// are the program's own, also when too few arguments follow it.
+std::vector<std::string> withoutSelfTest(std::vector<std::string> args) {
+  auto flag = std::find(args.begin(), args.end(), "--selftest");
+  args.erase(flag, flag + std::min<std::ptrdiff_t>(3, std::distance(flag, args.end())));
+  return args;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -25,8 +40,11 @@ int main(int argc, char** argv) {
   tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
-  tw::App app({toolkit, queue, shell, defaults, files}, args, cwd,
+  tw::gtk::FileManager workspace;
+  tw::updates::Dialogs dialogs;
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::App app({toolkit, queue, shell, defaults, files, workspace, updates}, args, cwd,
               tw::resourceFolder(override, program));
-  application.run(app, app.testing.has_value(), argv[0]);
+  application.run(app, app.testing.has_value(), withoutSelfTest(args));
   return 0;
 }

@@ -25,7 +25,10 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
          std::filesystem::path resources)
     : testing(parseTesting(args, cwd)),
       files(ports.files),
+      tables([this] { return locateTables(); }),
+      support([this] { return locateSupport(); }),
       ports_(ports),
+      cwd_(cwd),
       resources_(std::move(resources)) {}
 
 void App::launched() {
@@ -44,6 +47,7 @@ void App::launched() {
   web = std::move(*view);
   web->load(page, page.parent_path());
   if (testing) return;
+  updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
 }
 

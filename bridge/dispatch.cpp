@@ -1,4 +1,3 @@
-#include <array>
 #include <string_view>
 
 #include "app/app.h"
@@ -15,7 +14,14 @@ struct Entry {
 };
 
 // Tested in this order; the first exact match runs.
-constexpr std::array<Entry, 0> kCommands{};
+constexpr Entry kCommands[] = {
+    {"list", &App::list},
+    {"save", &App::save},
+    {"remove", &App::remove},
+    {"reveal", &App::reveal},
+    {"getSettings", &App::getSettings},
+    {"setSettings", &App::setSettings},
+};
 
 }  // namespace
 

@@ -1,9 +1,63 @@
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include "app/app.h"
 
 namespace tw {
 
-void App::open(const std::filesystem::path& file) {
-  if (!ready) return waiting.push_back(file);
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path as text without "." and ".." components or a trailing separator.
+std::string standard(const fs::path& folder) {
+  auto text = folder.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Canonically equivalent texts: equal once both are in the same normal form.
+bool equivalent(const std::string& a, const std::string& b) {
+  UErrorCode status = U_ZERO_ERROR;
+  const auto* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return a == b;
+  auto na = nfc->normalize(icu::UnicodeString::fromUTF8(a), status);
+  auto nb = nfc->normalize(icu::UnicodeString::fromUTF8(b), status);
+  return U_SUCCESS(status) ? na == nb : a == b;
+}
+
+}  // namespace
+
+void App::opened(const std::vector<fs::path>& handed) {
+  for (const auto& file : handed) {
+    if (ready) open(file);
+    else waiting.push_back(file);
+  }
+}
+
+bool App::inLibrary(const fs::path& file) {
+  return equivalent(standard(file.parent_path()), standard(tables()));
+}
+
+fs::path App::freeName(const fs::path& file) {
+  auto base = file.filename().string();
+  if (auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  auto candidate = tables() / (base + ".pinball");
+  for (int counter = 2; files.exists(candidate); ++counter)
+    candidate = tables() / (base + " " + std::to_string(counter) + ".pinball");
+  return candidate;
+}
+
+void App::open(const fs::path& file) {
+  auto name = file.filename().string();
+  if (!inLibrary(file)) {
+    (void)files.createFolders(tables());
+    auto target = freeName(file);
+    if (auto copied = files.copy(file, target); !copied)
+      return ports_.shell.log("Tiltwick: " + copied.error());
+    name = target.filename().string();
+  }
+  if (web) web->call("await KR.openFile(f)", {{"f", name}}, [](Result<Value>) {});
 }
 
 }  // namespace tw

@@ -10,6 +10,8 @@ struct AppEvents {
   virtual ~AppEvents() = default;
   // Launching has finished: build the window and load the page.
   virtual void launched() = 0;
+  // The desktop hands over files to open, from this launch or a later one.
+  virtual void opened(const std::vector<std::filesystem::path>& files) = 0;
 };
 
 }  // namespace tw

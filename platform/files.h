@@ -1,8 +1,9 @@
 #pragma once
-// The one way to the file system.
+// The one way to the file system. Failures carry a description a person can read.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/value.h"
 
@@ -10,8 +11,24 @@ namespace tw {
 
 struct Files {
   virtual ~Files() = default;
-  // Whether anything exists at the location.
+  // The current user's home folder.
+  virtual std::filesystem::path home() = 0;
+  // The user's data folder ($XDG_DATA_HOME, by default in the home folder).
+  virtual std::filesystem::path dataHome() = 0;
+  // Whether anything, even a dangling link, exists at the location.
   virtual bool exists(const std::filesystem::path& location) = 0;
+  // Copies a file or a folder with everything in it; never replaces anything at the target.
+  virtual Result<void> copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Creates the folder and any missing folders above it.
+  virtual Result<void> createFolders(const std::filesystem::path& folder) = 0;
+  // The folder's direct entries, hidden ones too, in the file system's order.
+  virtual Result<std::vector<std::filesystem::path>> list(const std::filesystem::path& folder) = 0;
+  // Renames an entry; never replaces anything at the target.
+  virtual Result<void> move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Moves an entry to the user's Trash; fails where the file system has none.
+  virtual Result<void> trash(const std::filesystem::path& location) = 0;
+  // Deletes an entry, a folder with everything in it.
+  virtual Result<void> remove(const std::filesystem::path& location) = 0;
   // The whole file as text; fails when it is missing, unreadable or not valid UTF-8.
   virtual Result<std::string> read(const std::filesystem::path& file) = 0;
   // Replaces the file with the text atomically: readers see the old file or the new, never part.

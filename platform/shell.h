@@ -1,6 +1,7 @@
 #pragma once
 // Services of the desktop session around the program.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,13 @@ struct Shell {
   virtual void terminate() = 0;
   // Ends the process at once with this status, skipping the termination path.
   virtual void exit(int status) = 0;
+};
+
+// The desktop's file manager.
+struct Workspace {
+  virtual ~Workspace() = default;
+  // Shows the folder in the file manager; whether that worked is not known.
+  virtual void show(const std::filesystem::path& folder) = 0;
 };
 
 // The user's defaults, read afresh on every call.

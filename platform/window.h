@@ -1,6 +1,7 @@
 #pragma once
 // The one window and the screen it goes on.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,18 @@ struct Color {
   double red = 0, green = 0, blue = 0, alpha = 1;
 };
 
+// A key event as page authors' scripts describe it: macOS virtual key codes and modifier bits.
+struct KeyEvent {
+  enum class Kind { down, up, modifier };
+  Kind kind = Kind::down;
+  std::uint16_t code = 0;
+  std::string characters;
+  std::uint64_t flags = 0;
+
+  static constexpr std::uint64_t shift = 1 << 17, control = 1 << 18, option = 1 << 19,
+                                 command = 1 << 20;
+};
+
 struct WindowSpec {
   Size content;
   Size minimum;
@@ -37,6 +50,10 @@ struct Window {
   virtual Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) = 0;
   // Sets the size of the window's content area in points.
   virtual void setContentSize(Size size) = 0;
+  // Offers the key to the window's key equivalents first; true when one of them took it.
+  virtual bool keyEquivalent(const KeyEvent& key) = 0;
+  // Delivers the key to the window as if it had been typed.
+  virtual void send(const KeyEvent& key) = 0;
   // Whether the window is the active one, the one that takes the keyboard.
   virtual bool active() const = 0;
   // Centres the window, lets a frame saved under the name replace that, and shows it in front.

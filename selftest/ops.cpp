@@ -1,9 +1,85 @@
+#include <cmath>
+#include <limits>
+
 #include "app/app.h"
+#include "bridge/args.h"
 
 namespace tw {
 
-void App::testOp(const std::string& op, const Value&, Reply reply) {
-  reply.error("unknown: " + op);
+namespace {
+
+constexpr double kKeyDelay = 0.03;
+constexpr double kResizeDelay = 0.2;
+constexpr double kLargest = 16384;  // beyond what any display or texture takes
+
+// A whole number in [0, most], or nothing.
+std::optional<std::uint64_t> whole(const Value& msg, const std::string& key, double most) {
+  auto n = arg<double>(msg, key);
+  if (!n || !(*n >= 0 && *n <= most) || std::trunc(*n) != *n) return std::nullopt;
+  return static_cast<std::uint64_t>(*n);
+}
+
+// A snapshot's name must stay a file directly inside the output folder.
+bool plainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+void App::testOp(const std::string& op, const Value& msg, Reply reply) {
+  if (op == "open") {
+    auto path = arg<std::string>(msg, "path");
+    if (!path) return reply.error("open: \"path\" must be a string");
+    open(cwd_ / *path);
+    return reply.value(true);
+  }
+  if (op == "key") return key(msg, std::move(reply));
+  resize(msg, std::move(reply));
+}
+
+void App::key(const Value& msg, Reply reply) {
+  auto code = whole(msg, "code", 0xFFFF);
+  if (!code) return reply.error("key: \"code\" must be a whole number from 0 to 65535");
+  auto down = arg<bool>(msg, "down");
+  if (!down) return reply.error("key: \"down\" must be true or false");
+  std::uint64_t flags = 0;
+  if (msg.contains("flags") && msg["flags"].is_number()) {
+    auto given = whole(msg, "flags", 9007199254740992.0);
+    if (!given) return reply.error("key: \"flags\" must be a whole number of 0 or more");
+    flags = *given;
+  }
+  using Kind = KeyEvent::Kind;
+  KeyEvent event{arg<bool>(msg, "modifier").value_or(false) ? Kind::modifier
+                 : *down                                    ? Kind::down
+                                                            : Kind::up,
+                 static_cast<std::uint16_t>(*code), arg<std::string>(msg, "ch").value_or(""), flags};
+  if (window) {
+    bool taken = (flags & KeyEvent::command) && window->keyEquivalent(event);
+    if (!taken) window->send(event);
+  }
+  ports_.queue.after(kKeyDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+}
+
+void App::resize(const Value& msg, Reply reply) {
+  auto w = arg<double>(msg, "w"), h = arg<double>(msg, "h");
+  if (w && h) {
+    auto size = [](double v) { return v >= 1 && v <= kLargest; };
+    if (!size(*w) || !size(*h))
+      return reply.error("\"w\" and \"h\" must be sizes from 1 to " + std::to_string(int(kLargest)));
+    if (window) window->setContentSize({*w, *h});
+  }
+  auto name = arg<std::string>(msg, "name");
+  if (!name)
+    return ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+  if (!plainFileName(*name))
+    return reply.error("the snapshot name must be a plain file name, not \"" + *name + "\"");
+  if (!web) return reply.error("there is no page to take a picture of");
+  web->snapshot([this, file = testing->out / *name, reply = std::move(reply)](Result<std::string> png) mutable {
+    if (!png) return reply.error(png.error());
+    (void)files.write(file, *png);
+    reply.value(true);
+  });
 }
 
 }  // namespace tw

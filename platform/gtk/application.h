@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/application.h"
 
 namespace tw::gtk {
@@ -14,9 +17,9 @@ class Application {
 
   GtkApplication* get() const { return app_; }
 
-  // Runs the main loop until the application quits; a self-test run is its own instance and
-  // stays up without a window on screen.
-  int run(AppEvents& events, bool testing, const char* program);
+  // Runs the main loop until the application quits, with the program path and the files to
+  // open as arguments; a self-test run is its own instance and stays up without a window.
+  int run(AppEvents& events, bool testing, std::vector<std::string> args);
 
  private:
   GtkApplication* app_;

@@ -1,10 +1,21 @@
 #include "platform/gtk/files.h"
 
-#include <glib.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace tw::gtk {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+std::string quoted(const fs::path& p) { return "“" + p.filename().string() + "”"; }
 
 Failure failure(GError* error) {
   std::string text = error->message;
@@ -12,27 +23,94 @@ Failure failure(GError* error) {
   return Failure(std::move(text));
 }
 
-}  // namespace
-
-bool LocalFiles::exists(const std::filesystem::path& location) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(location, ec).type() != std::filesystem::file_type::not_found &&
-         !ec;
+// GLib counts a NUL as invalid, but it is a character like any other in a page's text.
+bool validUtf8(std::string_view text) {
+  for (size_t start = 0; start <= text.size();) {
+    auto end = std::min(text.find('\0', start), text.size());
+    if (!g_utf8_validate_len(text.data() + start, end - start, nullptr)) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
-Result<std::string> LocalFiles::read(const std::filesystem::path& file) {
+Failure failure(const std::string& what, const fs::path& p, const std::error_code& ec) {
+  return Failure(what + " " + quoted(p) + ": " + ec.message());
+}
+
+}  // namespace
+
+fs::path LocalFiles::home() { return g_get_home_dir(); }
+
+fs::path LocalFiles::dataHome() { return g_get_user_data_dir(); }
+
+bool LocalFiles::exists(const fs::path& location) {
+  std::error_code ec;
+  return fs::symlink_status(location, ec).type() != fs::file_type::not_found && !ec;
+}
+
+Result<void> LocalFiles::copy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (exists(to)) return failure("Could not copy", from, std::make_error_code(std::errc::file_exists));
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+  if (ec) return failure("Could not copy", from, ec);
+  return {};
+}
+
+Result<void> LocalFiles::createFolders(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!ec && !fs::is_directory(folder, ec))
+    ec = std::make_error_code(std::errc::file_exists);
+  if (ec) return failure("Could not create the folder", folder, ec);
+  return {};
+}
+
+Result<std::vector<fs::path>> LocalFiles::list(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(it->path());
+  if (ec) return failure("Could not list the folder", folder, ec);
+  return entries;
+}
+
+Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
+  // RENAME_NOREPLACE closes the gap between looking for the target and taking its name.
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  int error = errno;
+  if (error == EINVAL && !exists(to) && std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return failure("Could not move", from, std::error_code(error, std::generic_category()));
+}
+
+Result<void> LocalFiles::trash(const fs::path& location) {
+  std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(location.c_str()),
+                                                        g_object_unref);
+  GError* error = nullptr;
+  if (!g_file_trash(file.get(), nullptr, &error)) return failure(error);
+  return {};
+}
+
+Result<void> LocalFiles::remove(const fs::path& location) {
+  std::error_code ec;
+  if (!exists(location)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  else fs::remove_all(location, ec);
+  if (ec) return failure("Could not delete", location, ec);
+  return {};
+}
+
+Result<std::string> LocalFiles::read(const fs::path& file) {
   gchar* data = nullptr;
   gsize length = 0;
   GError* error = nullptr;
   if (!g_file_get_contents(file.c_str(), &data, &length, &error)) return failure(error);
   std::string text(data, length);
   g_free(data);
-  if (!g_utf8_validate_len(text.data(), text.size(), nullptr))
-    return Failure("The file “" + file.filename().string() + "” is not valid UTF-8 text.");
+  if (!validUtf8(text))
+    return Failure("The file " + quoted(file) + " is not valid UTF-8 text.");
   return text;
 }
 
-Result<void> LocalFiles::write(const std::filesystem::path& file, const std::string& text) {
+Result<void> LocalFiles::write(const fs::path& file, const std::string& text) {
   GError* error = nullptr;
   if (!g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0666, &error))

@@ -7,7 +7,15 @@ namespace tw::gtk {
 // Files on the local file system, through std::filesystem and GLib.
 class LocalFiles : public Files {
  public:
+  std::filesystem::path home() override;
+  std::filesystem::path dataHome() override;
   bool exists(const std::filesystem::path& location) override;
+  Result<void> copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  Result<void> createFolders(const std::filesystem::path& folder) override;
+  Result<std::vector<std::filesystem::path>> list(const std::filesystem::path& folder) override;
+  Result<void> move(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  Result<void> trash(const std::filesystem::path& location) override;
+  Result<void> remove(const std::filesystem::path& location) override;
   Result<std::string> read(const std::filesystem::path& file) override;
   Result<void> write(const std::filesystem::path& file, const std::string& text) override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gtk/keys.h"
 #include "platform/gtk/state.h"
 #include "platform/gtk/web.h"
 
@@ -146,6 +147,21 @@ class AppWindow : public Window {
     gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
   }
 
+  bool keyEquivalent(const KeyEvent& key) override {
+    auto* event = keyEvent(window_, key);
+    if (!event) return false;
+    bool taken = gtk_window_activate_key(GTK_WINDOW(window_), &event->key);
+    gdk_event_free(event);
+    return taken;
+  }
+
+  void send(const KeyEvent& key) override {
+    if (auto* event = keyEvent(window_, key)) {
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+  }
+
   bool active() const override { return gtk_window_is_active(GTK_WINDOW(window_)); }
 
   void present(const std::string& autosave) override {
@@ -160,9 +176,13 @@ class AppWindow : public Window {
  private:
   // An offscreen window takes the size its content asks for.
   void fit(Size size) {
+    int width = points(size.width), height = points(size.height);
     if (auto* child = gtk_bin_get_child(GTK_BIN(window_)))
-      gtk_widget_set_size_request(child, points(size.width), points(size.height));
-    gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
+      gtk_widget_set_size_request(child, width, height);
+    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    // Lay out now, so that a snapshot asked for next sees the new size.
+    gtk_container_check_resize(GTK_CONTAINER(window_));
   }
 
   WindowSpec spec_;

@@ -55,6 +55,12 @@ Outcome Sandbox::selftest(const std::string& script, double limit) {
 }
 
 Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {
+  std::vector<std::string> argv{TILTWICK_PROGRAM_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return command(std::move(argv), limit);
+}
+
+Outcome Sandbox::command(std::vector<std::string> argText, double limit) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -71,11 +77,11 @@ Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {
   vars["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
   vars["TILTWICK_RESOURCES"] = (root_ / "resources").string();
   vars["NO_AT_BRIDGE"] = "1";
+  vars["TILTWICK"] = TILTWICK_PROGRAM_PATH;
   for (const auto& [k, v] : env) vars[k] = v;
 
-  std::vector<std::string> envText, argText{TILTWICK_PROGRAM_PATH};
+  std::vector<std::string> envText;
   for (const auto& [k, v] : vars) envText.push_back(k + "=" + v);
-  argText.insert(argText.end(), args.begin(), args.end());
   auto pointers = [](std::vector<std::string>& v) {
     std::vector<char*> p;
     for (auto& s : v) p.push_back(s.data());
@@ -97,7 +103,7 @@ Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {
   Outcome outcome;
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   while (true) {

@@ -36,6 +36,8 @@ class Sandbox {
   Outcome selftest(const std::string& script, double limit = 60);
   // Runs the program with these arguments.
   Outcome run(const std::vector<std::string>& args, double limit = 60);
+  // Runs any command in the sandbox's environment, with TILTWICK naming the program.
+  Outcome command(std::vector<std::string> argv, double limit = 60);
 
   std::map<std::string, std::string> env;  // extra environment entries
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/files.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
+#include "fakes/updates.h"
 #include "fakes/window.h"
-#include "platform/gtk/files.h"
 
 namespace tw::fake {
 
@@ -36,16 +37,23 @@ struct Platform {
   Queue queue;
   Shell shell;
   Defaults defaults;
-  gtk::LocalFiles files;
+  Files files;
+  Workspace workspace;
+  UpdateFramework framework;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
+  std::filesystem::path home() const { return temp.path / "home"; }
+  std::filesystem::path data() const { return temp.path / "home" / ".local" / "share"; }
 
   Platform() {
+    files.homeFolder = home();
+    files.dataFolder = data();
+    std::filesystem::create_directories(data());
     std::filesystem::create_directories(resources() / "web");
     std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
   }
 
-  Ports ports() { return {toolkit, queue, shell, defaults, files}; }
+  Ports ports() { return {toolkit, queue, shell, defaults, files, workspace, framework}; }
 
   // An App for these arguments (after the program path), not yet launched.
   std::unique_ptr<App> app(std::vector<std::string> args = {}) {

@@ -19,6 +19,11 @@ struct Shell : tw::Shell {
   void exit(int status) override { exited = status; }
 };
 
+struct Workspace : tw::Workspace {
+  std::vector<std::filesystem::path> shown;
+  void show(const std::filesystem::path& folder) override { shown.push_back(folder); }
+};
+
 struct Defaults : tw::Defaults {
   std::map<std::string, std::string> values;
   std::optional<std::string> text(const std::string& key) override {

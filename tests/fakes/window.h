@@ -17,6 +17,8 @@ struct Window : tw::Window {
   std::vector<Size> sizes;
   std::vector<std::string> presented;
   bool isActive = true;
+  bool takesEquivalents = false;
+  std::vector<KeyEvent> offered, sent;
 
   explicit Window(WindowSpec s) : spec(std::move(s)) {}
 
@@ -28,6 +30,11 @@ struct Window : tw::Window {
     return made;
   }
   void setContentSize(Size size) override { sizes.push_back(size); }
+  bool keyEquivalent(const KeyEvent& key) override {
+    offered.push_back(key);
+    return takesEquivalents;
+  }
+  void send(const KeyEvent& key) override { sent.push_back(key); }
   bool active() const override { return isActive; }
   void present(const std::string& autosave) override { presented.push_back(autosave); }
 };

@@ -31,8 +31,7 @@ TEST(Readiness, FailureLogsOneLineAndStillCountsAsReady) {
 TEST(Readiness, QueuedFilesWaitUntilReadyThenDrainInOrder) {
   fake::Platform p;
   auto app = p.launched();
-  app->open("/t/one.pinball");
-  app->open("/t/two.pinball");
+  app->opened({"/t/one.pinball", "/t/two.pinball"});
   EXPECT_EQ(app->waiting.size(), 2u);
   app->finished();
   EXPECT_EQ(app->waiting.size(), 2u);  // a finished load alone is not readiness

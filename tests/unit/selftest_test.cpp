@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "fakes/disk.h"
 #include "fakes/platform.h"
 
 namespace tw {
 namespace {
 
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using fake::slurp;
 
 struct SelfTest : ::testing::Test {
   fake::Platform p;

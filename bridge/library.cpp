@@ -1,0 +1,94 @@
+#include <unicode/coll.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/app.h"
+#include "bridge/args.h"
+#include "storage/names.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isTable(const fs::path& entry) {
+  auto kind = extension(entry);
+  return kind == "pinball" || kind == "kickrail";
+}
+
+// "Old.kickrail" becomes "Old.pinball": the last extension goes, ".pinball" comes.
+fs::path upgraded(const fs::path& entry) {
+  auto name = entry.filename().string();
+  name.resize(name.size() - extension(entry).size() - 1);
+  return entry.parent_path() / (name + ".pinball");
+}
+
+// The file browser's order: case only breaks ties, digit runs compare by value.
+void sortByName(std::vector<fs::path>& entries) {
+  UErrorCode status = U_ZERO_ERROR;
+  // Under the C locale ICU picks en_US_POSIX, whose order is by code point; the root order is
+  // what a file browser shows there.
+  auto locale = icu::Locale::getDefault();
+  if (std::string_view(locale.getName()) == "en_US_POSIX") locale = icu::Locale::getRoot();
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+  if (U_FAILURE(status)) return;
+  collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+  std::stable_sort(entries.begin(), entries.end(), [&](const fs::path& a, const fs::path& b) {
+    UErrorCode s = U_ZERO_ERROR;
+    return collator->compareUTF8(a.filename().string(), b.filename().string(), s) == UCOL_LESS;
+  });
+}
+
+}  // namespace
+
+void App::list(const Value&, Reply reply) {
+  const auto& folder = tables();
+  auto none = std::vector<fs::path>{};
+  for (const auto& entry : files.list(folder).value_or(none))
+    if (extension(entry) == "kickrail" && !files.exists(upgraded(entry)))
+      (void)files.move(entry, upgraded(entry));
+
+  auto entries = files.list(folder).value_or(none);
+  std::erase_if(entries, [](const fs::path& e) { return !isTable(e); });
+  sortByName(entries);
+
+  Value out = Value::array();
+  for (const auto& entry : entries)
+    out.push_back({{"file", entry.filename().string()}, {"json", files.read(entry).value_or("")}});
+  reply.value(std::move(out));
+}
+
+void App::save(const Value& msg, Reply reply) {
+  auto target = fileURL(arg<std::string>(msg, "name").value_or(""));
+  auto json = arg<std::string>(msg, "json");
+  if (!target || !json) return reply.value({{"error", "That name can't be used."}});
+  if (files.exists(*target) && arg<bool>(msg, "over") != true)
+    return reply.value({{"exists", true}});
+  if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
+  if (auto written = files.write(*target, *json); !written)
+    return reply.value({{"error", written.error()}});
+  reply.value({{"file", target->filename().string()}});
+}
+
+void App::remove(const Value& msg, Reply reply) {
+  auto name = arg<std::string>(msg, "file").value_or("");
+  auto target = fileURL(name);
+  if (!target) return reply.error("bad name");
+  // A ".kickrail" entry is listed only beside a ".pinball" of the same name; the page means it.
+  if (auto older = fs::path(*target).replace_extension(".kickrail");
+      name.ends_with(".kickrail") && files.exists(older))
+    target = older;
+  auto done = testing ? files.remove(*target) : files.trash(*target);
+  if (!done) return reply.error(done.error());
+  reply.value(true);
+}
+
+void App::reveal(const Value&, Reply reply) {
+  (void)files.createFolders(tables());
+  ports_.workspace.show(tables());
+  reply.value(true);
+}
+
+}  // namespace tw

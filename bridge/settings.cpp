@@ -1,0 +1,18 @@
+#include "app/app.h"
+#include "bridge/args.h"
+
+namespace tw {
+
+void App::getSettings(const Value&, Reply reply) {
+  reply.value(files.read(support() / "settings.json").value_or("{}"));
+}
+
+void App::setSettings(const Value& msg, Reply reply) {
+  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
+  auto text = arg<std::string>(msg, "json").value_or("{}");
+  if (auto written = files.write(support() / "settings.json", text); !written)
+    return reply.error(written.error());
+  reply.value(true);
+}
+
+}  // namespace tw

@@ -1,0 +1,36 @@
+#include "platform/gtk/workspace.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace tw::gtk {
+
+namespace {
+
+void launch(const char* uri) { g_app_info_launch_default_for_uri(uri, nullptr, nullptr); }
+
+}  // namespace
+
+void FileManager::show(const std::filesystem::path& folder) {
+  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr),
+                                               g_free);
+  if (!uri) return;
+  auto* app = g_application_get_default();
+  auto* bus = app ? g_application_get_dbus_connection(app) : nullptr;
+  if (!bus) return launch(uri.get());
+  const gchar* uris[] = {uri.get(), nullptr};
+  g_dbus_connection_call(
+      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "org.freedesktop.FileManager1", "ShowFolders", g_variant_new("(^ass)", uris, ""), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<gchar, decltype(&g_free)> uri(static_cast<gchar*>(data), g_free);
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+        if (reply) return g_variant_unref(reply);
+        launch(uri.get());
+      },
+      uri.release());
+}
+
+}  // namespace tw::gtk

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "e2e/run.h"
+
+namespace tw::e2e {
+namespace {
+
+const char* kPoster = R"(
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+)";
+
+TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const unit = '🎱e\u0301\u2028\u0000ä中文"\\\n';
+    const big = unit.repeat(Math.ceil(5e6 / unit.length));
+    const steps = [];
+    steps.push(await post({op: 'save', name: 'Big One', json: big}));
+    steps.push(await post({op: 'save', name: 'Big One', json: 'x'}));
+    steps.push(await post({op: 'save', name: 'A/B', json: '{}', extra: [1, 2]}));
+    steps.push(await post({op: 'save', name: '...', json: '{}'}));
+    const listed = await post({op: 'list'});
+    steps.push(listed.map(e => e.file));
+    steps.push(listed[1].json === big);
+    steps.push(await post({op: 'remove', file: 'A-B.pinball'}));
+    steps.push((await post({op: 'list'})).map(e => e.file));
+    steps.push(await post({op: 'remove', file: ''}).catch(e => 'error ' + e.message));
+    steps.push(await post({op: 'setSettings', json: big}));
+    steps.push((await post({op: 'getSettings'})) === big);
+    steps.push(await post({op: 'reveal'}));
+    return JSON.stringify(steps);
+  )");
+  EXPECT_EQ(o.result,
+            R"([{"file":"Big One.pinball"},{"exists":true},{"file":"A-B.pinball"},)"
+            R"({"error":"That name can't be used."},["A-B.pinball","Big One.pinball"],true,true,)"
+            R"(["Big One.pinball"],"error bad name",true,true,true])"
+            "\n");
+  std::string unit = "🎱e\xcc\x81\xe2\x80\xa8" + std::string(1, '\0') + "ä中文\"\\\n";
+  std::string big;
+  while (big.size() < 5000000 * unit.size() / 12) big += unit;  // the page's unit is 12 UTF-16 units
+  EXPECT_EQ(slurp(s.out() / "Tables" / "Big One.pinball"), big);
+  EXPECT_EQ(slurp(s.out() / "settings.json"), big);
+}
+
+}  // namespace
+}  // namespace tw::e2e

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fakes/disk.h"
+#include "fakes/platform.h"
+#include "fakes/reply.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using fake::slurp;
+using fake::spit;
+
+struct Library : ::testing::Test {
+  fake::Platform p;
+  std::unique_ptr<App> app = p.launched();
+  fs::path tables = p.data() / "Tiltwick" / "Tables";
+
+  Result<Value> post(const Value& msg) {
+    fake::Replies replies;
+    app->message(msg, replies.make());
+    EXPECT_EQ(replies.got.size(), 1u);
+    return replies.got.at(0);
+  }
+
+  std::vector<std::string> listed() {
+    std::vector<std::string> names;
+    auto got = post({{"op", "list"}});
+    for (const auto& entry : *got) names.push_back(entry["file"]);
+    return names;
+  }
+};
+
+TEST_F(Library, ListOfNoFolderIsEmptyAndCreatesNothing) {
+  EXPECT_EQ(post({{"op", "list"}}), Value::array());
+  EXPECT_FALSE(fs::exists(tables));
+}
+
+TEST_F(Library, ListUpgradesOlderFilesUnlessTheNewNameIsTaken) {
+  spit(tables / "Old.kickrail", "old");
+  spit(tables / "a.b.kickrail", "ab");
+  spit(tables / "Both.kickrail", "both old");
+  spit(tables / "Both.pinball", "both new");
+  auto got = post({{"op", "list"}});
+  EXPECT_EQ(*got, Value::parse(R"([
+    {"file": "a.b.pinball", "json": "ab"},
+    {"file": "Both.kickrail", "json": "both old"},
+    {"file": "Both.pinball", "json": "both new"},
+    {"file": "Old.pinball", "json": "old"}])"));
+  EXPECT_FALSE(fs::exists(tables / "Old.kickrail"));
+}
+
+TEST_F(Library, ListKeepsOnlyTablesInFileBrowserOrder) {
+  for (auto* name : {"Table 10.pinball", "notes.txt", "table 2.pinball", "x.PINBALL", "readme",
+                     "Apple.pinball", "folder.pinball/"}) {
+    if (std::string(name).ends_with("/")) fs::create_directories(tables / name);
+    else spit(tables / name, "{}");
+  }
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Apple.pinball", "folder.pinball",
+                                                "table 2.pinball", "Table 10.pinball"}));
+  EXPECT_TRUE(fs::exists(tables / "x.PINBALL"));
+}
+
+TEST_F(Library, UnreadableOrInvalidTablesListWithEmptyText) {
+  spit(tables / "bad.pinball", "\xff\xfe{}");
+  fs::create_directories(tables / "dir.pinball");
+  auto got = post({{"op", "list"}});
+  EXPECT_EQ((*got)[0]["json"], "");
+  EXPECT_EQ((*got)[1]["json"], "");
+}
+
+TEST_F(Library, SaveWritesExistsAndOverwritesOnlyWhenAsked) {
+  std::string text = "{\"name\": \"My Table\", \"é\": \"🎱\u2028\"}";
+  EXPECT_EQ(post({{"op", "save"}, {"name", "My Table"}, {"json", text}}),
+            Value({{"file", "My Table.pinball"}}));
+  EXPECT_EQ(slurp(tables / "My Table.pinball"), text);
+  EXPECT_EQ(post({{"op", "save"}, {"name", "My Table.pinball"}, {"json", "new"}}),
+            Value({{"exists", true}}));
+  EXPECT_EQ(post({{"op", "save"}, {"name", "My Table"}, {"json", "new"}, {"over", "true"}}),
+            Value({{"exists", true}}));
+  EXPECT_EQ(slurp(tables / "My Table.pinball"), text);
+  EXPECT_EQ(post({{"op", "save"}, {"name", "My Table"}, {"json", "new"}, {"over", true}}),
+            Value({{"file", "My Table.pinball"}}));
+  EXPECT_EQ(slurp(tables / "My Table.pinball"), "new");
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Fresh"}, {"json", ""}, {"over", true}}),
+            Value({{"file", "Fresh.pinball"}}));
+  EXPECT_EQ(post({{"op", "save"}, {"name", "A/B"}, {"json", "{}"}}), Value({{"file", "A-B.pinball"}}));
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Old.kickrail"}, {"json", "{}"}}),
+            Value({{"file", "Old.pinball"}}));
+}
+
+TEST_F(Library, SaveRefusesBadNamesAndMissingTextAsValues) {
+  const Value unusable = {{"error", "That name can't be used."}};
+  EXPECT_EQ(post({{"op", "save"}, {"name", "..."}, {"json", "{}"}}), unusable);
+  EXPECT_EQ(post({{"op", "save"}, {"json", "{}"}}), unusable);
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Good"}}), unusable);
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Good"}, {"json", 3}}), unusable);
+  EXPECT_FALSE(fs::exists(tables));
+}
+
+TEST_F(Library, SaveFailuresComeBackAsErrorValues) {
+  spit(p.data() / "Tiltwick", "a file where the folder should be");
+  auto got = post({{"op", "save"}, {"name", "T"}, {"json", "{}"}});
+  ASSERT_TRUE(got && got->contains("error")) << got->dump();
+  EXPECT_NE((*got)["error"].get<std::string>().find("Tables"), std::string::npos) << got->dump();
+  fs::remove(p.data() / "Tiltwick");
+  p.files.failing = {"write"};
+  EXPECT_EQ(post({{"op", "save"}, {"name", "T"}, {"json", "{}"}}), Value({{"error", "disk full"}}));
+}
+
+TEST_F(Library, RemoveMovesToTheTrash) {
+  spit(tables / "My Table.pinball", "{}");
+  EXPECT_EQ(post({{"op", "remove"}, {"file", "My Table.pinball"}}), Value(true));
+  EXPECT_FALSE(fs::exists(tables / "My Table.pinball"));
+  EXPECT_TRUE(fs::exists(fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files/My Table.pinball"));
+}
+
+TEST_F(Library, RemoveReportsBadNamesAndFailures) {
+  EXPECT_EQ(post({{"op", "remove"}}), Failure("bad name"));
+  EXPECT_EQ(post({{"op", "remove"}, {"file", " .. "}}), Failure("bad name"));
+  auto missing = post({{"op", "remove"}, {"file", "Nope.pinball"}});
+  ASSERT_FALSE(missing);
+  EXPECT_FALSE(missing.error().empty());
+  spit(tables / "Kept.pinball", "{}");
+  p.files.failing = {"trash"};
+  EXPECT_EQ(post({{"op", "remove"}, {"file", "Kept.pinball"}}),
+            Failure("Trashing is not supported on this file system"));
+  EXPECT_TRUE(fs::exists(tables / "Kept.pinball"));  // never a silent delete
+}
+
+TEST_F(Library, RemoveOfAnOlderEntryBesideItsUpgradeTakesTheOlderFile) {
+  spit(tables / "Both.kickrail", "old");
+  spit(tables / "Both.pinball", "new");
+  EXPECT_EQ(post({{"op", "remove"}, {"file", "Both.kickrail"}}), Value(true));
+  EXPECT_FALSE(fs::exists(tables / "Both.kickrail"));
+  EXPECT_EQ(slurp(tables / "Both.pinball"), "new");
+}
+
+TEST(LibrarySelfTest, RemoveDeletesOutright) {
+  fake::Platform p;
+  auto app = p.launched({"--selftest", "s.js", "out"});
+  spit(p.temp.path / "out/Tables/T.pinball", "{}");
+  fake::Replies replies;
+  app->message({{"op", "remove"}, {"file", "T"}}, replies.make());
+  EXPECT_EQ(replies.got.at(0), Value(true));
+  EXPECT_FALSE(fs::exists(p.temp.path / "out/Tables/T.pinball"));
+}
+
+TEST_F(Library, RevealCreatesTheFolderAndShowsIt) {
+  EXPECT_EQ(post({{"op", "reveal"}}), Value(true));
+  EXPECT_TRUE(fs::is_directory(tables));
+  EXPECT_EQ(p.workspace.shown, std::vector<fs::path>{tables});
+}
+
+TEST_F(Library, SettingsRoundTripByteForByte) {
+  EXPECT_EQ(post({{"op", "getSettings"}}), Value("{}"));
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick"));
+  for (std::string text : {std::string("{\"volume\": 0.5, \"name\": \"é🎱\u2028\"}"),
+                           std::string("not json at all"), std::string(), std::string("a\0b", 3)}) {
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", text}}), Value(true));
+    EXPECT_EQ(post({{"op", "getSettings"}}), Value(text));
+  }
+  for (const Value& msg : {Value{{"op", "setSettings"}}, Value{{"op", "setSettings"}, {"json", 7}}}) {
+    EXPECT_EQ(post(msg), Value(true));
+    EXPECT_EQ(slurp(p.data() / "Tiltwick/settings.json"), "{}");
+  }
+}
+
+TEST_F(Library, SettingsFailures) {
+  spit(p.data() / "Tiltwick/settings.json", "\xc3\x28");
+  EXPECT_EQ(post({{"op", "getSettings"}}), Value("{}"));
+  fs::remove_all(p.data() / "Tiltwick");
+  spit(p.data() / "Tiltwick", "occupied");
+  auto got = post({{"op", "setSettings"}, {"json", "{}"}});
+  ASSERT_FALSE(got);
+  EXPECT_NE(got.error().find("Tiltwick"), std::string::npos) << got.error();
+  EXPECT_EQ(slurp(p.data() / "Tiltwick"), "occupied");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "fakes/disk.h"
+#include "fakes/platform.h"
+#include "storage/names.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using fake::slurp;
+using fake::spit;
+
+TEST(Folders, CarryOverFromTheOlderLocations) {
+  // Each case lays out some files under the home folder, reads tables, and looks at the result.
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // relative to home; a trailing "/" makes a folder
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  } cases[] = {
+      {"nothing on disk: nothing is created", {}, {}, {".local/share/Tiltwick"}},
+      {"former folder copied whole; legacy tables not consulted",
+       {".local/share/Kickrail/settings.json", ".local/share/Kickrail/Tables/k.pinball",
+        "Pinball/Tables/legacy.pinball"},
+       {".local/share/Tiltwick/settings.json", ".local/share/Tiltwick/Tables/k.pinball",
+        ".local/share/Kickrail/settings.json", ".local/share/Kickrail/Tables/k.pinball"},
+       {".local/share/Tiltwick/Tables/legacy.pinball"}},
+      {"existing support folder, even empty, wins over the former one",
+       {".local/share/Tiltwick/", ".local/share/Kickrail/settings.json"},
+       {},
+       {".local/share/Tiltwick/settings.json"}},
+      {"legacy tables: only the exact extensions, copied, originals kept",
+       {"Pinball/Tables/a.pinball", "Pinball/Tables/b.kickrail", "Pinball/Tables/c.txt",
+        "Pinball/Tables/d.PINBALL", "Pinball/Tables/.hidden.pinball", "Pinball/Tables/f.pinball/x"},
+       {".local/share/Tiltwick/Tables/a.pinball", ".local/share/Tiltwick/Tables/b.kickrail",
+        ".local/share/Tiltwick/Tables/.hidden.pinball", ".local/share/Tiltwick/Tables/f.pinball/x",
+        "Pinball/Tables/a.pinball", "Pinball/Tables/c.txt"},
+       {".local/share/Tiltwick/Tables/c.txt", ".local/share/Tiltwick/Tables/d.PINBALL"}},
+      {"existing empty tables folder: nothing copied",
+       {".local/share/Tiltwick/Tables/", "Pinball/Tables/a.pinball"},
+       {},
+       {".local/share/Tiltwick/Tables/a.pinball"}},
+  };
+  for (const auto& c : cases) {
+    fake::Platform p;
+    for (const auto& entry : c.before) {
+      if (entry.ends_with("/")) fs::create_directories(p.home() / entry);
+      else spit(p.home() / entry, entry);
+    }
+    auto app = p.app();
+    EXPECT_EQ(app->tables(), p.data() / "Tiltwick" / "Tables") << c.name;
+    EXPECT_EQ(app->support(), p.data() / "Tiltwick") << c.name;
+    for (const auto& entry : c.present) EXPECT_TRUE(fs::exists(p.home() / entry)) << c.name << ": " << entry;
+    for (const auto& entry : c.absent) EXPECT_FALSE(fs::exists(p.home() / entry)) << c.name << ": " << entry;
+  }
+}
+
+TEST(Folders, CopiedTablesKeepTheirContentAndNothingIsOverwritten) {
+  fake::Platform p;
+  spit(p.home() / "Pinball/Tables/a.pinball", "legacy text");
+  auto app = p.app();
+  EXPECT_EQ(slurp(app->tables() / "a.pinball"), "legacy text");
+}
+
+TEST(Folders, SelfTestUsesTheOutputFolderAndCarriesNothingOver) {
+  fake::Platform p;
+  spit(p.home() / ".local/share/Kickrail/settings.json", "{}");
+  spit(p.home() / "Pinball/Tables/a.pinball", "{}");
+  auto app = p.app({"--selftest", "s.js", "out"});
+  EXPECT_EQ(app->tables(), p.temp.path / "out" / "Tables");
+  EXPECT_EQ(app->support(), p.temp.path / "out");
+  EXPECT_FALSE(fs::exists(p.temp.path / "out"));
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick"));
+}
+
+TEST(Folders, KeptAfterTheFirstReadAndFailuresIgnored) {
+  fake::Platform p;
+  spit(p.home() / "Pinball/Tables/a.pinball", "{}");
+  p.files.failing = {"copy"};
+  auto app = p.app();
+  auto first = app->tables();
+  EXPECT_TRUE(fs::is_directory(first));
+  EXPECT_FALSE(fs::exists(first / "a.pinball"));
+  fs::remove_all(p.data());
+  p.files.failing.clear();
+  EXPECT_EQ(app->tables(), first);
+  EXPECT_FALSE(fs::exists(first));  // no second carry-over
+  app->tables = p.temp.path / "elsewhere";
+  EXPECT_EQ(app->tables(), p.temp.path / "elsewhere");
+}
+
+TEST(Names, CleaningTable) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> file;
+  } cases[] = {
+      {"My Table", "My Table.pinball"},
+      {"My Table.pinball", "My Table.pinball"},
+      {"Old.kickrail", "Old.pinball"},
+      {"Table.pinball.kickrail", "Table.pinball.pinball"},
+      {"Table.PINBALL", "Table.PINBALL.pinball"},
+      {"Table.pinball ", "Table.pinball.pinball"},
+      {"A/B: C?", "A-B- C-.pinball"},
+      {"  ..Night.. ", "Night.pinball"},
+      {"-x-", "-x-.pinball"},
+      {" / ", "-.pinball"},
+      {"One\r\nTwo", "One-Two.pinball"},
+      {"a\\b|c*d\"e<f>g", "a-b-c-d-e-f-g.pinball"},
+      {"L1\nL2\vL3\fL4\rL5\u0085L6\u2028L7\u2029", "L1-L2-L3-L4-L5-L6-L7-.pinball"},
+      {"e\u0301", "\u00e9.pinball"},
+      {":\u0301x", ":\u0301x.pinball"},  // a colon with a mark on it is another character
+      {"tab\there", "tab\there.pinball"},
+      {"🎱 Ünïcode", "🎱 Ünïcode.pinball"},
+      {std::string("a\0b", 3), "a-b.pinball"},
+      {"a/\u0301b", "a-b.pinball"},          // a slash stays a slash under a combining mark
+      {"\u0600/x", "-x.pinball"},            // or after a prepended character
+      {"../../etc/passwd", "-..-etc-passwd.pinball"},
+      {"...", std::nullopt},
+      {".pinball", std::nullopt},
+      {".kickrail", std::nullopt},
+      {"", std::nullopt},
+      {" . . ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tableFileName(c.name), c.file) << c.name;
+}
+
+TEST(Names, FileURLIsInsideTheTablesFolder) {
+  fake::Platform p;
+  auto app = p.app();
+  EXPECT_EQ(app->fileURL("A/B"), p.data() / "Tiltwick" / "Tables" / "A-B.pinball");
+  EXPECT_EQ(app->fileURL(".."), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tw
