@@ -7,11 +7,16 @@
 #include "app/app.h"
 #include "app/resources.h"
 #include "platform/gtk/application.h"
+#include "platform/gtk/cursor.h"
 #include "platform/gtk/files.h"
+#include "platform/gtk/inhibit.h"
+#include "platform/gtk/keyboard.h"
+#include "platform/gtk/menu.h"
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
 #include "platform/gtk/workspace.h"
+#include "updater/dialog.h"
 
 namespace {
 
@@ -40,8 +45,15 @@ int main(int argc, char** argv) {
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
   tw::gtk::FileManager workspace;
-  tw::App app({toolkit, queue, shell, defaults, files, workspace}, args, cwd,
-              tw::resourceFolder(override, program));
+  tw::updates::Dialogs dialogs;
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::gtk::KeyboardGrab hotKeys(application.get());
+  tw::gtk::Inhibitor activities(application.get());
+  tw::gtk::BlankCursor cursor;
+  tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
+  tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
+               cursor, menuBar},
+              args, cwd, tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), withoutSelfTest(args));
   return 0;
 }
