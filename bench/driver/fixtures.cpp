@@ -62,6 +62,26 @@ addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessag
   {op: 'setSettings', json: 'loaded'}));
 )";
 
+std::string padScript() {
+  return R"(
+(() => {
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  let changes = 0;
+  KR.pad = name => {
+    if (name !== 'a') return;
+    post({op: 'echo'}).catch(() => {});
+    if (++changes === )" + std::to_string(kPresses) + R"() rumbles();
+  };
+  async function rumbles() {
+    const t = performance.now();
+    for (let i = 0; i < )" + std::to_string(kRumbles) + R"(; i++) await post({op: 'rumble', left: 0.6, right: 0.3, ms: 20});
+    const us = (performance.now() - t) * 1000 / )" + std::to_string(kRumbles) + R"(;
+    post({op: 'done', us}).catch(() => {});
+  }
+})();
+)";
+}
+
 void tables(const fs::path& folder) {
   for (int n = 1; n <= kTables; ++n) {
     char name[32];

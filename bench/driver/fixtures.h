@@ -16,6 +16,12 @@ fs::path resources(const fs::path& folder, const std::string& body = "");
 // the settings text "loaded".
 extern const char* const kLoaded;
 
+// Page script for the controller run: echoes each KR.pad call of the A button to the host, and
+// after kPresses of them times 1,000 "rumble" requests, then posts "done".
+std::string padScript();
+constexpr int kPresses = 2000;
+constexpr int kRumbles = 1000;
+
 constexpr int kTables = 1000;
 constexpr size_t kTableBytes = 20 * 1024;
 constexpr size_t kBigTableBytes = 5 * 1024 * 1024;

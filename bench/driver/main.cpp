@@ -1,6 +1,6 @@
 // Runs every figure for Tiltwick and for the bare WebKitGTK host, alternating which goes first,
 // and prints one table. Usage:
-//   driver --tiltwick P --baseline P --stamp P --micro P [--quick] [--only GROUP]...
+//   driver --tiltwick P --baseline P --stamp P --probe P --micro P [--quick] [--only GROUP]...
 
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@ struct Program {
 };
 
 struct Options {
-  fs::path tiltwick, baseline, stamp, micro;
+  fs::path tiltwick, baseline, stamp, probe, micro;
   bool quick = false;  // one round of each figure, to see that everything runs
   std::vector<std::string> only;  // the groups to run; all when empty
 };
@@ -54,6 +55,9 @@ class Bench {
       : options_(o), programs_{{{"tiltwick", o.tiltwick}, {"baseline", o.baseline}}} {
     plain_ = resources(sandbox_.root() / "plain");
     idle_ = resources(sandbox_.root() / "idle", kLoaded);
+    pad_ = resources(sandbox_.root() / "pad", std::string(kLoaded) + padScript());
+    // No update check reaches out to the network from a benchmark, and none wakes the idle program.
+    spit(sandbox_.root() / "config" / "Tiltwick" / "defaults.ini", "[Defaults]\nCheckForUpdatesAutomatically=false\n");
     bus();
   }
 
@@ -65,6 +69,7 @@ class Bench {
   void bridge();
   void library();
   void footprint();
+  void controller();
   void micro();
 
   const std::vector<Row>& rows() const { return rows_; }
@@ -80,12 +85,14 @@ class Bench {
   void rounds(int count, const std::function<Figures(int side)>& run);
   Row& row(const std::string& figure, const std::string& unit);
   Outcome selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out);
-  Figures idle(int side);
+  enum class Controller { none, active, background };
+  Figures idle(int side, Controller controller);
+  Figures input(int side);
 
   Options options_;
   std::array<Program, 2> programs_;
   Sandbox sandbox_;
-  fs::path plain_, idle_;
+  fs::path plain_, idle_, pad_;
   pid_t bus_ = -1;
   std::vector<Row> rows_;
 };
@@ -206,21 +213,30 @@ void Bench::library() {
   });
 }
 
-// Memory after load, and CPU over 10 s of idling after 2 s to settle, of the program in its
-// normal window and of the web processes it started.
-Bench::Figures Bench::idle(int side) {
+// Memory after load, and CPU over 10 s of idling after settling, of the program in its normal
+// window and of the web processes it started; with the probe's virtual controller when asked.
+Bench::Figures Bench::idle(int side, Controller controller) {
   const auto& program = programs_[side];
   auto settings = sandbox_.data() / "Tiltwick" / "settings.json";
   std::error_code ec;
   fs::remove(settings, ec);
-  pid_t pid = start({program.path.string()}, sandbox_.environment(idle_), sandbox_.root() / (program.name + ".log"));
+  std::map<std::string, std::string> probe;
+  if (controller != Controller::none) {
+    probe = {{"LD_PRELOAD", options_.probe.string()}, {"PROBE_OUT", (sandbox_.root() / "probe-idle").string()},
+             {"PROBE_PRESSES", "0"}};
+    if (controller == Controller::background) probe["PROBE_BACKGROUND"] = "1";
+  }
+  pid_t pid = start({program.path.string()}, sandbox_.environment(idle_, probe),
+                    sandbox_.root() / (program.name + ".log"));
   for (int i = 0; i < 3000 && slurp(settings) != "loaded"; ++i) sleep(0.01);
   if (pid < 0 || slurp(settings) != "loaded") {
     std::fprintf(stderr, "%s did not load its page\n", program.name.c_str());
     if (pid > 0) stop(pid);
     return {};
   }
-  sleep(2);
+  // The probe plugs its controller in half a second after the page's first message, and the
+  // host's slow pump takes up to a second to notice it.
+  sleep(controller == Controller::none ? 2 : 3.5);
   auto family = descendants(pid);
   auto ui = memory(pid);
   Memory web;
@@ -241,16 +257,81 @@ Bench::Figures Bench::idle(int side) {
   double percent = (used() - before) / seconds * 100;
   stop(pid);
 
-  return {{"UI process resident (RSS) after load", "MB", ui.rss},
-          {"UI process proportional (PSS) after load", "MB", ui.pss},
+  if (controller == Controller::background)
+    return {{"CPU idle 10 s, all processes, a controller, window in the background", "%", percent}};
+  if (controller == Controller::active)
+    return {{"UI process RSS, a controller attached", "MB", ui.rss},
+            {"CPU idle 10 s, all processes, a controller, window active", "%", percent}};
+  return {{"UI process RSS after load", "MB", ui.rss},
+          {"UI process PSS after load", "MB", ui.pss},
           {"WebKit child processes RSS", "MB", web.rss},
           {"WebKit child processes PSS", "MB", web.pss},
-          {"CPU idle, all processes, 10 s, no controller", "%", percent}};
+          {"CPU idle 10 s, all processes, no controller", "%", percent}};
 }
 
 void Bench::footprint() {
   std::fprintf(stderr, "footprint ");
-  rounds(runs(2), [&](int side) { return idle(side); });
+  rounds(runs(2), [&](int side) { return idle(side, Controller::none); });
+  std::fprintf(stderr, "footprint with a controller ");
+  rounds(runs(1), [&](int side) { return idle(side, Controller::active); });
+  rounds(runs(1), [&](int side) { return idle(side, Controller::background); });
+}
+
+namespace {
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  size_t i = size_t(std::ceil(q * double(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+// Button changes of the probe's virtual controller until the page hears of them, and "rumble"
+// from the page to its reply.
+Bench::Figures Bench::input(int side) {
+  const auto& program = programs_[side];
+  auto result = sandbox_.root() / ("probe-" + program.name);
+  std::error_code ec;
+  fs::remove(result, ec);
+  std::map<std::string, std::string> probe{{"LD_PRELOAD", options_.probe.string()},
+                                           {"PROBE_OUT", result.string()},
+                                           {"PROBE_PRESSES", std::to_string(kPresses)}};
+  pid_t pid = start({program.path.string()}, sandbox_.environment(pad_, probe), sandbox_.root() / (program.name + ".log"));
+  for (int i = 0; i < 9000 && !fs::exists(result); ++i) sleep(0.01);
+  if (pid > 0) stop(pid);
+  std::vector<double> latency, native, rumble;
+  double page = NAN;
+  std::istringstream lines(slurp(result));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    long long a = 0, b = 0, c = 0;
+    in >> kind >> a >> b >> c;
+    // The host's part is timed exactly; the page's part is half the way there and back.
+    if (kind == "press" && a && b && c) {
+      native.push_back((b - a) / 1e6);
+      latency.push_back((b - a) / 1e6 + (c - b) / 2e6);
+    }
+    if (kind == "rumble" && a && b) rumble.push_back((b - a) / 1e3);
+    if (kind == "page") page = double(a) / 1e3;
+  }
+  if (latency.size() < kPresses * 9 / 10)
+    std::fprintf(stderr, "%s: %zu of %d button changes reached the page\n", program.name.c_str(), latency.size(), kPresses);
+  if (latency.empty()) return {};
+  return {{"input: button change to the page's KR.pad, median", "ms", percentile(latency, 0.5)},
+          {"input: button change to the page's KR.pad, 99th percentile", "ms", percentile(latency, 0.99)},
+          {"input: button change to KR.pad handed to WebKit, median", "ms", percentile(native, 0.5)},
+          {"input: button change to KR.pad handed to WebKit, 99th percentile", "ms", percentile(native, 0.99)},
+          {"rumble: arrival to reply in the host, median", "µs", percentile(rumble, 0.5)},
+          {"rumble: arrival to reply in the host, 99th percentile", "µs", percentile(rumble, 0.99)},
+          {"rumble: page's post to its reply, mean of 1,000", "µs", page}};
+}
+
+void Bench::controller() {
+  std::fprintf(stderr, "input and rumble ");
+  rounds(runs(1), [&](int side) { return input(side); });
 }
 
 // Google Benchmark's figures for the program's own hot paths; the bare host has no counterpart.
@@ -274,7 +355,8 @@ void Bench::micro() {
 std::optional<Options> parse(int argc, char** argv) {
   Options o;
   std::map<std::string, fs::path*> paths{
-      {"--tiltwick", &o.tiltwick}, {"--baseline", &o.baseline}, {"--stamp", &o.stamp}, {"--micro", &o.micro}};
+      {"--tiltwick", &o.tiltwick}, {"--baseline", &o.baseline}, {"--stamp", &o.stamp}, {"--probe", &o.probe},
+      {"--micro", &o.micro}};
   for (int i = 1; i < argc; ++i) {
     std::string key = argv[i];
     if (key == "--quick") o.quick = true;
@@ -294,7 +376,7 @@ std::optional<Options> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   auto options = bench::parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: driver --tiltwick P --baseline P --stamp P --micro P [--quick] [--only GROUP]...\n");
+    std::fprintf(stderr, "usage: driver --tiltwick P --baseline P --stamp P --probe P --micro P [--quick] [--only GROUP]...\n");
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -302,6 +384,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<std::string, void (bench::Bench::*)()>> groups{
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
+      {"controller", &bench::Bench::controller},
       {"micro", &bench::Bench::micro}};
   for (const auto& [name, run] : groups)
     if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())

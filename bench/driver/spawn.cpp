@@ -44,7 +44,8 @@ Sandbox::~Sandbox() {
   fs::remove_all(root_, ec);
 }
 
-std::vector<std::string> Sandbox::environment(const fs::path& resources) const {
+std::vector<std::string> Sandbox::environment(const fs::path& resources,
+                                              const std::map<std::string, std::string>& more) const {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -62,6 +63,7 @@ std::vector<std::string> Sandbox::environment(const fs::path& resources) const {
   vars["TILTWICK_RESOURCES"] = resources.string();
   vars["NO_AT_BRIDGE"] = "1";  // no accessibility bus to start, for either program
   for (const auto& [k, v] : extra) vars[k] = v;
+  for (const auto& [k, v] : more) vars[k] = v;
   std::vector<std::string> out;
   for (const auto& [k, v] : vars) out.push_back(k + "=" + v);
   return out;

@@ -21,8 +21,9 @@ class Sandbox {
 
   const fs::path& root() const { return root_; }
   fs::path data() const { return root_ / "data"; }
-  // The environment a program runs in, with this folder holding web/index.html.
-  std::vector<std::string> environment(const fs::path& resources) const;
+  // The environment a program runs in, with this folder holding web/index.html, and more.
+  std::vector<std::string> environment(const fs::path& resources,
+                                       const std::map<std::string, std::string>& more = {}) const;
 
   std::map<std::string, std::string> extra;  // entries every program gets
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "baseline/pads.h"
+
 namespace {
 
 struct Host {
@@ -26,6 +28,7 @@ struct Host {
 };
 
 Host host;
+bool playing = false;
 
 std::string property(JSCValue* object, const char* name) {
   JSCValue* v = jsc_value_object_get_property(object, name);
@@ -116,6 +119,17 @@ void save(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) 
   answer(reply, result);
 }
 
+void rumble(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) {
+  auto number = [body](const char* name, double otherwise) {
+    JSCValue* v = jsc_value_object_get_property(body, name);
+    double n = jsc_value_is_number(v) ? jsc_value_to_double(v) : otherwise;
+    g_object_unref(v);
+    return n;
+  };
+  baseline::rumble(number("left", 0), number("right", 0), number("ms", 50),
+                   [&](const char* report) { answer(reply, jsc_value_new_string(context, report)); });
+}
+
 void setSettings(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) {
   std::string json = property(body, "json");
   g_mkdir_with_parents(host.support.c_str(), 0755);
@@ -136,7 +150,10 @@ gboolean message(WebKitUserContentManager*, JSCValue* body, WebKitScriptMessageR
     list(context, reply);
   } else if (op == "save") {
     save(context, body, reply);
+  } else if (op == "rumble") {
+    rumble(context, body, reply);
   } else if (op == "playing") {
+    playing = flag(body, "on");
     answer(reply, jsc_value_new_boolean(context, TRUE));
   } else {
     webkit_script_message_reply_return_error_message(reply, ("unknown: " + op).c_str());
@@ -231,6 +248,7 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(host.view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
+  if (!testing) baseline::pads(host.view);
 
   gchar* uri = g_filename_to_uri(page.c_str(), nullptr, nullptr);
   webkit_web_view_load_uri(host.view, uri);
