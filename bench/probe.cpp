@@ -71,6 +71,7 @@ void press() {
   std::mt19937 random(8);
   std::uniform_int_distribution<int> pause(2000, 6000);  // µs
   bool down = false;
+  int lost = 0;  // changes in a row that never reached the page
   for (int i = 0; i < presses; ++i) {
     usleep(pause(random));
     down = !down;
@@ -81,7 +82,9 @@ void press() {
     pending = true;
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, down ? SDL_PRESSED : SDL_RELEASED);
     for (int w = 0; w < 4000 && pending; ++w) usleep(50);
-    pending = false;
+    // A host that forwards nothing gets no rumble requests either: report what there is.
+    lost = pending.exchange(false) ? lost + 1 : 0;
+    if (lost == 20) return write(0);
   }
 }
 
@@ -98,6 +101,8 @@ void unfocus() {
 
 gboolean plug(gpointer) {
   if (std::getenv("PROBE_BACKGROUND")) unfocus();
+  // A host without SDL has no controllers to plug in.
+  if (!dlsym(RTLD_DEFAULT, "SDL_JoystickAttachVirtualEx")) return write(0), G_SOURCE_REMOVE;
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

@@ -255,7 +255,12 @@ Bench::Figures Bench::idle(int side, Controller controller) {
   sleep(10);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   double percent = (used() - before) / seconds * 100;
+  bool lived = !alive({pid}).empty();
   stop(pid);
+  if (!lived) {
+    std::fprintf(stderr, "%s ended while idling\n", program.name.c_str());
+    return {};
+  }
 
   if (controller == Controller::background)
     return {{"CPU idle 10 s, all processes, a controller, window in the background", "%", percent}};
@@ -299,7 +304,7 @@ Bench::Figures Bench::input(int side) {
                                            {"PROBE_OUT", result.string()},
                                            {"PROBE_PRESSES", std::to_string(kPresses)}};
   pid_t pid = start({program.path.string()}, sandbox_.environment(pad_, probe), sandbox_.root() / (program.name + ".log"));
-  for (int i = 0; i < 9000 && !fs::exists(result); ++i) sleep(0.01);
+  for (int i = 0; i < 6000 && !fs::exists(result); ++i) sleep(0.01);
   if (pid > 0) stop(pid);
   std::vector<double> latency, native, rumble;
   double page = NAN;

@@ -282,7 +282,12 @@ std::optional<Rect> Toolkit::workArea() {
 }
 
 std::unique_ptr<Window> Toolkit::window(const WindowSpec& spec) {
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  // The dark variant parses the whole theme again. First thing once the main loop runs, before
+  // any frame is drawn, it no longer holds up the start of the web process.
+  g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer) -> gboolean {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    return G_SOURCE_REMOVE;
+  }, nullptr, nullptr);
   return std::make_unique<AppWindow>(app_, spec);
 }
 
