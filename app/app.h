@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/controllers.h"
 #include "platform/files.h"
 #include "platform/queue.h"
 #include "platform/shell.h"
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
+#include "rumble/rumble.h"
 
 namespace tw {
 
@@ -36,6 +38,8 @@ struct Ports {
   Shell& shell;
   Defaults& defaults;
   Files& files;
+  Serial& rumbleQueue;
+  Controllers& controllers;
 };
 
 class App : public AppEvents, public WebEvents {
@@ -47,6 +51,7 @@ class App : public AppEvents, public WebEvents {
 
   std::optional<Testing> testing;
   Files& files;
+  std::shared_ptr<Rumble> rumble;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -63,6 +68,10 @@ class App : public AppEvents, public WebEvents {
 
   // The bridge.
   void message(const Value& body, Reply reply) override;
+  void rumbleOp(const Value& msg, Reply reply);
+
+  // Game controllers.
+  void connect(const Pad& controller);
 
   // Table files handed over by the desktop.
   void open(const std::filesystem::path& file);
@@ -72,6 +81,8 @@ class App : public AppEvents, public WebEvents {
   void testOp(const std::string& op, const Value& msg, Reply reply);
 
  private:
+  void forward(const Pad& controller, const std::string& name, float value);
+
   Ports ports_;
   std::filesystem::path resources_;
 };

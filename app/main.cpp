@@ -5,11 +5,14 @@
 
 #include "app/app.h"
 #include "app/resources.h"
+#include "platform/none/controllers.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/files.h"
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
+#include "platform/sdl/controllers.h"
+#include "platform/worker.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -25,8 +28,13 @@ int main(int argc, char** argv) {
   tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
-  tw::App app({toolkit, queue, shell, defaults, files}, args, cwd,
+  tw::Worker rumbleQueue("rumble");
+  auto gamepads = tw::sdl::Gamepads::start();
+  tw::none::Controllers noControllers;
+  tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
+  tw::App app({toolkit, queue, shell, defaults, files, rumbleQueue, controllers}, args, cwd,
               tw::resourceFolder(override, program));
+  if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.testing.has_value(), argv[0]);
   return 0;
 }

@@ -25,6 +25,7 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
          std::filesystem::path resources)
     : testing(parseTesting(args, cwd)),
       files(ports.files),
+      rumble(Rumble::make(ports.rumbleQueue, ports.queue, ports.controllers)),
       ports_(ports),
       resources_(std::move(resources)) {}
 
@@ -45,6 +46,14 @@ void App::launched() {
   web->load(page, page.parent_path());
   if (testing) return;
   window->present("Kickrail");
+  ports_.controllers.onConnect([this](Pad controller) {
+    if (controller) connect(controller);
+  });
+  ports_.controllers.onDisconnect([this](Pad controller) {
+    if (controller) rumble->lost(controller);
+    js("KR.padGone()");
+  });
+  for (const auto& controller : ports_.controllers.connected()) connect(controller);
 }
 
 }  // namespace tw

@@ -15,7 +15,9 @@ struct Entry {
 };
 
 // Tested in this order; the first exact match runs.
-constexpr std::array<Entry, 0> kCommands{};
+constexpr std::array<Entry, 1> kCommands{{
+    {"rumble", &App::rumbleOp},
+}};
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/controllers.h"
+#include "fakes/haptics.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
 #include "fakes/window.h"
@@ -37,6 +39,8 @@ struct Platform {
   Shell shell;
   Defaults defaults;
   gtk::LocalFiles files;
+  Serial rumbleQueue;
+  Controllers controllers;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
 
@@ -45,7 +49,7 @@ struct Platform {
     std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
   }
 
-  Ports ports() { return {toolkit, queue, shell, defaults, files}; }
+  Ports ports() { return {toolkit, queue, shell, defaults, files, rumbleQueue, controllers}; }
 
   // An App for these arguments (after the program path), not yet launched.
   std::unique_ptr<App> app(std::vector<std::string> args = {}) {
@@ -61,6 +65,12 @@ struct Platform {
   }
 
   Web& web() { return *toolkit.last->web; }
+
+  // Runs the rumble queue and the main queue until neither has work left.
+  void settle() {
+    while (rumbleQueue.drain() + queue.drain() > 0) {
+    }
+  }
 };
 
 }  // namespace tw::fake
