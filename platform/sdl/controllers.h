@@ -29,11 +29,10 @@ class Gamepads : public tw::Controllers {
   void onConnect(std::function<void(Pad)> fn) override;
   void onDisconnect(std::function<void(Pad)> fn) override;
 
-  // Pumps SDL once: follows connections, and forwards input while the window is active.
-  void pump();
-
  private:
   Gamepads();
+  // Pumps SDL once: follows connections, and forwards input while the window is active.
+  void pump();
   void add(int index);
   void remove(SDL_JoystickID id);
   void handle(const SDL_Event& event);
