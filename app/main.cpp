@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
   tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
-  tw::Worker rumbleQueue("rumble");
-  auto gamepads = tw::sdl::Gamepads::start();
+  // A self-test run never looks at controllers, so it leaves SDL and the devices alone.
+  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start();
   tw::none::Controllers noControllers;
   tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
+  tw::Worker rumbleQueue("rumble");  // stops before the controllers its tasks may ask about
   tw::App app({toolkit, queue, shell, defaults, files, rumbleQueue, controllers}, args, cwd,
               tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });

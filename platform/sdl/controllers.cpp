@@ -9,8 +9,11 @@ namespace tw::sdl {
 
 namespace {
 
-constexpr guint kFast = 1;     // ms: input reaches the page within about a millisecond
-constexpr guint kSlow = 100;   // ms: hot-plugging and noticing the window become active
+// Milliseconds between pumps. Every wake-up of the main loop costs tens of microseconds, so
+// only input that reaches the page gets the fast pace.
+constexpr guint kInput = 1;         // a controller and the window active: within a millisecond
+constexpr guint kBackground = 250;  // a controller, the window inactive: to notice it activate
+constexpr guint kIdle = 1000;       // no controller: hot-plugging only
 
 constexpr int kElements = int(Element::rightThumbstickY) + 1;
 
@@ -269,11 +272,10 @@ void Gamepads::publish() {
   list_.store(std::make_shared<const std::vector<Pad>>(pads_.begin(), pads_.end()));
 }
 
-// Fast only while there is input to forward; the slow pace still follows hot-plugging.
 void Gamepads::schedule() {
-  bool fast = wasActive_ && std::any_of(pads_.begin(), pads_.end(),
-                                        [](const auto& p) { return p->extended() != nullptr; });
-  guint interval = fast ? kFast : kSlow;
+  bool attached = std::any_of(pads_.begin(), pads_.end(),
+                              [](const auto& p) { return p->extended() != nullptr; });
+  guint interval = !attached ? kIdle : wasActive_ ? kInput : kBackground;
   if (timer_ && interval == interval_) return;
   if (timer_) g_source_remove(timer_);
   interval_ = interval;

@@ -15,7 +15,7 @@ namespace tw::sdl {
 class Gamepad;
 
 // SDL's game controllers, pumped from the main loop: every millisecond while a controller is
-// attached and the window is active, a few times a second otherwise, for hot-plugging only.
+// attached and the window is active, rarely otherwise.
 class Gamepads : public tw::Controllers {
  public:
   // Starts SDL's controller subsystem alone; null when it cannot start.

@@ -28,8 +28,12 @@ bool spin(const std::function<bool()>& until, int ms = 3000) {
 }
 
 void wait(int ms) {
-  gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
-  spin([end] { return g_get_monotonic_time() >= end; }, ms + 1000);
+  bool done = false;
+  g_timeout_add(ms, +[](gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &done);
+  spin([&] { return done; }, ms + 1000);
 }
 
 // A controller made by SDL itself, recording what its motors were told.
@@ -154,13 +158,18 @@ TEST_F(Backend, LeavingSendsPadGone) {
 }
 
 TEST_F(Backend, ControllersPresentAtStartAreConnected) {
-  VirtualPad pad;
-  wait(150);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // keeps the virtual pad across the restart
+  auto pad = std::make_unique<VirtualPad>();
+  pads = sdl::Gamepads::start();
+  pads->activeWhen([] { return true; });
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
   EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
-  pad.button(SDL_CONTROLLER_BUTTON_B, true);
+  pad->button(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(sends("KR.pad('b',1.0)"));
+  app.reset();
+  pad.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 TEST_F(Backend, AJoystickWithoutMappingIsFollowedButNotAccepted) {
