@@ -17,10 +17,39 @@ constexpr guint kIdle = 1000;       // no controller: hot-plugging only
 
 constexpr int kElements = int(Element::rightThumbstickY) + 1;
 
-float unit(Sint16 raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
+// What an element is read from, as GameController reports it: a button as 0 or 1; an axis
+// scaled to -1…1, turned so that up is positive (SDL's y axes grow downwards), and for a
+// trigger or one direction of a stick only its positive half.
+struct Source {
+  bool button;
+  int index;
+  float sign = 1;
+  bool half = false;
+};
 
-// SDL's y axes grow downwards; the page's grow upwards.
-float up(Sint16 raw) { return -unit(raw); }
+// In the order of Element.
+constexpr std::array<Source, kElements> kSources{{
+    {true, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {true, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {false, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, true},
+    {false, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, true},
+    {true, SDL_CONTROLLER_BUTTON_A},
+    {true, SDL_CONTROLLER_BUTTON_B},
+    {true, SDL_CONTROLLER_BUTTON_X},
+    {true, SDL_CONTROLLER_BUTTON_Y},
+    {true, SDL_CONTROLLER_BUTTON_START},
+    {true, SDL_CONTROLLER_BUTTON_BACK},
+    {true, SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {true, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {true, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {true, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {false, SDL_CONTROLLER_AXIS_RIGHTX, -1, true},
+    {false, SDL_CONTROLLER_AXIS_RIGHTX, 1, true},
+    {false, SDL_CONTROLLER_AXIS_RIGHTY, -1, true},
+    {false, SDL_CONTROLLER_AXIS_LEFTY, -1},
+    {false, SDL_CONTROLLER_AXIS_LEFTX, 1},
+    {false, SDL_CONTROLLER_AXIS_RIGHTY, -1},
+}};
 
 // An element of the profile; its callback fires whenever its value changes.
 class Input : public Button, public Axis {
@@ -45,7 +74,8 @@ class Input : public Button, public Axis {
 // A controller SDL knows. Only those SDL has a game-controller mapping for offer the profile.
 class Gamepad : public Controller, public Profile {
  public:
-  Gamepad(SDL_JoystickID id, SDL_GameController* controller) : id(id), controller_(controller) {
+  Gamepad(SDL_JoystickID id, SDL_GameController* controller)
+      : id(id), mapped_(controller != nullptr), controller_(controller) {
     if (!controller_) return;
     if (SDL_GameControllerHasRumble(controller_)) {
       motors_ = std::make_shared<Motors>(controller_);
@@ -57,7 +87,8 @@ class Gamepad : public Controller, public Profile {
 
   const SDL_JoystickID id;
 
-  tw::Profile* extended() override { return controller_ ? this : nullptr; }
+  // Fixed from the start, since the rumble queue may ask at any time.
+  tw::Profile* extended() override { return mapped_ ? this : nullptr; }
   tw::Haptics* haptics() override { return rumbler_.get(); }
 
   tw::Button* button(Element e) override {
@@ -93,67 +124,18 @@ class Gamepad : public Controller, public Profile {
   }
 
  private:
-  float pressed(SDL_GameControllerButton b) const { return buttons_[b] ? 1.0f : 0.0f; }
-  Sint16 raw(SDL_GameControllerAxis a) const { return axes_[a]; }
-
-  // An element's value from the raw state, as GameController reports it.
   float value(Element e) const {
-    switch (e) {
-      case Element::leftShoulder: return pressed(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-      case Element::rightShoulder: return pressed(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-      case Element::leftTrigger: return std::max(0.0f, unit(raw(SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
-      case Element::rightTrigger: return std::max(0.0f, unit(raw(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
-      case Element::buttonA: return pressed(SDL_CONTROLLER_BUTTON_A);
-      case Element::buttonB: return pressed(SDL_CONTROLLER_BUTTON_B);
-      case Element::buttonX: return pressed(SDL_CONTROLLER_BUTTON_X);
-      case Element::buttonY: return pressed(SDL_CONTROLLER_BUTTON_Y);
-      case Element::buttonMenu: return pressed(SDL_CONTROLLER_BUTTON_START);
-      case Element::buttonOptions: return pressed(SDL_CONTROLLER_BUTTON_BACK);
-      case Element::dpadUp: return pressed(SDL_CONTROLLER_BUTTON_DPAD_UP);
-      case Element::dpadDown: return pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-      case Element::dpadLeft: return pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-      case Element::dpadRight: return pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-      case Element::rightThumbstickLeft: return std::max(0.0f, -unit(raw(SDL_CONTROLLER_AXIS_RIGHTX)));
-      case Element::rightThumbstickRight: return std::max(0.0f, unit(raw(SDL_CONTROLLER_AXIS_RIGHTX)));
-      case Element::rightThumbstickUp: return std::max(0.0f, up(raw(SDL_CONTROLLER_AXIS_RIGHTY)));
-      case Element::leftThumbstickY: return up(raw(SDL_CONTROLLER_AXIS_LEFTY));
-      case Element::leftThumbstickX: return unit(raw(SDL_CONTROLLER_AXIS_LEFTX));
-      case Element::rightThumbstickY: return up(raw(SDL_CONTROLLER_AXIS_RIGHTY));
-    }
-    return 0;
+    const auto& from = kSources[int(e)];
+    if (from.button) return buttons_[from.index] ? 1.0f : 0.0f;
+    float v = from.sign * std::clamp(axes_[from.index] / 32767.0f, -1.0f, 1.0f);
+    return from.half ? std::max(0.0f, v) : v;
   }
 
-  // Whether the controller's mapping has what the element is read from.
   bool has(Element e) const {
-    auto hasButton = [this](SDL_GameControllerButton b) {
-      return SDL_GameControllerHasButton(controller_, b) == SDL_TRUE;
-    };
-    auto hasAxis = [this](SDL_GameControllerAxis a) {
-      return SDL_GameControllerHasAxis(controller_, a) == SDL_TRUE;
-    };
-    switch (e) {
-      case Element::leftShoulder: return hasButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-      case Element::rightShoulder: return hasButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-      case Element::leftTrigger: return hasAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-      case Element::rightTrigger: return hasAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-      case Element::buttonA: return hasButton(SDL_CONTROLLER_BUTTON_A);
-      case Element::buttonB: return hasButton(SDL_CONTROLLER_BUTTON_B);
-      case Element::buttonX: return hasButton(SDL_CONTROLLER_BUTTON_X);
-      case Element::buttonY: return hasButton(SDL_CONTROLLER_BUTTON_Y);
-      case Element::buttonMenu: return hasButton(SDL_CONTROLLER_BUTTON_START);
-      case Element::buttonOptions: return hasButton(SDL_CONTROLLER_BUTTON_BACK);
-      case Element::dpadUp: return hasButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
-      case Element::dpadDown: return hasButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-      case Element::dpadLeft: return hasButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-      case Element::dpadRight: return hasButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-      case Element::rightThumbstickLeft:
-      case Element::rightThumbstickRight: return hasAxis(SDL_CONTROLLER_AXIS_RIGHTX);
-      case Element::rightThumbstickUp:
-      case Element::rightThumbstickY: return hasAxis(SDL_CONTROLLER_AXIS_RIGHTY);
-      case Element::leftThumbstickY: return hasAxis(SDL_CONTROLLER_AXIS_LEFTY);
-      case Element::leftThumbstickX: return hasAxis(SDL_CONTROLLER_AXIS_LEFTX);
-    }
-    return false;
+    const auto& from = kSources[int(e)];
+    return (from.button ? SDL_GameControllerHasButton(controller_, SDL_GameControllerButton(from.index))
+                        : SDL_GameControllerHasAxis(controller_, SDL_GameControllerAxis(from.index))) ==
+           SDL_TRUE;
   }
 
   void update() {
@@ -161,7 +143,8 @@ class Gamepad : public Controller, public Profile {
       if (present_[e]) inputs_[e].set(value(Element(e)));
   }
 
-  SDL_GameController* controller_;
+  const bool mapped_;
+  SDL_GameController* controller_;  // null once the controller is gone
   std::shared_ptr<Motors> motors_;
   std::unique_ptr<Rumbler> rumbler_;
   std::array<Input, kElements> inputs_;

@@ -133,19 +133,21 @@ TEST_F(Backend, TheRightStickIsReadAsItsDirections) {
   launch();
   VirtualPad pad;
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  auto none = [&](const char* name) {
+    wait(20);
+    return std::none_of(sent().begin(), sent().end(),
+                        [&](const std::string& s) { return s.find(name) != std::string::npos; });
+  };
+  pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MAX);
+  EXPECT_TRUE(sends("KR.pad('ry',-1.0)"));
+  EXPECT_TRUE(none("'rsu'")) << "down has no button of its own";
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MIN);
   EXPECT_TRUE(sends("KR.pad('ry',1.0)"));
   EXPECT_TRUE(sends("KR.pad('rsu',1.0)"));
-  pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MAX);
-  EXPECT_TRUE(sends("KR.pad('ry',-1.0)"));
-  EXPECT_TRUE(sends("KR.pad('rsu',0.0)"));
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, SDL_JOYSTICK_AXIS_MIN);
   EXPECT_TRUE(sends("KR.pad('rsl',1.0)"));
-  wait(20);
-  for (const auto& s : sent()) {
-    EXPECT_EQ(s.find("'rx'"), std::string::npos) << s;
-    EXPECT_EQ(s.find("'rsr'"), std::string::npos) << s;
-  }
+  EXPECT_TRUE(none("'rx'"));
+  EXPECT_TRUE(none("'rsr'"));
 }
 
 TEST_F(Backend, LeavingSendsPadGone) {
