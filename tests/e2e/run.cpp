@@ -77,6 +77,8 @@ Outcome Sandbox::command(std::vector<std::string> argText, double limit) {
   vars["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
   vars["TILTWICK_RESOURCES"] = (root_ / "resources").string();
   vars["NO_AT_BRIDGE"] = "1";
+  // No session bus unless a test brings its own: without an address GLib would start one.
+  vars["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (root_ / "no-bus").string();
   vars["TILTWICK"] = TILTWICK_PROGRAM_PATH;
   for (const auto& [k, v] : env) vars[k] = v;
 
