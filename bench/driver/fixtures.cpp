@@ -32,9 +32,6 @@ async function inFlight(body, blocks, batches, count) {
   }
   return figures;
 }
-// Whether the program answers the op at once as a command of its own.
-const answers = body => Promise.race([post(body).then(() => true, () => false),
-                                      new Promise(done => setTimeout(() => done(false), 100))]);
 )";
 
 std::string table(int n) {
@@ -110,7 +107,7 @@ const measure = async (body, name) => {
   out[name + 'InFlight'] = await inFlight(body, 4, 5, 1000);
 };
 await measure(get, 'get');
-if (await answers(playing)) await measure(playing, 'playing');
+await measure(playing, 'playing');
 return JSON.stringify(out);
 )";
 }

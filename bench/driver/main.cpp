@@ -100,7 +100,7 @@ class Bench {
 Row& Bench::row(const std::string& figure, const std::string& unit) {
   for (auto& r : rows_)
     if (r.figure == figure) return r;
-  rows_.push_back({figure, unit, {}, {}, {}});
+  rows_.push_back({figure, unit, {}, {}});
   return rows_.back();
 }
 
@@ -194,8 +194,6 @@ void Bench::bridge() {
     blocks("playingInFlight", "round trip playing off, 1,000 in flight");
     return f;
   });
-  for (auto* figure : {"round trip playing off, 20,000 one after another", "round trip playing off, 1,000 in flight"})
-    if (auto& r = row(figure, "µs"); std::isnan(median(r.tiltwick))) r.note = "no \"playing\" command yet";
 }
 
 void Bench::library() {
@@ -394,9 +392,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, run] : groups)
     if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
       (b.*run)();
-  char title[160];
+  char title[200];
   std::snprintf(title, sizeof title,
-                "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio = Tiltwick median / baseline median",
+                "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio: the median of Tiltwick / baseline over rounds",
                 sysconf(_SC_NPROCESSORS_ONLN));
   bench::print(title, b.rows());
   return 0;

@@ -63,8 +63,7 @@ double median(std::vector<double> v) {
 void print(const std::string& title, const std::vector<Row>& rows) {
   std::vector<std::vector<std::string>> cells{{"figure", "Tiltwick (min / median / max)", "baseline (min / median / max)", "ratio"}};
   for (const auto& row : rows) {
-    auto t = finite(row.tiltwick).empty() && !row.note.empty() ? row.note : spread(row.tiltwick);
-    cells.push_back({row.figure + ", " + row.unit, t, spread(row.baseline), ratio(row)});
+    cells.push_back({row.figure + ", " + row.unit, spread(row.tiltwick), spread(row.baseline), ratio(row)});
   }
   std::vector<size_t> widths(4, 0);
   for (const auto& line : cells)

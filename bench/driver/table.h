@@ -12,7 +12,6 @@ struct Row {
   std::string unit;
   std::vector<double> tiltwick;
   std::vector<double> baseline;
-  std::string note;  // shown in place of Tiltwick's figures when it has none
 };
 
 // The median of the numbers that are not NaN; NaN when there are none.
