@@ -10,7 +10,9 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/queue.h"
+#include "platform/menu.h"
 #include "platform/shell.h"
+#include "platform/updates.h"
 #include "platform/value.h"
 #include "platform/web.h"
 #include "platform/window.h"
@@ -38,9 +40,10 @@ struct Ports {
   Defaults& defaults;
   Files& files;
   Workspace& workspace;
+  UpdateFramework& framework;
 };
 
-class App : public AppEvents, public WebEvents {
+class App : public AppEvents, public WebEvents, public UpdaterDelegate {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -51,6 +54,7 @@ class App : public AppEvents, public WebEvents {
   Files& files;
   Folder tables;
   Folder support;
+  std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
   bool ready = false;
@@ -80,6 +84,12 @@ class App : public AppEvents, public WebEvents {
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
   void open(const std::filesystem::path& file);
+
+  // Update checks.
+  void checkForUpdates(MenuItem* sender);
+  void toggleAutoUpdates(MenuItem* sender);
+  bool validateMenuItem(MenuItem& item);
+  std::optional<std::string> feedLocation(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);

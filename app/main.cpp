@@ -12,6 +12,7 @@
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
 #include "platform/gtk/workspace.h"
+#include "updater/dialog.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
   tw::gtk::FileManager workspace;
-  tw::App app({toolkit, queue, shell, defaults, files, workspace}, args, cwd,
+  tw::updates::Dialogs dialogs;
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::App app({toolkit, queue, shell, defaults, files, workspace, updates}, args, cwd,
               tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), withoutSelfTest(args));
   return 0;

@@ -47,6 +47,7 @@ void App::launched() {
   web = std::move(*view);
   web->load(page, page.parent_path());
   if (testing) return;
+  updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
 }
 

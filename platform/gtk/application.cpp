@@ -6,8 +6,6 @@ namespace tw::gtk {
 
 namespace {
 
-constexpr const char* kId = "io.github.tiltwick.Tiltwick";
-
 void present(GtkApplication* app) {
   if (auto* window = gtk_application_get_active_window(app)) gtk_window_present(window);
 }
@@ -27,7 +25,7 @@ void open(GtkApplication* app, GFile** files, gint count, gchar*, AppEvents* eve
 
 }  // namespace
 
-Application::Application() : app_(gtk_application_new(kId, G_APPLICATION_HANDLES_OPEN)) {}
+Application::Application() : app_(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN)) {}
 
 Application::~Application() { g_object_unref(app_); }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The key file "state.ini" where the program keeps what it remembers for itself.
+// The key file "state.ini" where the program keeps what it remembers for itself, and where the
+// user's defaults are.
 
 #include <glib.h>
 
 #include <memory>
+#include <string>
 
 namespace tw::gtk {
 
@@ -14,5 +16,8 @@ KeyFile loadState();
 
 // Writes the state file atomically; failures are ignored, the state is only a convenience.
 void saveState(GKeyFile* file);
+
+// The user's defaults: "defaults.ini" in the user's configuration folder, group "Defaults".
+std::string defaultsPath();
 
 }  // namespace tw::gtk

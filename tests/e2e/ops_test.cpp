@@ -96,10 +96,11 @@ TEST(Desktop, ASecondLaunchForwardsItsFilesToTheFirst) {
   Sandbox s;
   s.page("index.html", readyPage());
   spit(s.root() / "Castle.pinball", "{\"castle\": 1}");
+  s.env["APP_ID"] = TILTWICK_APP_ID;
   auto o = s.command({"dbus-run-session", "--", "sh", "-c", R"(
     "$TILTWICK" & first=$!
     owned() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-      org.freedesktop.DBus.NameHasOwner string:io.github.tiltwick.Tiltwick | grep -q true; }
+      org.freedesktop.DBus.NameHasOwner "string:$APP_ID" | grep -q true; }
     i=0; until owned; do i=$((i+1)); [ $i -gt 400 ] && exit 3; sleep 0.05; done
     "$TILTWICK" Castle.pinball || exit 4
     i=0; until [ -f "$XDG_DATA_HOME/Tiltwick/Tables/Castle.pinball" ]; do

@@ -13,6 +13,7 @@
 #include "fakes/files.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
+#include "fakes/updates.h"
 #include "fakes/window.h"
 
 namespace tw::fake {
@@ -38,6 +39,7 @@ struct Platform {
   Defaults defaults;
   Files files;
   Workspace workspace;
+  UpdateFramework framework;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
   std::filesystem::path home() const { return temp.path / "home"; }
@@ -51,7 +53,7 @@ struct Platform {
     std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
   }
 
-  Ports ports() { return {toolkit, queue, shell, defaults, files, workspace}; }
+  Ports ports() { return {toolkit, queue, shell, defaults, files, workspace, framework}; }
 
   // An App for these arguments (after the program path), not yet launched.
   std::unique_ptr<App> app(std::vector<std::string> args = {}) {

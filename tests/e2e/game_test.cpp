@@ -1,0 +1,285 @@
+// The default game page, shipped in the repository's web folder, played by the real program.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "e2e/run.h"
+
+namespace tw::e2e {
+namespace {
+
+// Helpers every script starts with. A script returns "skip: why" when the native side does not
+// offer what it needs yet.
+const char* kPrelude = R"(
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  const sleep = ms => new Promise(r => setTimeout(r, ms));
+  const until = async (test, ms = 10000) => {
+    for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
+    return true;
+  };
+  const supported = op => post({op}).then(() => true, e => !e.message.startsWith('unknown: '));
+  const key = (code, ch, down) => post({op: 'key', code, ch, down});
+  const press = async (code, ch, ms = 60) => { await key(code, ch, true); await sleep(ms); await key(code, ch, false); };
+  const app = TW.app.state;
+  const text = id => document.getElementById(id).textContent;
+  const visible = id => !document.getElementById(id).hidden;
+  // The first frames of a fresh page can be slow in coming: wait for the game to run, and hold
+  // the plunger until it is pulled all the way rather than for a fixed time.
+  const running = () => until(() => app.game?.ticks > 20, 20000);
+  const pulled = () => until(() => app.game.world.plunger.pull > 0.95, 10000);
+  await until(() => document.querySelector('#tables .card'));
+)";
+
+class Game : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(s.web());
+    std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  }
+
+  // Runs the script after the prelude; a "skip: " result skips the test.
+  nlohmann::json play(const std::string& script) {
+    auto o = s.selftest(std::string(kPrelude) + script, 90);
+    EXPECT_EQ(o.status, 0) << o.log;
+    EXPECT_TRUE(o.lines.empty()) << o.log;
+    std::string result = o.result.empty() ? "" : o.result.substr(0, o.result.size() - 1);
+    if (result.rfind("skip: ", 0) == 0) {
+      skipped = result.substr(6);
+      return nullptr;
+    }
+    auto value = nlohmann::json::parse(result, nullptr, false);
+    EXPECT_FALSE(value.is_discarded()) << o.result;
+    return value;
+  }
+
+  void table(const std::string& file, const std::string& text) { spit(s.out() / "Tables" / file, text); }
+
+  Sandbox s;
+  std::string skipped;
+};
+
+#define SKIP_IF_WAITING() \
+  if (!skipped.empty()) GTEST_SKIP() << skipped
+
+TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
+  auto r = play(R"(
+    return JSON.stringify({
+      tables: [...document.querySelectorAll('#tables .card h3')].map(h => h.textContent),
+      menu: visible('menu'), game: visible('hud'), focused: document.activeElement.textContent,
+    });
+  )");
+  EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl"}));
+  EXPECT_EQ(r["menu"], true);
+  EXPECT_EQ(r["game"], false);
+  EXPECT_EQ(r["focused"], "Play");
+}
+
+// Keyboard events made inside the page: the game runs, launches and scores on its own.
+TEST_F(Game, APageKeyLaunchesTheBallAndItScores) {
+  auto r = play(R"(
+    const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
+    document.querySelector('#tables .card button.primary').click();
+    await running();
+    send('keydown', 'Space', ' ');
+    await pulled();
+    send('keyup', 'Space', ' ');
+    const scored = await until(() => app.game.score > 0, 10000);
+    send('keydown', 'KeyP', 'p');
+    const paused = app.paused && visible('paused');
+    send('keydown', 'KeyP', 'p');
+    send('keydown', 'Escape', 'Escape');
+    return JSON.stringify({scored, score: text('score'), paused, back: visible('menu') && !app.game});
+  )");
+  EXPECT_EQ(r["scored"], true) << r;
+  EXPECT_NE(r["score"], "0");
+  EXPECT_EQ(r["paused"], true);
+  EXPECT_EQ(r["back"], true);
+}
+
+// The same through the native side's synthesised keys (macOS key codes: Return 36, Space 49).
+TEST_F(Game, NativeKeysStartAGameAndScore) {
+  auto r = play(R"(
+    if (!await supported('key')) return 'skip: the native side has no key operation yet';
+    await press(36, '\r');
+    if (!await until(() => app.screen === 'game', 3000)) return JSON.stringify({started: false});
+    await running();
+    await key(49, ' ', true);
+    await pulled();
+    await key(49, ' ', false);
+    const scored = await until(() => app.game.score > 0, 10000);
+    return JSON.stringify({started: true, scored, table: text('hud-table')});
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["started"], true);
+  EXPECT_EQ(r["scored"], true) << r;
+  EXPECT_EQ(r["table"], "Meadow");
+}
+
+// The calls the native side makes for a controller, made here directly.
+TEST_F(Game, ControllerCallsPlayTheGame) {
+  auto r = play(R"(
+    const pad = (name, value) => KR.pad(name, value);
+    const tap = name => { pad(name, 1.0); pad(name, 0.0); };
+    KR.padHere(true);
+    const shown = visible('padmark');
+    tap('down');
+    tap('up');
+    tap('a');
+    await running();
+    const left = app.game.world.flippers.find(f => f.side === 'left');
+    pad('lt', 1.0);
+    const flipped = await until(() => left.angle === left.up, 3000);
+    pad('lt', 0.0);
+    pad('ly', -1.0);
+    await until(() => app.game.world.plunger.pull > 0.95 && Math.abs(app.game.world.ball.vy) < 5, 10000);
+    pad('ly', 0.0);
+    const scored = await until(() => app.game.score > 0, 10000);
+    tap('start');
+    const paused = app.paused;
+    tap('start');
+    const resumed = !app.paused;
+    tap('back');
+    KR.padGone();
+    return JSON.stringify({shown, flipped, scored, paused, resumed, menu: app.screen, gone: !visible('padmark')});
+  )");
+  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "flipped": true, "scored": true, "paused": true,
+                                        "resumed": true, "menu": "menu", "gone": true})"));
+}
+
+std::array<int, 3> pixel(cairo_surface_t* image, int x, int y) {
+  auto* data = cairo_image_surface_get_data(image);
+  auto stride = cairo_image_surface_get_stride(image);
+  uint32_t argb;
+  std::memcpy(&argb, data + y * stride + x * 4, 4);
+  return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
+}
+
+std::array<int, 3> rgb(const std::string& hex) {
+  auto v = std::stoi(hex.substr(1), nullptr, 16);
+  return {v >> 16 & 255, v >> 8 & 255, v & 255};
+}
+
+TEST_F(Game, ASnapshotShowsTheTableDrawn) {
+  auto r = play(R"(
+    if (!await supported('shot')) return 'skip: the native side has no snapshot operation yet';
+    document.querySelector('#tables .card button.primary').click();
+    await running();
+    const t = app.game.table, b = app.game.world.ball, away = ([x, y]) => Math.hypot(x - b.x, y - b.y) > 60;
+    const f = app.game.world.flippers[0];
+    const mid = [f.px + Math.cos(f.angle) * f.len * 0.5, f.py + Math.sin(f.angle) * f.len * 0.5];
+    const checks = [
+      ...t.bumpers.map(u => [[u.at[0] - u.radius * 0.81, u.at[1]], t.colors.bumpers]).filter(([p]) => away(p)).slice(0, 1),
+      [mid, t.colors.flippers],
+      [[t.size[0] * 0.5, t.size[1] * 0.62], t.colors.playfield],
+    ].map(([p, color]) => ({at: TW.app.renderer.toScreen(...p), color}));
+    checks.push({at: [innerWidth - 4, innerHeight / 2], color: t.colors.background});
+    await post({op: 'shot', name: 'game.png'});
+    return JSON.stringify({checks, ratio: devicePixelRatio});
+  )");
+  SKIP_IF_WAITING();
+  auto* image = cairo_image_surface_create_from_png((s.out() / "game.png").c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(r["checks"].size(), 4u);
+  for (const auto& check : r["checks"]) {
+    double ratio = r["ratio"];
+    int x = int(double(check["at"][0]) * ratio), y = int(double(check["at"][1]) * ratio);
+    ASSERT_LT(x, cairo_image_surface_get_width(image));
+    ASSERT_LT(y, cairo_image_surface_get_height(image));
+    auto got = pixel(image, x, y), want = rgb(check["color"]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 12) << check.dump();
+  }
+  cairo_surface_destroy(image);
+}
+
+TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
+  table("Mine.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
+  table("Broken.pinball", R"({"version": 1, "name": "Broken", "size": [600, 1200], "walls": []})");
+  table("Garbage.pinball", "this is not json");
+  auto r = play(R"(
+    if (!await supported('list')) return 'skip: the native side has no list command yet';
+    const cards = [...document.querySelectorAll('#tables .card')];
+    const find = name => cards.find(c => c.querySelector('.kind').textContent === name);
+    find('Broken.pinball').querySelector('button.primary').click();
+    const problem = visible('problem') ? text('problem-detail') : '';
+    return JSON.stringify({
+      titles: cards.map(c => c.querySelector('h3').textContent),
+      garbage: find('Garbage.pinball').querySelector('.desc').textContent,
+      problem, stillMenu: app.screen === 'menu',
+    });
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Broken.pinball", "Garbage.pinball", "My Own"}));
+  EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
+  EXPECT_EQ(r["problem"], "walls: needs at least 1 entry");
+  EXPECT_EQ(r["stillMenu"], true);
+}
+
+TEST_F(Game, OpenedFilesArePlayedOrExplained) {
+  spit(s.root() / "Castle.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
+  spit(s.root() / "Bad.pinball", R"({"name": "No version"})");
+  auto r = play(R"(
+    if (!await supported('open')) return 'skip: the native side has no open operation yet';
+    await post({op: 'open', path: 'Bad.pinball'});
+    await until(() => visible('problem'), 5000);
+    const problem = text('problem-detail');
+    await post({op: 'open', path: 'Castle.pinball'});
+    await until(() => app.screen === 'game', 5000);
+    return JSON.stringify({problem, playing: app.screen === 'game' && text('hud-table')});
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["problem"], "the \"version\" field is missing");
+  EXPECT_EQ(r["playing"], "My Own");
+}
+
+TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
+  auto r = play(R"(
+    if (!await supported('save')) return 'skip: the native side has no save command yet';
+    const saveButton = () => document.querySelector('#tables .card').querySelectorAll('button')[1];
+    saveButton().click();
+    await until(() => document.querySelectorAll('#tables .card').length === 3);
+    saveButton().click();
+    const asked = await until(() => visible('dialog')) && text('dialog-text');
+    document.getElementById('dialog-yes').click();
+    await sleep(300);
+    return JSON.stringify({asked, cards: document.querySelectorAll('#tables .card').length});
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
+  EXPECT_EQ(r["cards"], 3);
+  auto saved = nlohmann::json::parse(slurp(s.out() / "Tables" / "Meadow.pinball"), nullptr, false);
+  ASSERT_FALSE(saved.is_discarded());
+  EXPECT_EQ(saved["name"], "Meadow");
+}
+
+TEST_F(Game, AFinishedGameKeepsItsHighScore) {
+  spit(s.out() / "settings.json", R"({"volume": 0, "scores": {"My Own": [{"score": 5, "date": "2020-01-01"}]}})");
+  table("Mine.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
+  auto r = play(R"(
+    if (!await supported('getSettings') || !await supported('list')) return 'skip: the native side has no settings or list command yet';
+    await KR.openFile('Mine.pinball');
+    // Every ball is launched hard and left to drain.
+    const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
+    await running();
+    while (!app.game.over) {
+      send('keydown', 'Space', ' ');
+      await pulled();
+      send('keyup', 'Space', ' ');
+      await until(() => app.game.over || app.game.state === 'drained', 20000);
+      await until(() => app.game.over || app.game.state === 'play', 5000);
+    }
+    return JSON.stringify({score: app.game.score, note: text('over-note'), over: visible('over')});
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["over"], true);
+  EXPECT_EQ(r["note"], "A new high score!");
+  auto settings = nlohmann::json::parse(slurp(s.out() / "settings.json"));
+  EXPECT_EQ(settings["volume"], 0);
+  EXPECT_EQ(settings["scores"]["My Own"][0]["score"], r["score"]);
+  EXPECT_EQ(settings["scores"]["My Own"][1]["score"], 5);
+}
+
+}  // namespace
+}  // namespace tw::e2e

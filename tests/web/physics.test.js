@@ -1,0 +1,153 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const TW = require("./load.js");
+const { fixture } = require("./fixture.js");
+const { physics } = TW;
+
+const load = raw => {
+  const { table, error } = TW.schema.load(JSON.stringify(raw));
+  assert.equal(error, undefined);
+  return table;
+};
+
+function place(w, x, y, vx, vy) {
+  physics.serve(w);
+  Object.assign(w.ball, { x, y, vx, vy });
+}
+
+// Where the ball lies in the flipper's frame: along its length, and across (negative above).
+function frame(f, b) {
+  const c = Math.cos(f.angle), s = Math.sin(f.angle), rx = b.x - f.px, ry = b.y - f.py;
+  return { along: rx * c + ry * s, across: -rx * s + ry * c };
+}
+
+test("a ball dropped on a flipper never passes through it, at any speed up to the maximum", () => {
+  const table = load(fixture());
+  const modes = ["rest", "swing", "up"];
+  let drops = 0;
+  for (const mode of modes)
+    for (let speed = 500; speed <= table.maxSpeed; speed += 250)
+      for (const at of [5, 30, 55, 80, 98])
+        for (const slant of [-0.4, 0, 0.4]) {
+          const w = physics.world(table), f = w.flippers[0];
+          if (mode === "up") { f.angle = f.up; }
+          // Start well above the flipper's surface at this point, aimed at it.
+          const c = Math.cos(f.angle), s = Math.sin(f.angle);
+          const tx = f.px + c * at, ty = f.py + s * at;
+          const vx = slant * speed, vy = Math.sqrt(1 - slant * slant) * speed;
+          const lead = 0.03 + (mode === "swing" ? 0 : 0.02);
+          place(w, tx - vx * lead, ty - vy * lead - 40, vx, vy);
+          for (let tick = 0; tick < 60 && w.ball.live; tick++) {
+            const held = mode === "up" || (mode === "swing" && tick >= 2);
+            physics.step(w, { left: held });
+            const p = frame(f, w.ball);
+            if (p.along < -f.base || p.along > f.len + f.tip) break;  // off either end: fair
+            assert.ok(p.across < 0, `${mode} ${speed} mm/s at ${at}, slant ${slant}: below at tick ${tick}`);
+            assert.ok(physics.flipperDistance(f, f.angle, w.ball.x, w.ball.y).d > w.r - 1,
+                      `${mode} ${speed} mm/s at ${at}: sank into the flipper`);
+          }
+          drops++;
+        }
+  assert.ok(drops > 500);
+});
+
+test("a fast ball never leaves through a wall", () => {
+  const table = load(fixture());
+  for (let speed = 1000; speed <= table.maxSpeed; speed += 1000)
+    for (let deg = 0; deg < 360; deg += 7) {
+      const w = physics.world(table);
+      place(w, 300, 500, Math.cos(deg * Math.PI / 180) * speed, Math.sin(deg * Math.PI / 180) * speed);
+      for (let tick = 0; tick < 120 && w.ball.live; tick++) {
+        physics.step(w, {});
+        const b = w.ball;
+        if (b.y < 900) assert.ok(b.x > 10 && b.x < 590 && b.y > 10, `${speed} at ${deg}°: ${b.x}, ${b.y}`);
+      }
+    }
+});
+
+test("a flipper hits a resting ball harder the faster it swings", () => {
+  const table = load(fixture());
+  const shot = speed => {
+    const t = structuredClone(table);
+    t.flippers[0].speed = speed;
+    const w = physics.world(t), f = w.flippers[0];
+    // Resting on the flipper's top surface, three quarters of the way out.
+    const ux = Math.cos(f.angle), uy = Math.sin(f.angle), upx = uy, upy = -ux;
+    const probe = [f.px + ux * 75 + upx * 30, f.py + uy * 75 + upy * 30];
+    const gap = physics.flipperDistance(f, f.angle, ...probe).d - w.r - 0.01;
+    place(w, probe[0] - upx * gap, probe[1] - upy * gap, 0, 0);
+    let best = 0;
+    for (let tick = 0; tick < 20; tick++) {
+      physics.step(w, { left: true });
+      best = Math.max(best, -w.ball.vy);
+    }
+    return best;
+  };
+  const slow = shot(600), fast = shot(2400);
+  assert.ok(slow > 300, `slow swing: ${slow}`);
+  assert.ok(fast > 2.5 * slow, `fast ${fast} against slow ${slow}`);
+});
+
+test("a bumper throws the ball back faster than it came", () => {
+  const table = load(fixture({ bumpers: [{ at: [300, 400], radius: 28, kick: 1100 }] }));
+  for (const [vx, vy] of [[0, -800], [300, -700], [-1500, -1500]]) {
+    const w = physics.world(table);
+    const v = Math.hypot(vx, vy);
+    place(w, 300 - vx / v * 150, 400 - vy / v * 150, vx, vy);
+    let events = [];
+    for (let tick = 0; tick < 30 && !events.some(e => e.type === "bumper"); tick++) events = physics.step(w, {});
+    const hit = events.find(e => e.type === "bumper");
+    assert.ok(hit, `no bumper hit for ${vx}, ${vy}`);
+    assert.ok(hit.force > 0 && hit.force <= 1);
+    const b = w.ball;
+    assert.ok(Math.hypot(b.vx, b.vy) > v, `speed ${Math.hypot(b.vx, b.vy)} after ${v}`);
+    assert.ok((b.x - 300) * b.vx + (b.y - 400) * b.vy > 0, "still moving towards the bumper");
+  }
+});
+
+test("a gate lets the ball through one way only", () => {
+  const table = load(fixture({ gates: [{ from: [200, 500], to: [400, 500] }] }));
+  const through = vy => {
+    const w = physics.world(table);
+    place(w, 300, vy < 0 ? 600 : 400, 0, vy);
+    for (let tick = 0; tick < 20; tick++) physics.step(w, {});
+    return vy < 0 ? w.ball.y < 500 : w.ball.y > 500;
+  };
+  assert.equal(through(-2500), true);
+  assert.equal(through(1500), false);
+});
+
+test("the plunger launches a resting ball in proportion to the pull", () => {
+  const table = load(fixture());
+  const launch = pull => {
+    const w = physics.world(table);
+    physics.serve(w);
+    for (let tick = 0; tick < 60; tick++) physics.step(w, { pull });
+    const events = physics.step(w, { pull: 0 });
+    return { speed: -w.ball.vy, launched: events.some(e => e.type === "launch") };
+  };
+  const half = launch(0.5), full = launch(1);
+  assert.ok(half.launched && full.launched);
+  assert.ok(full.speed > 1.5 * half.speed && full.speed <= table.plunger.power);
+});
+
+test("the same table and inputs always give the same game", () => {
+  const table = TW.schema.load(JSON.stringify(TW.shipped[0])).table;
+  const play = () => {
+    const g = new TW.Game(table);
+    let seed = 7;
+    const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const trace = [];
+    for (let tick = 0; tick < 120 * 90; tick++) {
+      const t = tick % 1500;
+      const r = random();
+      g.tick({ left: r < 0.3, right: r > 0.7, pull: t < 100 ? t / 100 : 0 });
+      if (tick % 600 === 0) trace.push([g.world.ball.x, g.world.ball.y, g.score]);
+    }
+    return { trace, score: g.score, ball: { ...g.world.ball } };
+  };
+  const a = play(), b = play();
+  assert.ok(a.score > 0);
+  assert.deepEqual(a, b);
+});

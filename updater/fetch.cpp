@@ -1,0 +1,133 @@
+#include "updater/fetch.h"
+
+#include <memory>
+
+namespace tw::updates {
+
+namespace {
+
+constexpr int kRedirects = 5;
+constexpr auto kUriFlags = GUriFlags(SOUP_HTTP_URI_FLAGS);
+
+template <class T>
+struct Unref {
+  void operator()(T* p) const { g_object_unref(p); }
+};
+template <class T>
+using Ref = std::unique_ptr<T, Unref<T>>;
+
+struct ErrorFree {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+using Error = std::unique_ptr<GError, ErrorFree>;
+
+bool loopback(const char* host) {
+  Ref<GInetAddress> address(g_inet_address_new_from_string(host));
+  return address && g_inet_address_get_is_loopback(address.get());
+}
+
+struct Request {
+  Ref<SoupSession> session;
+  Ref<GCancellable> cancellable;
+  std::string first;     // the location asked for, as the user knows it
+  std::string location;  // where the request goes now, after redirects
+  int redirects = 0;
+  Ref<SoupMessage> message;
+  std::move_only_function<void(Result<std::string>)> done;
+};
+
+void send(std::unique_ptr<Request> r);
+
+// Where a redirect points, resolved against the location that answered with it.
+Result<std::string> redirect(const Request& r) {
+  auto* headers = soup_message_get_response_headers(r.message.get());
+  const char* to = soup_message_headers_get_one(headers, "Location");
+  if (!to) return Failure("The update feed at " + r.first + " redirected to no location.");
+  if (r.redirects >= kRedirects)
+    return Failure("The update feed at " + r.first + " redirected too many times.");
+  GError* error = nullptr;
+  char* resolved = g_uri_resolve_relative(r.location.c_str(), to, kUriFlags, &error);
+  if (!resolved) {
+    Error owned(error);
+    return Failure("The update feed at " + r.first + " redirected to an unreadable location.");
+  }
+  std::string out = resolved;
+  g_free(resolved);
+  if (auto ok = fetchable(out); !ok) return Failure(ok.error());
+  return out;
+}
+
+void received(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Request> r(static_cast<Request*>(data));
+  GError* error = nullptr;
+  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
+  Error failure(error);
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> body(bytes, g_bytes_unref);
+  if (g_cancellable_is_cancelled(r->cancellable.get())) return;
+  if (!body)
+    return r->done(Failure("The update feed at " + r->first + " could not be fetched: " +
+                           (failure ? failure->message : "no answer") + "."));
+  auto status = soup_message_get_status(r->message.get());
+  if (SOUP_STATUS_IS_REDIRECTION(status)) {
+    auto next = redirect(*r);
+    if (!next) return r->done(Failure(next.error()));
+    r->location = *next;
+    ++r->redirects;
+    return send(std::move(r));
+  }
+  if (!SOUP_STATUS_IS_SUCCESSFUL(status)) {
+    const char* reason = soup_message_get_reason_phrase(r->message.get());
+    return r->done(Failure("The update feed at " + r->first + " answered \"" +
+                           std::to_string(status) + (reason && *reason ? " " : "") +
+                           (reason ? reason : "") + "\"."));
+  }
+  gsize size = 0;
+  auto* text = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
+  r->done(std::string(text ? text : "", size));
+}
+
+void send(std::unique_ptr<Request> r) {
+  r->message.reset(soup_message_new(SOUP_METHOD_GET, r->location.c_str()));
+  if (!r->message) {
+    auto done = std::move(r->done);
+    return done(Failure("The update feed location \"" + r->location + "\" is not a web address."));
+  }
+  // Redirects are followed by hand so each target passes the same check as the first location.
+  soup_message_add_flags(r->message.get(), SOUP_MESSAGE_NO_REDIRECT);
+  auto* session = r->session.get();
+  auto* message = r->message.get();
+  auto* cancellable = r->cancellable.get();
+  soup_session_send_and_read_async(session, message, G_PRIORITY_DEFAULT, cancellable, received,
+                                   r.release());
+}
+
+}  // namespace
+
+Result<void> fetchable(const std::string& location) {
+  GError* error = nullptr;
+  GUri* uri = g_uri_parse(location.c_str(), kUriFlags, &error);
+  Error owned(error);
+  std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(uri, g_uri_unref);
+  const char* host = uri ? g_uri_get_host(uri) : nullptr;
+  if (!host || !*host)
+    return Failure("The update feed location \"" + location + "\" is not a web address.");
+  const char* scheme = g_uri_get_scheme(uri);
+  if (!g_ascii_strcasecmp(scheme, "https")) return {};
+  if (!g_ascii_strcasecmp(scheme, "http") && loopback(host)) return {};
+  return Failure("The update feed at " + location +
+                 " was not fetched: feeds are fetched only over https, or over http from this "
+                 "computer's own loopback address.");
+}
+
+void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
+           std::move_only_function<void(Result<std::string>)> done) {
+  if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
+  auto r = std::make_unique<Request>();
+  r->session.reset(SOUP_SESSION(g_object_ref(session)));
+  r->cancellable.reset(G_CANCELLABLE(g_object_ref(cancellable)));
+  r->first = r->location = location;
+  r->done = std::move(done);
+  send(std::move(r));
+}
+
+}  // namespace tw::updates

@@ -1,0 +1,125 @@
+#include "updater/updater.h"
+
+#include <libsoup/soup.h>
+
+#include <optional>
+#include <utility>
+
+#include "updater/fetch.h"
+#include "updater/schedule.h"
+#include "updater/store.h"
+
+namespace tw::updates {
+
+namespace {
+
+constexpr guint kTimeout = 30;  // seconds a silent server may hold a check up
+
+std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
+
+class Controller : public UpdateController, public Updater {
+ public:
+  Controller(const Options& options, Prompt& prompt, UpdaterDelegate& delegate)
+      : ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
+        feed_(options.feed),
+        prompt_(prompt),
+        delegate_(delegate),
+        session_(soup_session_new()),
+        cancellable_(g_cancellable_new()) {
+    soup_session_set_timeout(session_, kTimeout);
+    soup_session_set_user_agent(session_, ("Tiltwick/" + ours_.text).c_str());
+  }
+
+  ~Controller() override {
+    if (timer_) g_source_remove(timer_);
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
+    g_object_unref(session_);
+  }
+
+  void start() {
+    started_ = true;
+    last_ = lastCheck();
+    arm();
+  }
+
+  // The sender only says which menu item asked; the dialog goes with the active window.
+  void checkForUpdates(MenuItem*) override { check(true); }
+  Updater& updater() override { return *this; }
+
+  bool automaticallyChecks() override { return automaticChecks(); }
+  void setAutomaticallyChecks(bool on) override {
+    setAutomaticChecks(on);
+    if (started_) arm();
+  }
+  bool canCheck() override { return !running_; }
+
+ private:
+  // Wakes when the next automatic check is due; while they are off, looks again a day later.
+  void arm() {
+    if (timer_) g_source_remove(timer_);
+    auto wait = automaticallyChecks() ? untilDue(last_, now()) : kDay;
+    timer_ = g_timeout_add_seconds(static_cast<guint>(wait), fire, this);
+  }
+
+  static gboolean fire(gpointer self) {
+    auto* c = static_cast<Controller*>(self);
+    c->timer_ = 0;
+    if (c->automaticallyChecks() && untilDue(c->last_, now()) == 0) c->check(false);
+    c->arm();
+    return G_SOURCE_REMOVE;
+  }
+
+  void check(bool interactive) {
+    // Asking while a background check runs makes that check report to the user.
+    interactive_ = interactive_ || interactive;
+    if (running_) return;
+    last_ = now();
+    setLastCheck(*last_);
+    auto location = delegate_.feedLocation(*this).value_or(feed_);
+    if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
+    running_ = true;
+    fetch(session_, location, cancellable_, [this, location](Result<std::string> body) {
+      running_ = false;
+      if (!body) return report(Failure(body.error()));
+      auto found = newer(*body, ours_);
+      if (!found)
+        return report(Failure("The update feed at " + location + " could not be read: " +
+                              found.error() + "."));
+      report(*found);
+    });
+  }
+
+  void report(Result<std::optional<Item>> outcome) {
+    bool interactive = std::exchange(interactive_, false);
+    if (!outcome) {
+      if (interactive) prompt_.failed(outcome.error());
+    } else if (*outcome) {
+      prompt_.available(**outcome, ours_.text);
+    } else if (interactive) {
+      prompt_.upToDate(ours_.text);
+    }
+  }
+
+  Version ours_;
+  std::string feed_;
+  Prompt& prompt_;
+  UpdaterDelegate& delegate_;
+  SoupSession* session_;
+  GCancellable* cancellable_;
+  guint timer_ = 0;
+  bool started_ = false;
+  bool running_ = false;
+  bool interactive_ = false;
+  std::optional<std::int64_t> last_;
+};
+
+}  // namespace
+
+std::unique_ptr<UpdateController> Framework::controller(bool start, UpdaterDelegate& delegate) {
+  auto made = std::make_unique<Controller>(options_, prompt_, delegate);
+  if (start) made->start();
+  return made;
+}
+
+}  // namespace tw::updates

@@ -1,0 +1,494 @@
+"use strict";
+// The page itself: the start menu and its table library, options, the game screen and its loop,
+// and the `KR` functions the native side calls.
+(function (TW) {
+  const $ = id => document.getElementById(id);
+  const TICK = TW.physics.TICK;
+  const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", pause: "Pause",
+                         menu: "Menu", full: "Full screen" };
+
+  const state = {
+    settings: TW.settings.defaults(),
+    shipped: [],      // tables that come with the game: { name, json, table?, error? }
+    library: [],      // tables in the library folder: { file, json, table?, error? }
+    screen: "menu",   // "menu", "options" or "game"
+    game: null,
+    entry: null,      // the table entry being played
+    paused: false,
+    prev: null,       // ball and flipper angles one tick back, for smooth drawing
+    acc: 0,
+    last: 0,
+    capture: null,    // the action whose key is being chosen
+    dialog: null,     // resolves the open question
+    rumbled: 0,
+    saveFailed: false,
+  };
+  const input = new TW.Input(), sound = new TW.Sound(), renderer = new TW.Renderer($("table"));
+
+  // ---- small pieces of screen ------------------------------------------------------------------
+
+  let noticeTimer = 0, bannerTimer = 0;
+  function notice(text) {
+    const n = $("notice");
+    n.textContent = text;
+    n.classList.add("on");
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => n.classList.remove("on"), 4000);
+  }
+
+  function banner(text, seconds = 1.6) {
+    const b = $("banner");
+    b.textContent = text;
+    b.classList.add("on");
+    clearTimeout(bannerTimer);
+    bannerTimer = setTimeout(() => b.classList.remove("on"), seconds * 1000);
+  }
+
+  function button(label, onClick, cls = "") {
+    const b = document.createElement("button");
+    b.textContent = label;
+    if (cls) b.className = cls;
+    b.addEventListener("click", onClick);
+    return b;
+  }
+
+  function ask(text, yes = "OK") {
+    if (state.dialog) state.dialog(false);
+    $("dialog-text").textContent = text;
+    $("dialog-yes").textContent = yes;
+    $("dialog").hidden = false;
+    $("dialog-no").focus();
+    return new Promise(resolve => {
+      state.dialog = answer => {
+        state.dialog = null;
+        $("dialog").hidden = true;
+        resolve(answer);
+      };
+    });
+  }
+
+  const openPanel = () => ["dialog", "problem", "over", "paused"].map($).find(p => !p.hidden) ?? null;
+
+  function focusFirst(root) {
+    root.querySelector("button:not([disabled]), input")?.focus();
+  }
+
+  // Arrow keys and the directional pad walk through the buttons of what is in front.
+  function moveFocus(step) {
+    const root = openPanel() ?? (state.screen === "game" ? $("hud") : $(state.screen));
+    const items = [...root.querySelectorAll("button, input")].filter(el => !el.disabled && el.offsetParent !== null);
+    if (!items.length) return;
+    const at = items.indexOf(document.activeElement);
+    items[at < 0 ? 0 : (at + step + items.length) % items.length].focus();
+  }
+
+  function show(screen) {
+    state.screen = screen;
+    $("menu").hidden = screen !== "menu";
+    $("options").hidden = screen !== "options";
+    $("hud").hidden = $("table").hidden = screen !== "game";
+    $("paused").hidden = $("over").hidden = true;
+    if (screen !== "game") $("banner").classList.remove("on");
+    if (screen === "menu") renderMenu();
+    if (screen === "options") renderOptions();
+    if (screen !== "game") focusFirst($(screen));
+    updatePlaying();
+  }
+
+  function updatePlaying() {
+    const g = state.game;
+    TW.native.playing(state.screen === "game" && !!g && !g.over && !state.paused);
+  }
+
+  // ---- settings ------------------------------------------------------------------------------
+
+  async function saveSettings() {
+    try {
+      await TW.native.setSettings(JSON.stringify(state.settings));
+    } catch (e) {
+      if (!state.saveFailed) notice(`Settings could not be saved (${e.message}).`);
+      state.saveFailed = true;
+    }
+  }
+
+  const keysText = action => state.settings.keys[action].map(TW.keys.keyLabel).join(" or ") || "none";
+
+  // Redraws the options; the Change button of the action named keeps the focus.
+  function renderOptions(focus) {
+    $("volume").value = state.settings.volume;
+    $("rumble").checked = state.settings.rumble;
+    const box = $("bindings");
+    box.replaceChildren();
+    for (const action of TW.settings.ACTIONS) {
+      const name = document.createElement("span");
+      name.textContent = ACTION_NAMES[action];
+      const keys = document.createElement("span");
+      keys.className = "keys";
+      keys.textContent = state.capture === action ? "press a key… (Escape keeps it)" : keysText(action);
+      const change = button("Change", () => { state.capture = action; renderOptions(action); });
+      box.append(name, keys, change);
+      if (focus === action) change.focus();
+    }
+  }
+
+  // ---- the library ---------------------------------------------------------------------------
+
+  function entry(fields, json) {
+    const { table, error } = TW.schema.load(json);
+    return { ...fields, json, table, error };
+  }
+
+  async function refreshLibrary() {
+    state.library = (await TW.native.list()).map(e => entry({ file: e.file }, e.json));
+  }
+
+  function card(e, builtIn) {
+    const c = document.createElement("article");
+    c.className = "card" + (e.error ? " broken" : "");
+    const title = document.createElement("h3");
+    title.textContent = e.table?.name ?? e.file;
+    const kind = document.createElement("div");
+    kind.className = "kind";
+    kind.textContent = builtIn ? "Comes with the game" : e.file;
+    const desc = document.createElement("div");
+    desc.className = "desc";
+    desc.textContent = e.error ? `Broken: ${e.error}` : e.table.description;
+    const best = document.createElement("div");
+    best.className = "label";
+    const top = e.table ? TW.settings.best(state.settings, e.table.name) : 0;
+    best.textContent = top ? `Best ${top.toLocaleString("en")}` : "";
+    const row = document.createElement("nav");
+    row.className = "row";
+    row.append(button("Play", () => play(e), "primary"));
+    if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
+    else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
+    c.append(title, kind, desc, best, row);
+    return c;
+  }
+
+  function renderMenu() {
+    const box = $("tables");
+    box.replaceChildren(...state.shipped.map(e => card(e, true)), ...state.library.map(e => card(e, false)));
+    const k = state.settings.keys;
+    $("menu").querySelector(".hint").textContent =
+      `Flippers: ${keysText("left")} and ${keysText("right")} · Plunger: hold ${keysText("plunger")} · ` +
+      `${TW.keys.keyLabel(k.pause[0] ?? "")} pause · ${TW.keys.keyLabel(k.menu[0] ?? "")} menu · ` +
+      `${TW.keys.keyLabel(k.full[0] ?? "")} full screen`;
+  }
+
+  async function saveToLibrary(e) {
+    const name = e.table.name;
+    let reply = await TW.native.save(name, e.json);
+    if (reply.exists) {
+      if (!await ask(`"${name}" is already in your library. Replace it?`, "Replace")) return;
+      reply = await TW.native.save(name, e.json, true);
+    }
+    if (reply.file) {
+      notice(`Saved as ${reply.file}.`);
+      await refreshLibrary();
+      if (state.screen === "menu") renderMenu();
+    } else {
+      notice(typeof reply.error === "string" ? reply.error : "The table could not be saved.");
+    }
+  }
+
+  async function removeFromLibrary(e) {
+    if (!await ask(`Remove "${e.file}" from your library?`, "Remove")) return;
+    try {
+      await TW.native.remove(e.file);
+      notice(`Removed ${e.file}.`);
+    } catch (err) {
+      notice(`${e.file} could not be removed (${err.message}).`);
+    }
+    await refreshLibrary();
+    if (state.screen === "menu") renderMenu();
+  }
+
+  // ---- playing -------------------------------------------------------------------------------
+
+  function problem(e) {
+    $("problem-what").textContent = e.file ? `The file "${e.file}" is not a table this game can read.` :
+                                             `"${e.name}" is not a table this game can read.`;
+    $("problem-detail").textContent = e.error;
+    $("problem").hidden = false;
+    focusFirst($("problem"));
+  }
+
+  function play(e) {
+    if (state.dialog) state.dialog(false);
+    $("problem").hidden = true;
+    if (e.error) {
+      if (state.screen !== "menu") show("menu");
+      problem(e);
+      return;
+    }
+    state.entry = e;
+    state.game = new TW.Game(e.table);
+    state.paused = false;
+    state.prev = null;
+    state.acc = 0;
+    input.release();
+    sound.ready();
+    show("game");
+    document.activeElement?.blur();
+    $("hud-table").textContent = e.table.name;
+    banner(`${e.table.name}\nBall 1`);
+  }
+
+  function toMenu() {
+    state.game = null;
+    input.release();
+    show("menu");
+  }
+
+  function togglePause() {
+    const g = state.game;
+    if (!g || g.over || state.screen !== "game") return;
+    state.paused = !state.paused;
+    input.release();
+    $("paused").hidden = !state.paused;
+    if (state.paused) focusFirst($("paused")); else document.activeElement?.blur();
+    updatePlaying();
+  }
+
+  function gameOver() {
+    const g = state.game, name = g.table.name, date = new Date().toISOString().slice(0, 10);
+    const place = TW.settings.record(state.settings, name, g.score, date);
+    if (place >= 0) saveSettings();
+    $("over-score").textContent = g.score.toLocaleString("en");
+    $("over-note").textContent = place === 0 ? "A new high score!" : place > 0 ? `Number ${place + 1} on this table.` : "";
+    const list = $("over-scores");
+    list.replaceChildren(...(state.settings.scores[name] ?? []).map((s, i) => {
+      const li = document.createElement("li");
+      li.textContent = `${s.score.toLocaleString("en").padStart(11)}  ${s.date}`;
+      if (i === place) li.className = "new";
+      return li;
+    }));
+    $("over").hidden = false;
+    focusFirst($("over"));
+    updatePlaying();
+  }
+
+  function rumble(left, right, ms) {
+    if (!state.settings.rumble || performance.now() - state.rumbled < 40) return;
+    state.rumbled = performance.now();
+    TW.native.rumble(left, right, ms);
+  }
+
+  function happened(e) {
+    const g = state.game, t = g.table;
+    sound.play(e);
+    switch (e.type) {
+      case "bumper":
+        renderer.flash("bumper", e.index);
+        rumble(0.25 + 0.6 * e.force, 0.25 + 0.6 * e.force, 70);
+        break;
+      case "sling": {
+        renderer.flash("sling", e.index);
+        const left = t.slings[e.index].points[0][0] < t.size[0] / 2, f = 0.2 + 0.6 * e.force;
+        rumble(left ? f : f / 3, left ? f / 3 : f, 60);
+        break;
+      }
+      case "target": renderer.flash("target", e.index); break;
+      case "lane": renderer.flash("lane", e.index); break;
+      case "drain":
+        rumble(0.8, 0.8, 300);
+        banner(g.ball < t.balls ? "Ball lost" : "Last ball lost");
+        break;
+      case "ball":
+        state.prev = null;
+        banner(`Ball ${e.ball}`);
+        break;
+      case "stuck": state.prev = null; banner("The ball was stuck: here it is again"); break;
+      case "multiplier": banner(`Multiplier ×${e.multiplier}`); break;
+      case "bank": banner(`Bank complete +${e.points.toLocaleString("en")}`); break;
+      case "over": gameOver(); break;
+    }
+  }
+
+  function updateHud() {
+    const g = state.game;
+    $("score").textContent = g.score.toLocaleString("en");
+    $("hud-ball").textContent = `Ball ${g.ball} of ${g.table.balls}`;
+    $("hud-multiplier").textContent = g.multiplier > 1 ? `×${g.multiplier}` : "";
+    const best = TW.settings.best(state.settings, g.table.name);
+    $("hud-best").textContent = best ? `Best ${best.toLocaleString("en")}` : "";
+    const b = g.world.ball, p = g.world.plunger;
+    const waiting = b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r;
+    $("hud-hint").textContent = state.paused ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
+      `Flippers: ${keysText("left")} and ${keysText("right")}.`;
+    $("pause-button").textContent = state.paused ? "Resume" : "Pause";
+    $("pause-button").hidden = g.over;
+    if (g.over) $("hud-hint").textContent = "";
+  }
+
+  function frame() {
+    requestAnimationFrame(frame);
+    const now = performance.now();
+    const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
+    state.last = now;
+    const g = state.game;
+    if (!g || state.screen !== "game") return;
+    try {
+      advance(g, dt);
+      if (state.game !== g) return;
+      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt, $("hud").getBoundingClientRect().right);
+      updateHud();
+    } catch (e) {
+      // A fault of the game itself ends this game rather than freezing it.
+      toMenu();
+      notice(`The game stopped (${e.message}).`);
+    }
+  }
+
+  // Runs the ticks that the time since the last frame calls for.
+  function advance(g, dt) {
+    if (state.paused) return;
+    state.acc += dt;
+    while (state.acc >= TICK) {
+      const w = g.world;
+      state.prev = { x: w.ball.x, y: w.ball.y, angles: w.flippers.map(f => f.angle) };
+      for (const e of g.tick(input.tick(TICK))) happened(e);
+      state.acc -= TICK;
+      if (state.game !== g) return;
+    }
+  }
+
+  // ---- keys and controllers ------------------------------------------------------------------
+
+  const FLIPPING = ["left", "right", "plunger"];
+
+  function keyDown(e) {
+    const code = TW.keys.keyCode(e);
+    if (state.capture) {
+      e.preventDefault();
+      const action = state.capture;
+      if (code !== "Escape") { TW.settings.bind(state.settings, action, code); saveSettings(); }
+      state.capture = null;
+      renderOptions(action);
+      return;
+    }
+    if (state.dialog) {
+      if (code === "Escape") state.dialog(false);
+      else if (code.startsWith("Arrow")) moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1);
+      return;
+    }
+    const action = input.action(code, state.settings.keys);
+    if (action === "full") { e.preventDefault(); if (!e.repeat) TW.native.full(); return; }
+    const inPlay = state.screen === "game" && state.game && !state.game.over && !state.paused;
+    if (inPlay && action) {
+      e.preventDefault();
+      if (e.repeat) return;
+      if (FLIPPING.includes(action)) input.key(action, true);
+      else if (action === "pause") togglePause();
+      else if (action === "menu") toMenu();
+      return;
+    }
+    const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
+    if (code.startsWith("Arrow") && !slider) { e.preventDefault(); moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
+    if (action === "pause" && state.paused) { e.preventDefault(); togglePause(); return; }
+    if (action === "menu") { e.preventDefault(); back(); }
+  }
+
+  function keyUp(e) {
+    const action = input.action(TW.keys.keyCode(e), state.settings.keys);
+    if (FLIPPING.includes(action)) input.key(action, false);
+  }
+
+  // Escape, or the controller's back button, away from a game.
+  function back() {
+    if (!$("problem").hidden) { $("problem").hidden = true; focusFirst($("menu")); return; }
+    if (state.screen === "options") { show("menu"); return; }
+    if (state.screen === "game") toMenu();
+  }
+
+  const NAV = new Set();  // controller buttons held while in the menus
+  function pad(name, value) {
+    showPad(true);
+    const pressed = input.pad(name, value);
+    const down = value > 0.5, fresh = down && !NAV.has(name);
+    if (down) NAV.add(name); else NAV.delete(name);
+    if (state.capture) return;
+    const inPlay = state.screen === "game" && state.game && !state.game.over && !state.paused && !state.dialog;
+    if (inPlay) {
+      if (pressed === "pause") togglePause();
+      else if (pressed === "menu") toMenu();
+      return;
+    }
+    if (!fresh) return;
+    switch (name) {
+      case "up": case "dleft": moveFocus(-1); break;
+      case "down": case "dright": moveFocus(1); break;
+      case "a": document.activeElement?.click?.(); break;
+      case "b": if (state.dialog) state.dialog(false); else back(); break;
+      case "back": if (state.dialog) state.dialog(false); else back(); break;
+      case "start": if (state.paused) togglePause(); break;
+    }
+  }
+
+  function showPad(on) { $("padmark").hidden = !on; }
+
+  // ---- wiring --------------------------------------------------------------------------------
+
+  function wire() {
+    addEventListener("keydown", keyDown);
+    addEventListener("keyup", keyUp);
+    addEventListener("blur", () => input.release());
+    $("options-open").addEventListener("click", () => show("options"));
+    $("options-close").addEventListener("click", () => show("menu"));
+    $("reveal").addEventListener("click", () =>
+      TW.native.reveal().catch(e => notice(`The tables folder can't be shown (${e.message}).`)));
+    $("full-menu").addEventListener("click", () => TW.native.full());
+    $("full-game").addEventListener("click", e => { e.currentTarget.blur(); TW.native.full(); });
+    $("quit").addEventListener("click", async () => {
+      if (!await TW.native.quit()) notice("Quitting is not available here.");
+    });
+    $("pause-button").addEventListener("click", e => { e.currentTarget.blur(); togglePause(); });
+    $("resume").addEventListener("click", togglePause);
+    $("to-menu").addEventListener("click", toMenu);
+    $("again").addEventListener("click", () => play(state.entry));
+    $("over-menu").addEventListener("click", toMenu);
+    $("problem-close").addEventListener("click", back);
+    $("dialog-yes").addEventListener("click", () => state.dialog?.(true));
+    $("dialog-no").addEventListener("click", () => state.dialog?.(false));
+    $("volume").addEventListener("input", e => { state.settings.volume = Number(e.target.value); sound.setVolume(state.settings.volume); });
+    $("volume").addEventListener("change", () => { sound.play({ type: "bumper", force: 0.5 }); saveSettings(); });
+    $("rumble").addEventListener("change", e => { state.settings.rumble = e.target.checked; saveSettings(); });
+    $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); saveSettings(); renderOptions(); });
+  }
+
+  async function start() {
+    wire();
+    state.settings = TW.settings.parse(await TW.native.getSettings());
+    sound.setVolume(state.settings.volume);
+    state.shipped = (TW.shipped ?? []).map(raw => entry({ name: raw.name }, JSON.stringify(raw, null, 2)));
+    await refreshLibrary();
+    show("menu");
+    requestAnimationFrame(frame);
+  }
+
+  const started = start().catch(e => { notice(`The game could not start properly (${e.message}).`); });
+
+  // The table file of this name in the library, played at once.
+  async function openFile(f) {
+    await started;
+    await refreshLibrary();
+    const e = state.library.find(x => x.file === f);
+    if (!e) {
+      if (state.screen === "menu") renderMenu();
+      notice(`"${f}" is not in the tables folder.`);
+      return;
+    }
+    play(e);
+  }
+
+  window.KR = {
+    app: { ready: started },
+    openFile,
+    pad,
+    padHere: () => showPad(true),
+    padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); },
+  };
+  // What self-test scripts look at: the game in progress and where the table is drawn.
+  TW.app = { state, renderer };
+})(globalThis.TW ||= {});

@@ -1,0 +1,78 @@
+"use strict";
+// The native side, reached through the "kickrail" message handler. Every helper copes with a
+// native side that lacks a command (it answers "unknown: <op>") or with no native side at all,
+// so the game also runs in an ordinary browser.
+(function (TW) {
+  function call(op, args = {}) {
+    const handler = window.webkit?.messageHandlers?.kickrail;
+    if (!handler) return Promise.reject(new Error("no native side"));
+    return handler.postMessage({ op, ...args });
+  }
+
+  const quietly = (op, args) => call(op, args).catch(() => null);
+  let playing = null;
+
+  TW.native = {
+    // Library tables as [{ file, json }]; none when the library cannot be read.
+    async list() {
+      try {
+        const v = await call("list");
+        return Array.isArray(v) ? v.filter(e => typeof e?.file === "string" && typeof e?.json === "string") : [];
+      } catch {
+        return [];
+      }
+    },
+
+    // { file }, { exists: true } or { error }.
+    async save(name, json, over = false) {
+      try {
+        const v = await call("save", { name, json, over });
+        return v && typeof v === "object" ? v : { error: "The table could not be saved." };
+      } catch (e) {
+        return { error: `The table could not be saved (${e.message}).` };
+      }
+    },
+
+    remove: file => call("remove", { file }),  // rejects with the reason
+    reveal: () => call("reveal"),
+
+    async getSettings() {
+      try {
+        const v = await call("getSettings");
+        return typeof v === "string" ? v : "{}";
+      } catch {
+        return "{}";
+      }
+    },
+
+    setSettings: json => call("setSettings", { json }),
+
+    // Tells the native side whether a ball is in play; only changes are sent.
+    playing(on) {
+      if (on === playing) return;
+      playing = on;
+      quietly("playing", { on });
+    },
+
+    rumble(left, right, ms) { quietly("rumble", { left, right, ms }); },
+
+    async full() {
+      try {
+        await call("full");
+      } catch {
+        if (document.fullscreenElement) document.exitFullscreen?.();
+        else document.documentElement.requestFullscreen?.().catch(() => {});
+      }
+    },
+
+    // True once the native side has agreed to quit.
+    async quit() {
+      try {
+        await call("quit");
+        return true;
+      } catch {
+        return false;
+      }
+    },
+  };
+})(globalThis.TW ||= {});

@@ -1,0 +1,392 @@
+"use strict";
+// Pinball physics: one ball against fixed segments and circles and against rotating flippers.
+// The world advances in fixed ticks, each split into sub-steps short enough that the ball and the
+// flipper tips move less than a fraction of the ball's radius. Inside a sub-step every contact is
+// found by its time of impact (exact for segments and circles, conservative advancement for the
+// rotating flippers), so no speed the table allows can carry the ball through anything. Only
+// plain arithmetic on the world's own state is used: the same table and the same inputs always
+// give the same game.
+(function (TW) {
+  const TICK = 1 / 120;
+  const RAD = Math.PI / 180;
+  const GRAVITY = 9810;      // mm/s² before the slope
+  const TOL = 0.05;          // mm: closer than this counts as touching
+  const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
+  const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
+  const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
+  const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
+
+  function segment(a, b, radius, bounce, kind, index) {
+    const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
+    const ux = dx / len, uy = dy / len;
+    return { ax: a[0], ay: a[1], bx: b[0], by: b[1], ux, uy, nx: -uy, ny: ux, len,
+             radius, bounce, friction: 0.1, kind, index, on: true, oneWay: false };
+  }
+
+  function world(table) {
+    const segs = [], circles = [], r = table.ball.radius;
+    table.walls.forEach((w, i) => {
+      for (let k = 1; k < w.points.length; k++) {
+        const a = w.points[k - 1], b = w.points[k];
+        if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, w.thickness / 2, w.bounce, "wall", i));
+      }
+    });
+    table.slings.forEach((s, i) => {
+      const [p, q, o] = s.points;
+      const face = segment(p, q, 3, 0.6, "sling", i);
+      // The kick pushes away from the triangle, whichever way its points were listed.
+      const side = (o[0] - p[0]) * face.nx + (o[1] - p[1]) * face.ny;
+      face.kick = s.kick; face.out = side > 0 ? -1 : 1;
+      segs.push(face);
+      for (const [a, b] of [[q, o], [o, p]])
+        if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, 3, 0.4, "wall", -1));
+    });
+    table.targets.forEach((t, i) => segs.push(segment(t.from, t.to, 3, 0.3, "target", i)));
+    table.gates.forEach((g, i) => {
+      const s = segment(g.from, g.to, 1.5, 0.2, "gate", i);
+      s.oneWay = true;
+      segs.push(s);
+    });
+    table.posts.forEach((p, i) => circles.push({ x: p.at[0], y: p.at[1], radius: p.radius, bounce: p.bounce,
+                                                 friction: 0.1, kind: "post", index: i }));
+    table.bumpers.forEach((b, i) => circles.push({ x: b.at[0], y: b.at[1], radius: b.radius, bounce: 0.5,
+                                                   friction: 0.05, kick: b.kick, kind: "bumper", index: i }));
+    for (const s of segs) bounds(s, r);
+    for (const c of circles) {
+      const R = c.radius + r;
+      c.box = [c.x - R, c.y - R, c.x + R, c.y + R];
+    }
+
+    const flippers = table.flippers.map((f, i) => ({
+      kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
+      rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
+      angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
+      reach: f.length + Math.max(f.base, f.tip) + r,
+    }));
+
+    const pl = table.plunger;
+    const w = {
+      table, r, segs, circles, flippers,
+      g: GRAVITY * Math.sin(table.slope * RAD),
+      maxSpeed: table.maxSpeed,
+      plunger: { ...pl, pull: 0, seg: null },
+      lanes: table.lanes.map(l => ({ x: l.at[0], y: l.at[1], radius: l.radius, inside: false })),
+      ball: { x: 0, y: 0, vx: 0, vy: 0, live: false },
+      still: 0,
+      time: 0,
+    };
+    placePlunger(w);
+    return w;
+  }
+
+  function bounds(s, r) {
+    const R = s.radius + r;
+    s.box = [Math.min(s.ax, s.bx) - R, Math.min(s.ay, s.by) - R, Math.max(s.ax, s.bx) + R, Math.max(s.ay, s.by) + R];
+  }
+
+  function placePlunger(w) {
+    const p = w.plunger, y = p.top + p.pull * p.stroke;
+    p.seg = segment([p.x - p.width / 2, y], [p.x + p.width / 2, y], 2, 0, "plunger", 0);
+    bounds(p.seg, w.r);
+  }
+
+  // A new ball resting on the plunger.
+  function serve(w) {
+    const p = w.plunger;
+    p.pull = 0;
+    placePlunger(w);
+    Object.assign(w.ball, { x: p.x, y: p.top - 2 - w.r - TOL, vx: 0, vy: 0, live: true });
+    for (const l of w.lanes) l.inside = false;
+    w.still = 0;
+  }
+
+  // Stands the drop targets with these indices up again.
+  function raise(w, indices) {
+    for (const s of w.segs) if (s.kind === "target" && indices.includes(s.index)) s.on = true;
+  }
+
+  // ---- time of impact -------------------------------------------------------------------------
+
+  // A moving point against a circle of radius R: the first touch within tau while approaching.
+  function circleHit(cx, cy, R, px, py, vx, vy, tau) {
+    const dx = px - cx, dy = py - cy;
+    const half = dx * vx + dy * vy;
+    if (half >= 0) return null;
+    const c = dx * dx + dy * dy - R * R;
+    if (c <= 0) {
+      const d = Math.hypot(dx, dy) || 1;
+      return { t: 0, nx: dx / d, ny: dy / d };
+    }
+    const a = vx * vx + vy * vy, disc = half * half - a * c;
+    if (disc < 0) return null;
+    const t = (-half - Math.sqrt(disc)) / a;
+    if (t > tau) return null;
+    return { t, nx: (dx + vx * t) / R, ny: (dy + vy * t) / R };
+  }
+
+  // A moving point against a segment thickened to radius R (a capsule).
+  function segmentHit(s, R, px, py, vx, vy, tau) {
+    const dx = px - s.ax, dy = py - s.ay;
+    const dist = dx * s.nx + dy * s.ny, vn = vx * s.nx + vy * s.ny;
+    const side = dist >= 0 ? 1 : -1;
+    // A gate stops only a ball on its left as seen walking from its first point to its second.
+    if (s.oneWay && side !== -1) return null;
+    if (vn * side < 0) {
+      const ad = dist * side;
+      const t = ad <= R ? 0 : (ad - R) / -(vn * side);
+      if (t <= tau) {
+        const along = (dx + vx * t) * s.ux + (dy + vy * t) * s.uy;
+        if (along >= 0 && along <= s.len) return { t, nx: s.nx * side, ny: s.ny * side };
+      }
+    }
+    if (s.oneWay) return null;
+    const a = circleHit(s.ax, s.ay, R, px, py, vx, vy, tau);
+    const b = circleHit(s.bx, s.by, R, px, py, vx, vy, tau);
+    return a && (!b || a.t <= b.t) ? a : b;
+  }
+
+  // Signed distance from a point to a flipper at an angle, with the outward normal: the flipper
+  // is the hull of a circle of radius `base` at the pivot and one of radius `tip` at its end.
+  function flipperDistance(f, angle, qx, qy) {
+    const c = Math.cos(angle), s = Math.sin(angle);
+    const rx = qx - f.px, ry = qy - f.py;
+    const along = rx * c + ry * s, across = -rx * s + ry * c;
+    const sign = across < 0 ? -1 : 1, x = Math.abs(across), y = along;
+    const b = (f.base - f.tip) / f.len, a = Math.sqrt(1 - b * b);
+    const k = -b * x + a * y;
+    let d, nAlong, nAcross;
+    if (k < 0) {
+      const L = Math.hypot(x, y) || 1;
+      d = L - f.base; nAlong = y / L; nAcross = x / L;
+    } else if (k > a * f.len) {
+      const yy = y - f.len, L = Math.hypot(x, yy) || 1;
+      d = L - f.tip; nAlong = yy / L; nAcross = x / L;
+    } else {
+      d = x * a + y * b - f.base; nAlong = b; nAcross = a;
+    }
+    nAcross *= sign;
+    return { d, nx: nAlong * c - nAcross * s, ny: nAlong * s + nAcross * c };
+  }
+
+  // Conservative advancement: the distance cannot shrink faster than the ball's speed plus the
+  // flipper's surface speed, so stepping by distance / that bound never skips a contact.
+  function flipperHit(f, b, r, tau) {
+    const speed = Math.hypot(b.vx, b.vy);
+    const rho = Math.hypot(b.x - f.px, b.y - f.py) + speed * tau;
+    const bound = speed + Math.abs(f.omega) * rho + 1e-9;
+    let t = 0;
+    for (let i = 0; i < 64; i++) {
+      const qx = b.x + b.vx * t, qy = b.y + b.vy * t;
+      const g = flipperDistance(f, f.angle + f.omega * t, qx, qy);
+      const d = g.d - r;
+      let step = d / bound;
+      if (d < TOL) {
+        const cx = qx - g.nx * (r + d), cy = qy - g.ny * (r + d);
+        const sx = -f.omega * (cy - f.py), sy = f.omega * (cx - f.px);
+        if ((b.vx - sx) * g.nx + (b.vy - sy) * g.ny < 0) return { t, nx: g.nx, ny: g.ny, sx, sy };
+        step = TOL / bound;
+      }
+      t += step;
+      if (t > tau) return null;
+    }
+    return { t, none: true };  // not settled yet: advance only this far and look again
+  }
+
+  function overlaps(box, x0, y0, x1, y1) {
+    return box[0] <= x1 && box[2] >= x0 && box[1] <= y1 && box[3] >= y0;
+  }
+
+  function earliest(w, tau) {
+    const b = w.ball, r = w.r;
+    const ex = b.x + b.vx * tau, ey = b.y + b.vy * tau;
+    const x0 = Math.min(b.x, ex), x1 = Math.max(b.x, ex), y0 = Math.min(b.y, ey), y1 = Math.max(b.y, ey);
+    let best = null;
+    const consider = (hit, shape) => {
+      if (hit && (!best || hit.t < best.t)) { best = hit; hit.shape = shape; }
+    };
+    for (const s of w.segs)
+      if (s.on && overlaps(s.box, x0, y0, x1, y1)) consider(segmentHit(s, s.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), s);
+    const p = w.plunger.seg;
+    if (overlaps(p.box, x0, y0, x1, y1)) consider(segmentHit(p, p.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), p);
+    for (const c of w.circles)
+      if (overlaps(c.box, x0, y0, x1, y1)) consider(circleHit(c.x, c.y, c.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), c);
+    for (const f of w.flippers) {
+      const m = f.reach + Math.abs(f.omega) * f.reach * tau;
+      if (x1 < f.px - m || x0 > f.px + m || y1 < f.py - m || y0 > f.py + m) continue;
+      consider(flipperHit(f, b, r, best ? best.t : tau), f);
+    }
+    return best;
+  }
+
+  // ---- response ------------------------------------------------------------------------------
+
+  function respond(w, hit, events) {
+    const b = w.ball, shape = hit.shape, sx = hit.sx || 0, sy = hit.sy || 0;
+    const { nx, ny } = hit;
+    const rvx = b.vx - sx, rvy = b.vy - sy;
+    const vn = rvx * nx + rvy * ny;
+    if (vn >= 0) return;
+    const isFlipper = shape.kind === "flipper";
+    const e = -vn < RESTING ? 0 : isFlipper ? 0.3 : shape.bounce;
+    const friction = isFlipper ? 0.25 : shape.friction;
+    const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
+    const keep = tl > 0 ? Math.max(0, 1 - friction * (1 + e) * -vn / tl) : 0;
+    b.vx = tx * keep - e * vn * nx + sx;
+    b.vy = ty * keep - e * vn * ny + sy;
+    const force = Math.min(1, -vn / 2500);
+    if (isFlipper) {
+      if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
+    } else if (shape.kind === "bumper") {
+      b.vx += nx * shape.kick; b.vy += ny * shape.kick;
+      events.push({ type: "bumper", index: shape.index, force: Math.min(1, force + 0.4) });
+    } else if (shape.kind === "sling") {
+      if (-vn > 40 && nx * shape.nx * shape.out + ny * shape.ny * shape.out > 0.5) {
+        b.vx += nx * shape.kick; b.vy += ny * shape.kick;
+        events.push({ type: "sling", index: shape.index, force: Math.min(1, force + 0.3) });
+      }
+    } else if (shape.kind === "target") {
+      if (-vn > RESTING) {
+        events.push({ type: "target", index: shape.index, force });
+        if (w.table.targets[shape.index].kind === "drop") shape.on = false;
+      }
+    } else if (-vn > 400) {
+      events.push({ type: "wall", force });
+    }
+    limit(w);
+  }
+
+  function limit(w) {
+    const b = w.ball, v = Math.hypot(b.vx, b.vy);
+    if (v > w.maxSpeed) { b.vx *= w.maxSpeed / v; b.vy *= w.maxSpeed / v; }
+  }
+
+  function advance(w, dt) {
+    const b = w.ball;
+    b.x += b.vx * dt; b.y += b.vy * dt;
+    for (const f of w.flippers) f.angle += f.omega * dt;
+  }
+
+  // Numerical safety net: a ball found inside anything is set on its surface and stops moving into it.
+  function pushOut(w) {
+    const b = w.ball, r = w.r;
+    const settle = (nx, ny, depth, sx, sy) => {
+      b.x += nx * depth; b.y += ny * depth;
+      const vn = (b.vx - sx) * nx + (b.vy - sy) * ny;
+      if (vn < 0) { b.vx -= vn * nx; b.vy -= vn * ny; }
+    };
+    const box = [b.x, b.y, b.x, b.y];
+    for (const s of [...w.segs, w.plunger.seg]) {
+      if (!s.on || !overlaps(s.box, ...box)) continue;
+      const dx = b.x - s.ax, dy = b.y - s.ay;
+      const along = Math.max(0, Math.min(s.len, dx * s.ux + dy * s.uy));
+      const cx = s.ax + s.ux * along, cy = s.ay + s.uy * along;
+      let ox = b.x - cx, oy = b.y - cy;
+      const d = Math.hypot(ox, oy), R = s.radius + r;
+      if (d >= R - TOL) continue;
+      if (s.oneWay && dx * s.nx + dy * s.ny > 0) continue;
+      if (d > 1e-9) { ox /= d; oy /= d; } else { ox = s.nx; oy = s.ny; }
+      settle(ox, oy, R - d, 0, 0);
+    }
+    for (const c of w.circles) {
+      let ox = b.x - c.x, oy = b.y - c.y;
+      const d = Math.hypot(ox, oy), R = c.radius + r;
+      if (d >= R - TOL) continue;
+      if (d > 1e-9) { ox /= d; oy /= d; } else { ox = 0; oy = -1; }
+      settle(ox, oy, R - d, 0, 0);
+    }
+    for (const f of w.flippers) {
+      const g = flipperDistance(f, f.angle, b.x, b.y);
+      if (g.d - r >= -TOL) continue;
+      const cx = b.x - g.nx * g.d, cy = b.y - g.ny * g.d;
+      settle(g.nx, g.ny, r - g.d, -f.omega * (cy - f.py), f.omega * (cx - f.px));
+    }
+  }
+
+  function substep(w, h, events) {
+    const b = w.ball;
+    b.vy += w.g * h;
+    limit(w);
+    let t = 0;
+    for (let n = 0; t < h && n < MAX_HITS; n++) {
+      const hit = earliest(w, h - t);
+      if (!hit) { advance(w, h - t); t = h; break; }
+      advance(w, hit.t);
+      t += hit.t;
+      if (!hit.none) respond(w, hit, events);
+    }
+    if (t < h) advance(w, h - t);
+    pushOut(w);
+  }
+
+  function plunge(w, want, events) {
+    const p = w.plunger, b = w.ball;
+    want = Math.max(0, Math.min(1, want));
+    // A sudden drop of the pull lets go; a slow one eases the plunger back.
+    if (want < p.pull - 0.2 || (want === 0 && p.pull > 0.02)) {
+      const power = p.pull, headY = p.top + p.pull * p.stroke;
+      const gap = headY - 2 - (b.y + w.r);
+      const touching = Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
+      p.pull = 0;
+      if (touching) {
+        b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power);
+        b.y = Math.min(b.y, p.top - 2 - w.r - TOL);
+        events.push({ type: "launch", force: power });
+      }
+    } else {
+      p.pull = Math.min(want, p.pull + TICK / PULL_TIME);
+    }
+    placePlunger(w);
+  }
+
+  function inLane(w) {
+    const p = w.plunger, b = w.ball;
+    return Math.abs(b.x - p.x) <= p.width / 2 + w.r && b.y > p.top - 4 * w.r && b.y < p.top + p.stroke + w.r;
+  }
+
+  // One tick: input is { left, right, pull } with pull from 0 to 1. Returns what happened.
+  function step(w, input) {
+    const events = [], b = w.ball;
+    w.time += TICK;
+    if (!b.live) return events;
+    let tipSpeed = 0;
+    for (const f of w.flippers) {
+      const held = !!input[f.side];
+      if (held && !f.held) events.push({ type: "flip", side: f.side });
+      f.held = held;
+      const target = held ? f.up : f.rest, most = f.speed * TICK;
+      const delta = Math.max(-most, Math.min(most, target - f.angle));
+      f.end = f.angle + delta;
+      f.omega = delta / TICK;
+      tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
+    }
+    plunge(w, input.pull || 0, events);
+    const travel = (Math.hypot(b.vx, b.vy) + tipSpeed) * TICK;
+    const n = Math.max(2, Math.min(48, Math.ceil(travel / (0.4 * w.r))));
+    for (let i = 0; i < n && b.live; i++) {
+      substep(w, TICK / n, events);
+      sense(w, events);
+    }
+    for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
+
+    const moving = Math.hypot(b.vx, b.vy) > 15 || w.flippers.some(f => f.held) || inLane(w);
+    w.still = moving ? 0 : w.still + TICK;
+    if (b.live && w.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck" }); }
+    return events;
+  }
+
+  function sense(w, events) {
+    const b = w.ball, t = w.table;
+    w.lanes.forEach((l, i) => {
+      const inside = Math.hypot(b.x - l.x, b.y - l.y) < l.radius;
+      if (inside && !l.inside) events.push({ type: "lane", index: i });
+      l.inside = inside;
+    });
+    const out = b.x < -100 || b.x > t.size[0] + 100 || b.y < -200;
+    if (b.y - w.r > t.drain.y || out) {
+      b.live = false;
+      events.push({ type: "drain" });
+    }
+  }
+
+  TW.physics = { TICK, world, serve, step, raise, flipperDistance };
+})(globalThis.TW ||= {});

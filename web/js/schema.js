@@ -1,0 +1,208 @@
+"use strict";
+// The table file format, in one place. A table is JSON; `load` checks every field and returns
+// either a complete table with all defaults filled in, or the first problem found, worded for
+// the player. Coordinates are millimetres on the playfield, x to the right and y down the slope;
+// angles are degrees, clockwise from the +x axis (y points down).
+(function (TW) {
+  const VERSION = 1;
+  const MAX_ITEMS = 500;   // per list: keeps a hostile file from stalling the physics
+  const MAX_POINTS = 400;  // per polyline
+
+  const COLORS = {
+    background: "#0b1530", playfield: "#13214a", walls: "#9db4ff", ball: "#eef0f8",
+    flippers: "#f4c542", bumpers: "#ff5a7a", slings: "#3fd0b0", targets: "#ffa040",
+    lanes: "#6fd08c", posts: "#c8d2ff",
+  };
+
+  class TableError extends Error {}
+
+  function fail(path, what) {
+    throw new TableError(path ? `${path}: ${what}` : what);
+  }
+
+  const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
+
+  function object(v, path) {
+    if (!isObject(v)) fail(path, "expected an object");
+    return v;
+  }
+
+  function number(v, path, { min = -Infinity, max = Infinity, def } = {}) {
+    if (v === undefined && def !== undefined) return def;
+    if (typeof v !== "number" || !Number.isFinite(v)) fail(path, "expected a number");
+    if (v < min || v > max) fail(path, `expected a number from ${min} to ${max}, found ${v}`);
+    return v;
+  }
+
+  function text(v, path, { def, max = 200 } = {}) {
+    if (v === undefined && def !== undefined) return def;
+    if (typeof v !== "string") fail(path, "expected a text");
+    if (v.length > max) fail(path, `longer than ${max} characters`);
+    return v;
+  }
+
+  function color(v, path, def) {
+    if (v === undefined) return def;
+    if (typeof v !== "string" || !/^#([0-9a-f]{3}|[0-9a-f]{6})$/i.test(v))
+      fail(path, "expected a colour such as \"#ff8800\"");
+    return v;
+  }
+
+  function list(v, path, item, { min = 0, def = [] } = {}) {
+    if (v === undefined && min === 0) return def;
+    if (!Array.isArray(v)) fail(path, "expected a list");
+    if (v.length < min) fail(path, `needs at least ${min} entr${min === 1 ? "y" : "ies"}`);
+    if (v.length > MAX_ITEMS) fail(path, `more than ${MAX_ITEMS} entries`);
+    return v.map((x, i) => item(x, `${path}[${i}]`));
+  }
+
+  // Points must lie on the playfield, with a margin for walls drawn along its edge.
+  function point(v, path, size) {
+    if (!Array.isArray(v) || v.length !== 2 || !v.every(n => typeof n === "number" && Number.isFinite(n)))
+      fail(path, "expected a point [x, y] of two numbers");
+    const [x, y] = v;
+    if (x < -50 || y < -50 || x > size[0] + 50 || y > size[1] + 50)
+      fail(path, `point [${x}, ${y}] lies outside the table`);
+    return [x, y];
+  }
+
+  function points(v, path, size, min) {
+    if (!Array.isArray(v)) fail(path, "expected a list of points");
+    if (v.length < min) fail(path, `needs at least ${min} points`);
+    if (v.length > MAX_POINTS) fail(path, `more than ${MAX_POINTS} points`);
+    return v.map((p, i) => point(p, `${path}[${i}]`, size));
+  }
+
+  function distinct(a, b, path) {
+    if (a[0] === b[0] && a[1] === b[1]) fail(path, "its two ends are the same point");
+  }
+
+  function table(raw) {
+    object(raw, "");
+    if (raw.version === undefined) fail("", "the \"version\" field is missing");
+    const version = number(raw.version, "version");
+    if (version > VERSION)
+      fail("version", `this table needs a newer game (table version ${version}, this game reads ${VERSION})`);
+    if (version !== VERSION) fail("version", `unknown table version ${version}`);
+
+    const name = text(raw.name, "name").trim();
+    if (!name) fail("name", "the table needs a name");
+    if (!Array.isArray(raw.size) || raw.size.length !== 2) fail("size", "expected [width, height]");
+    const size = [number(raw.size[0], "size[0]", { min: 200, max: 4000 }),
+                  number(raw.size[1], "size[1]", { min: 200, max: 4000 })];
+
+    const ball = object(raw.ball ?? {}, "ball");
+    const radius = number(ball.radius, "ball.radius", { min: 4, max: 60, def: 13.5 });
+    const P = (v, p) => point(v, p, size);
+
+    const colors = {};
+    const rawColors = object(raw.colors ?? {}, "colors");
+    for (const key of Object.keys(COLORS)) colors[key] = color(rawColors[key], `colors.${key}`, COLORS[key]);
+
+    const out = {
+      version, name, size,
+      description: text(raw.description, "description", { def: "", max: 1000 }),
+      slope: number(raw.slope, "slope", { min: 1, max: 20, def: 6.5 }),
+      maxSpeed: number(raw.maxSpeed, "maxSpeed", { min: 500, max: 12000, def: 6000 }),
+      balls: Math.round(number(raw.balls, "balls", { min: 1, max: 9, def: 3 })),
+      ball: { radius },
+      colors,
+      walls: list(raw.walls, "walls", (w, p) => {
+        object(w, p);
+        return {
+          points: points(w.points, `${p}.points`, size, 2),
+          thickness: number(w.thickness, `${p}.thickness`, { min: 0, max: 40, def: 4 }),
+          bounce: number(w.bounce, `${p}.bounce`, { min: 0, max: 1, def: 0.45 }),
+        };
+      }, { min: 1 }),
+      posts: list(raw.posts, "posts", (o, p) => {
+        object(o, p);
+        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 1, max: 100, def: 6 }),
+                 bounce: number(o.bounce, `${p}.bounce`, { min: 0, max: 1, def: 0.6 }) };
+      }),
+      bumpers: list(raw.bumpers, "bumpers", (o, p) => {
+        object(o, p);
+        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 5, max: 150, def: 28 }),
+                 kick: number(o.kick, `${p}.kick`, { min: 0, max: 5000, def: 1100 }),
+                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: 100 })) };
+      }),
+      slings: list(raw.slings, "slings", (o, p) => {
+        object(o, p);
+        const pts = points(o.points, `${p}.points`, size, 3);
+        if (pts.length !== 3) fail(`${p}.points`, "a slingshot is a triangle of exactly 3 points");
+        distinct(pts[0], pts[1], `${p}.points`);
+        return { points: pts, kick: number(o.kick, `${p}.kick`, { min: 0, max: 5000, def: 900 }),
+                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: 10 })) };
+      }),
+      targets: list(raw.targets, "targets", (o, p) => {
+        object(o, p);
+        const kind = o.kind ?? "stand";
+        if (kind !== "drop" && kind !== "stand") fail(`${p}.kind`, "expected \"drop\" or \"stand\"");
+        const from = P(o.from, `${p}.from`), to = P(o.to, `${p}.to`);
+        distinct(from, to, p);
+        return { kind, from, to, bank: text(o.bank, `${p}.bank`, { def: "" }),
+                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: kind === "drop" ? 250 : 500 })) };
+      }),
+      lanes: list(raw.lanes, "lanes", (o, p) => {
+        object(o, p);
+        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 3, max: 100, def: 10 }),
+                 group: text(o.group, `${p}.group`, { def: "" }),
+                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: 50 })) };
+      }),
+      gates: list(raw.gates, "gates", (o, p) => {
+        object(o, p);
+        const from = P(o.from, `${p}.from`), to = P(o.to, `${p}.to`);
+        distinct(from, to, p);
+        return { from, to };
+      }),
+      flippers: list(raw.flippers, "flippers", (o, p) => {
+        object(o, p);
+        if (o.side !== "left" && o.side !== "right") fail(`${p}.side`, "expected \"left\" or \"right\"");
+        const rest = number(o.rest, `${p}.rest`, { min: -360, max: 360 });
+        const up = number(o.up, `${p}.up`, { min: -360, max: 360 });
+        if (rest === up || Math.abs(rest - up) > 180) fail(p, "\"rest\" and \"up\" must differ by 180 degrees at most");
+        const length = number(o.length, `${p}.length`, { min: 20, max: 400 });
+        const base = number(o.base, `${p}.base`, { min: 2, max: 60, def: 11 });
+        const tip = number(o.tip, `${p}.tip`, { min: 1, max: 60, def: 5.5 });
+        if (Math.abs(base - tip) >= length) fail(p, "\"length\" must exceed the difference of \"base\" and \"tip\"");
+        return { side: o.side, pivot: P(o.pivot, `${p}.pivot`), length, rest, up, base, tip,
+                 speed: number(o.speed, `${p}.speed`, { min: 100, max: 5000, def: 1900 }) };
+      }, { min: 2 }),
+    };
+    for (const side of ["left", "right"])
+      if (!out.flippers.some(f => f.side === side)) fail("flippers", `needs at least one ${side} flipper`);
+
+    const pl = object(raw.plunger, "plunger");
+    out.plunger = {
+      x: number(pl.x, "plunger.x", { min: 0, max: size[0] }),
+      top: number(pl.top, "plunger.top", { min: 0, max: size[1] }),
+      width: number(pl.width, "plunger.width", { min: radius * 2, max: 200, def: radius * 2 + 6 }),
+      stroke: number(pl.stroke, "plunger.stroke", { min: 5, max: 300, def: 60 }),
+      power: number(pl.power, "plunger.power", { min: 100, max: out.maxSpeed, def: Math.min(4200, out.maxSpeed) }),
+    };
+    if (out.plunger.top - 2 * radius < 0) fail("plunger.top", "leaves no room for the ball above the plunger");
+
+    const drain = object(raw.drain, "drain");
+    out.drain = { y: number(drain.y, "drain.y", { min: size[1] / 2, max: size[1] + 50 }) };
+    if (out.plunger.top > out.drain.y) fail("plunger.top", "the plunger lies below the drain");
+    return out;
+  }
+
+  // Table text → { table } or { error }; never throws.
+  function load(json) {
+    let raw;
+    try {
+      raw = JSON.parse(json);
+    } catch (e) {
+      return { error: `This table is not valid JSON (${e.message}).` };
+    }
+    try {
+      return { table: table(raw) };
+    } catch (e) {
+      if (e instanceof TableError) return { error: e.message };
+      throw e;
+    }
+  }
+
+  TW.schema = { VERSION, COLORS, load };
+})(globalThis.TW ||= {});

@@ -1,0 +1,162 @@
+"use strict";
+// A table that ships with the game, as the JSON text of a table file.
+((globalThis.TW ||= {}).shipped ||= []).push({
+  "version": 1,
+  "name": "Meadow",
+  "description": "Three pop bumpers, a bank of drop targets and the top lanes that raise the multiplier.",
+  "size": [560, 1100],
+  "slope": 6.5,
+  "maxSpeed": 6000,
+  "balls": 3,
+  "ball": {
+    "radius": 13.5
+  },
+  "colors": {
+    "background": "#0b1a14",
+    "playfield": "#15322a",
+    "walls": "#a8e6c0",
+    "bumpers": "#ff6b8b",
+    "slings": "#ffd166",
+    "targets": "#ff9f43",
+    "lanes": "#7bdff2",
+    "flippers": "#f4f1de"
+  },
+  "walls": [
+    {
+      "points": [[150, 977], [6, 870], [6, 300], [7.7, 269.2], [12.9, 238.8], [21.4, 209.2], [33.2, 180.7], [48.2, 153.7], [66.0, 128.5], [86.5, 105.5], [109.5, 85.0], [134.7, 67.2], [161.7, 52.2], [190.2, 40.4], [219.8, 31.9], [250.2, 26.7], [281.0, 25.0], [311.8, 26.7], [342.2, 31.9], [371.8, 40.4], [400.3, 52.2], [427.3, 67.2], [452.5, 85.0], [475.5, 105.5], [496.0, 128.5], [513.8, 153.7], [528.8, 180.7], [540.6, 209.2], [549.1, 238.8], [554.3, 269.2], [556.0, 300.0], [556, 1096], [514, 1096], [514, 350]]
+    },
+    {
+      "points": [[514, 870], [370, 977]]
+    },
+    {
+      "points": [[165, 165], [165, 215]]
+    },
+    {
+      "points": [[235, 165], [235, 215]]
+    },
+    {
+      "points": [[305, 165], [305, 215]]
+    },
+    {
+      "points": [[375, 165], [375, 215]]
+    }
+  ],
+  "gates": [
+    {
+      "from": [514, 350],
+      "to": [556, 320]
+    }
+  ],
+  "slings": [
+    {
+      "points": [[100, 800], [150, 915], [100, 885]]
+    },
+    {
+      "points": [[420, 800], [370, 915], [420, 885]]
+    }
+  ],
+  "flippers": [
+    {
+      "side": "left",
+      "pivot": [160, 990],
+      "length": 88,
+      "rest": 28,
+      "up": -28
+    },
+    {
+      "side": "right",
+      "pivot": [360, 990],
+      "length": 88,
+      "rest": 152,
+      "up": 208
+    }
+  ],
+  "plunger": {
+    "x": 535,
+    "top": 1040,
+    "width": 34,
+    "stroke": 40,
+    "power": 3200
+  },
+  "drain": {
+    "y": 1090
+  },
+  "bumpers": [
+    {
+      "at": [200, 330],
+      "score": 100
+    },
+    {
+      "at": [340, 330],
+      "score": 100
+    },
+    {
+      "at": [270, 440],
+      "score": 100
+    }
+  ],
+  "lanes": [
+    {
+      "at": [200, 195],
+      "group": "top",
+      "score": 50
+    },
+    {
+      "at": [270, 195],
+      "group": "top",
+      "score": 50
+    },
+    {
+      "at": [340, 195],
+      "group": "top",
+      "score": 50
+    },
+    {
+      "at": [410.8, 75.3],
+      "radius": 14,
+      "score": 100
+    }
+  ],
+  "targets": [
+    {
+      "kind": "drop",
+      "bank": "left",
+      "from": [55, 500],
+      "to": [55, 535]
+    },
+    {
+      "kind": "drop",
+      "bank": "left",
+      "from": [55, 545],
+      "to": [55, 580]
+    },
+    {
+      "kind": "drop",
+      "bank": "left",
+      "from": [55, 590],
+      "to": [55, 625]
+    },
+    {
+      "kind": "stand",
+      "bank": "right",
+      "from": [480, 520],
+      "to": [480, 555]
+    },
+    {
+      "kind": "stand",
+      "bank": "right",
+      "from": [480, 570],
+      "to": [480, 605]
+    }
+  ],
+  "posts": [
+    {
+      "at": [100, 800],
+      "radius": 5
+    },
+    {
+      "at": [420, 800],
+      "radius": 5
+    }
+  ]
+});
