@@ -90,10 +90,9 @@ struct Sandbox {
 
   std::unique_ptr<tw::App> launched(std::vector<std::string> args) {
     args.insert(args.begin(), "tiltwick");
-    auto ports = platform.ports();
-    auto app = std::make_unique<tw::App>(tw::Ports{ports.toolkit, ports.queue, ports.shell,
-                                                   ports.defaults, files, ports.workspace},
-                                         args, platform.temp.path, platform.resources());
+    auto& p = platform;
+    tw::Ports ports{p.toolkit, p.queue, p.shell, p.defaults, files, p.workspace, p.framework};
+    auto app = std::make_unique<tw::App>(ports, args, p.temp.path, p.resources());
     app->launched();
     return app;
   }
