@@ -9,8 +9,8 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/queue.h"
 #include "platform/menu.h"
+#include "platform/queue.h"
 #include "platform/shell.h"
 #include "platform/updates.h"
 #include "platform/value.h"
@@ -41,9 +41,13 @@ struct Ports {
   Files& files;
   Workspace& workspace;
   UpdateFramework& framework;
+  HotKeys& hotKeys;
+  Activities& activities;
+  Cursor& cursor;
+  MenuBar& menuBar;
 };
 
-class App : public AppEvents, public WebEvents, public UpdaterDelegate {
+class App : public AppEvents, public WebEvents, public UpdaterDelegate, public MenuEvents {
  public:
   static constexpr const char* feedOverrideKey = "UpdateFeedOverride";
 
@@ -59,9 +63,21 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate {
   std::unique_ptr<Web> web;
   bool ready = false;
   std::vector<std::filesystem::path> waiting;
+  bool playing = false;
+  std::optional<Activities::Token> awake;
 
   // Start-up, once launching has finished.
   void launched() override;
+
+  // Activation, the desktop's hot keys and termination.
+  void becameActive() override;
+  void resignedActive() override;
+  void willTerminate() override;
+  void shortcuts();
+
+  // The main menu and where its actions go.
+  void menus();
+  void perform(Action action) override;
 
   // Page readiness and navigation.
   void finished() override;
@@ -80,6 +96,9 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate {
   void reveal(const Value& msg, Reply reply);
   void getSettings(const Value& msg, Reply reply);
   void setSettings(const Value& msg, Reply reply);
+  void play(const Value& msg, Reply reply);  // "playing"
+  void full(const Value& msg, Reply reply);
+  void quit(const Value& msg, Reply reply);
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -88,7 +107,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate {
   // Update checks.
   void checkForUpdates(MenuItem* sender);
   void toggleAutoUpdates(MenuItem* sender);
-  bool validateMenuItem(MenuItem& item);
+  bool validateMenuItem(MenuItem& item) override;
   std::optional<std::string> feedLocation(Updater& updater) override;
 
   // Self-test mode.

@@ -7,7 +7,11 @@
 #include "app/app.h"
 #include "app/resources.h"
 #include "platform/gtk/application.h"
+#include "platform/gtk/cursor.h"
 #include "platform/gtk/files.h"
+#include "platform/gtk/inhibit.h"
+#include "platform/gtk/keyboard.h"
+#include "platform/gtk/menu.h"
 #include "platform/gtk/queue.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
@@ -43,8 +47,13 @@ int main(int argc, char** argv) {
   tw::gtk::FileManager workspace;
   tw::updates::Dialogs dialogs;
   tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
-  tw::App app({toolkit, queue, shell, defaults, files, workspace, updates}, args, cwd,
-              tw::resourceFolder(override, program));
+  tw::gtk::KeyboardGrab hotKeys(application.get());
+  tw::gtk::Inhibitor activities(application.get());
+  tw::gtk::BlankCursor cursor;
+  tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
+  tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
+               cursor, menuBar},
+              args, cwd, tw::resourceFolder(override, program));
   application.run(app, app.testing.has_value(), withoutSelfTest(args));
   return 0;
 }

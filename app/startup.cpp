@@ -32,6 +32,7 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
       resources_(std::move(resources)) {}
 
 void App::launched() {
+  menus();
   auto page = resources_ / "web" / "index.html";
   if (!files.exists(page)) {
     ports_.shell.log("Tiltwick: cannot start: the page " + page.string() + " is missing");

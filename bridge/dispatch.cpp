@@ -21,6 +21,9 @@ constexpr Entry kCommands[] = {
     {"reveal", &App::reveal},
     {"getSettings", &App::getSettings},
     {"setSettings", &App::setSettings},
+    {"playing", &App::play},
+    {"full", &App::full},
+    {"quit", &App::quit},
 };
 
 }  // namespace

@@ -12,6 +12,12 @@ struct AppEvents {
   virtual void launched() = 0;
   // The desktop hands over files to open, from this launch or a later one.
   virtual void opened(const std::vector<std::filesystem::path>& files) = 0;
+  // The program came to the front.
+  virtual void becameActive() = 0;
+  // Another program came to the front.
+  virtual void resignedActive() = 0;
+  // The program is about to end through its orderly termination path.
+  virtual void willTerminate() = 0;
 };
 
 }  // namespace tw

@@ -24,6 +24,32 @@ struct Workspace {
   virtual void show(const std::filesystem::path& folder) = 0;
 };
 
+// The desktop's global shortcuts, held off while a game is played in front.
+struct HotKeys {
+  virtual ~HotKeys() = default;
+  // Mode 2 keeps the desktop's shortcuts from taking the keyboard from the window in front;
+  // mode 0 gives them back.
+  virtual void mode(int mode) = 0;
+};
+
+// Keeping the display and the system awake.
+struct Activities {
+  virtual ~Activities() = default;
+  using Token = unsigned;
+  // Keeps the display on and the system from idle sleep until the activity ends; the token is
+  // handed out even where the session offers no way to do so.
+  virtual Token begin(const std::string& reason) = 0;
+  // Ends the activity, lifting what it held.
+  virtual void end(Token token) = 0;
+};
+
+// The mouse pointer.
+struct Cursor {
+  virtual ~Cursor() = default;
+  // Hides the pointer over the program's window until the pointer next moves.
+  virtual void hideUntilMoved() = 0;
+};
+
 // The user's defaults, read afresh on every call.
 struct Defaults {
   virtual ~Defaults() = default;

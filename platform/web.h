@@ -22,6 +22,9 @@ struct WebEvents {
   virtual void message(const Value& body, Reply reply) = 0;
 };
 
+// The editing commands of the web view, acting on the page's focused element or selection.
+enum class Edit { undo, redo, cut, copy, paste, selectAll };
+
 struct Web {
   virtual ~Web() = default;
   // Runs script text in the main frame, ignoring its result and errors.
@@ -37,6 +40,8 @@ struct Web {
   virtual void reload() = 0;
   // Loads a local file, letting the page read everything under the folder readable.
   virtual void load(const std::filesystem::path& file, const std::filesystem::path& readable) = 0;
+  // Runs the editing command in the page.
+  virtual void edit(Edit command) = 0;
 };
 
 }  // namespace tw

@@ -58,6 +58,14 @@ struct Window {
   virtual bool active() const = 0;
   // Centres the window, lets a frame saved under the name replace that, and shows it in front.
   virtual void present(const std::string& autosave) = 0;
+  // Gives the web view the keyboard focus.
+  virtual void focus() = 0;
+  // Enters full screen when the window is windowed and leaves it when it is full screen.
+  virtual void toggleFullScreen() = 0;
+  // Minimises the window.
+  virtual void minimize() = 0;
+  // Closes the window as its close button does.
+  virtual void close() = 0;
 };
 
 struct Toolkit {

@@ -1,13 +1,22 @@
 #include "platform/gtk/application.h"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include <vector>
+
+#include "platform/gtk/window.h"
 
 namespace tw::gtk {
 
 namespace {
 
+// The self-test window belongs to the application for its accelerators, but an offscreen
+// window cannot be presented.
 void present(GtkApplication* app) {
-  if (auto* window = gtk_application_get_active_window(app)) gtk_window_present(window);
+  auto* window = gtk_application_get_active_window(app);
+  if (window && !GTK_IS_OFFSCREEN_WINDOW(window)) gtk_window_present(window);
 }
 
 void open(GtkApplication* app, GFile** files, gint count, gchar*, AppEvents* events) {
@@ -23,23 +32,86 @@ void open(GtkApplication* app, GFile** files, gint count, gchar*, AppEvents* eve
   present(app);
 }
 
+bool anyFrontmost(GtkApplication* app) {
+  for (auto* l = gtk_application_get_windows(app); l; l = l->next)
+    if (frontmost(GTK_WINDOW(l->data))) return true;
+  return false;
+}
+
 }  // namespace
+
+struct Application::Hooks {
+  static void changed(Application* self) {
+    if (!self->pending_) self->pending_ = g_idle_add(settled, self);
+  }
+
+  // Focus moves in steps (out of one window, into another); judge once they are done.
+  static gboolean settled(gpointer data) {
+    auto* self = static_cast<Application*>(data);
+    self->pending_ = 0;
+    self->recheck();
+    return G_SOURCE_REMOVE;
+  }
+
+  static void added(GtkApplication*, GtkWindow* window, Application* self) {
+    g_signal_connect_swapped(window, "notify::is-active", G_CALLBACK(changed), self);
+  }
+
+#ifdef GDK_WINDOWING_X11
+  // The window manager announces a new active window on the root window.
+  static GdkFilterReturn root(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    auto* event = static_cast<XEvent*>(xevent);
+    if (event->type == PropertyNotify &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW"))
+      changed(static_cast<Application*>(data));
+    return GDK_FILTER_CONTINUE;
+  }
+
+  static void watchRoot(Application* self) {
+    auto* root = gdk_get_default_root_window();
+    if (!root || !GDK_IS_X11_WINDOW(root)) return;
+    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+    gdk_window_add_filter(root, Hooks::root, self);
+  }
+#else
+  static void watchRoot(Application*) {}
+#endif
+};
 
 Application::Application() : app_(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN)) {}
 
-Application::~Application() { g_object_unref(app_); }
+Application::~Application() {
+  if (pending_) g_source_remove(pending_);
+  g_object_unref(app_);
+}
+
+void Application::recheck() {
+  bool now = anyFrontmost(app_);
+  if (now == active_) return;
+  active_ = now;
+  if (now)
+    events_->becameActive();
+  else
+    events_->resignedActive();
+}
 
 int Application::run(AppEvents& events, bool testing, std::vector<std::string> args) {
+  events_ = &events;
   if (testing) {
     // A test run is an instance of its own, never handed to a running game.
     g_application_set_flags(G_APPLICATION(app_),
                             GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
     g_application_hold(G_APPLICATION(app_));
   }
-  g_signal_connect_swapped(app_, "startup", G_CALLBACK(+[](AppEvents* e) { e->launched(); }),
-                           &events);
+  g_signal_connect(app_, "window-added", G_CALLBACK(Hooks::added), this);
+  g_signal_connect_swapped(app_, "startup", G_CALLBACK(+[](Application* self) {
+    Hooks::watchRoot(self);
+    self->events_->launched();
+  }), this);
   g_signal_connect(app_, "activate", G_CALLBACK(present), nullptr);
   g_signal_connect(app_, "open", G_CALLBACK(open), &events);
+  g_signal_connect_swapped(app_, "shutdown",
+                           G_CALLBACK(+[](AppEvents* e) { e->willTerminate(); }), &events);
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -22,7 +22,14 @@ class Application {
   int run(AppEvents& events, bool testing, std::vector<std::string> args);
 
  private:
+  struct Hooks;
+  // Reports a change of whether one of the application's windows is in front.
+  void recheck();
+
   GtkApplication* app_;
+  AppEvents* events_ = nullptr;
+  bool active_ = false;
+  guint pending_ = 0;  // the idle check that follows a burst of focus changes
 };
 
 }  // namespace tw::gtk

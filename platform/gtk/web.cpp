@@ -211,6 +211,14 @@ void WebView::snapshot(std::move_only_function<void(Result<std::string>)> done) 
 
 void WebView::reload() { webkit_web_view_reload(kit(view_)); }
 
+void WebView::edit(Edit command) {
+  static constexpr const char* kNames[] = {
+      WEBKIT_EDITING_COMMAND_UNDO, WEBKIT_EDITING_COMMAND_REDO,  WEBKIT_EDITING_COMMAND_CUT,
+      WEBKIT_EDITING_COMMAND_COPY, WEBKIT_EDITING_COMMAND_PASTE, WEBKIT_EDITING_COMMAND_SELECT_ALL,
+  };
+  webkit_web_view_execute_editing_command(kit(view_), kNames[static_cast<int>(command)]);
+}
+
 void WebView::load(const std::filesystem::path& file, const std::filesystem::path&) {
   // WebKitGTK lets a file page read the files beside it without being told a folder.
   std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(file.c_str(), nullptr, nullptr),

@@ -23,6 +23,7 @@ class WebView : public Web {
   void snapshot(std::move_only_function<void(Result<std::string>)> done) override;
   void reload() override;
   void load(const std::filesystem::path& file, const std::filesystem::path& readable) override;
+  void edit(Edit command) override;
 
  private:
   struct Hooks;

@@ -1,5 +1,9 @@
 #include "platform/gtk/window.h"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +21,29 @@ GdkMonitor* primary() {
   if (auto* m = gdk_display_get_primary_monitor(display)) return m;
   return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
 }
+
+#ifdef GDK_WINDOWING_X11
+// The window manager's own idea of the active window, where it keeps one.
+bool managerAgrees(GdkWindow* window) {
+  if (!GDK_IS_X11_WINDOW(window)) return true;
+  auto* screen = gdk_window_get_screen(window);
+  auto property = gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW");
+  if (!gdk_x11_screen_supports_net_wm_hint(screen, property)) return true;
+  GdkAtom type;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  bool agrees = true;
+  if (gdk_property_get(gdk_screen_get_root_window(screen), property,
+                       gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE, &type, &format,
+                       &length, &data) &&
+      format == 32 && length > 0)
+    agrees = *reinterpret_cast<unsigned long*>(data) == gdk_x11_window_get_xid(window);
+  g_free(data);
+  return agrees;
+}
+#else
+bool managerAgrees(GdkWindow*) { return true; }
+#endif
 
 int points(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -118,15 +145,28 @@ class AppWindow : public Window {
  public:
   AppWindow(GtkApplication* app, const WindowSpec& spec)
       : spec_(spec),
+        size_(spec.content),
         window_(spec.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
     g_object_ref_sink(window_);
+    // The application's accelerators reach only windows that belong to it.
+    if (spec.offscreen) gtk_window_set_application(GTK_WINDOW(window_), app);
+    g_signal_connect(window_, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, AppWindow* w) {
+                       if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
+                         w->full_ = e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+                       return FALSE;
+                     }),
+                     this);
     gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), points(spec.content.width),
                                 points(spec.content.height));
     paint(window_, spec.background);
   }
 
-  ~AppWindow() override { g_object_unref(window_); }
+  ~AppWindow() override {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_object_unref(window_);
+  }
 
   Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) override {
     auto web = std::make_unique<WebView>(events, background);
@@ -143,6 +183,7 @@ class AppWindow : public Window {
   }
 
   void setContentSize(Size size) override {
+    size_ = size;
     if (spec_.offscreen) return fit(size);
     gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
   }
@@ -162,7 +203,7 @@ class AppWindow : public Window {
     }
   }
 
-  bool active() const override { return gtk_window_is_active(GTK_WINDOW(window_)); }
+  bool active() const override { return frontmost(GTK_WINDOW(window_)); }
 
   void present(const std::string& autosave) override {
     frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave);
@@ -173,7 +214,40 @@ class AppWindow : public Window {
     gtk_window_present(GTK_WINDOW(window_));
   }
 
+  void focus() override {
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_grab_focus(child);
+  }
+
+  // The state asked for last counts until the window manager reports another, so two quick
+  // toggles enter and leave again.
+  void toggleFullScreen() override {
+    full_ = !full_;
+    if (spec_.offscreen) return fit(full_ ? monitorSize().value_or(size_) : size_);
+    if (full_)
+      gtk_window_fullscreen(GTK_WINDOW(window_));
+    else
+      gtk_window_unfullscreen(GTK_WINDOW(window_));
+  }
+
+  // An offscreen window is never on screen, so there is nothing to minimise or close.
+  void minimize() override {
+    if (!spec_.offscreen) gtk_window_iconify(GTK_WINDOW(window_));
+  }
+
+  void close() override {
+    if (!spec_.offscreen) gtk_window_close(GTK_WINDOW(window_));
+  }
+
  private:
+  // Full screen for a window that is never shown: the size of the primary monitor.
+  static std::optional<Size> monitorSize() {
+    auto* monitor = primary();
+    if (!monitor) return std::nullopt;
+    GdkRectangle r;
+    gdk_monitor_get_geometry(monitor, &r);
+    return Size{double(r.width), double(r.height)};
+  }
+
   // An offscreen window takes the size its content asks for.
   void fit(Size size) {
     int width = points(size.width), height = points(size.height);
@@ -186,11 +260,18 @@ class AppWindow : public Window {
   }
 
   WindowSpec spec_;
+  Size size_;  // the content size when not full screen
+  bool full_ = false;
   GtkWidget* window_;
   std::unique_ptr<Frame> frame_;
 };
 
 }  // namespace
+
+bool frontmost(GtkWindow* window) {
+  auto* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  return gtk_window_is_active(window) && gdk && managerAgrees(gdk);
+}
 
 std::optional<Rect> Toolkit::workArea() {
   auto* monitor = primary();

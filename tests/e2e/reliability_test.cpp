@@ -222,6 +222,8 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
         return [cyclic, bad];
       }],
       [1, () => [{op: 'getSettings', deep: nested(300 + rand(100))}, bad]],
+      [2, () => [junk({op: 'playing', on: pick([true, false, 'true', 1, undefined])}), {value: isTrue}]],
+      [1, () => [junk({op: 'quit'}), {value: isTrue}]],
     ];
     const weights = shapes.reduce((sum, [weight]) => sum + weight, 0);
     const message = () => {
@@ -243,7 +245,9 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
     let wrong = 0, first = '';
     for (let sent = 0; sent < total; sent += batch) {
       if (sent && sent % 20000 === 0) await phase(sent);
-      const messages = Array.from({length: batch}, message);
+      // Full screen twice a batch, so the window is back at its size whenever memory is read.
+      const messages = Array.from({length: batch - 2}, message);
+      messages.push([{op: 'full'}, {value: isTrue}], [{op: 'full', on: false}, {value: isTrue}]);
       const answers = await Promise.race([
         Promise.all(messages.map(([body]) => answer(body))),
         sleep(60000).then(() => null)]);

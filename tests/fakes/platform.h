@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "fakes/files.h"
+#include "fakes/menu.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
 #include "fakes/updates.h"
@@ -40,6 +41,10 @@ struct Platform {
   Files files;
   Workspace workspace;
   UpdateFramework framework;
+  HotKeys hotKeys;
+  Activities activities;
+  Cursor cursor;
+  MenuBar menuBar;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
   std::filesystem::path home() const { return temp.path / "home"; }
@@ -53,7 +58,10 @@ struct Platform {
     std::ofstream(resources() / "web" / "index.html") << "<!doctype html>";
   }
 
-  Ports ports() { return {toolkit, queue, shell, defaults, files, workspace, framework}; }
+  Ports ports() {
+    return {toolkit, queue, shell, defaults, files, workspace, framework,
+            hotKeys, activities, cursor, menuBar};
+  }
 
   // An App for these arguments (after the program path), not yet launched.
   std::unique_ptr<App> app(std::vector<std::string> args = {}) {

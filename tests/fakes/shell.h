@@ -24,6 +24,28 @@ struct Workspace : tw::Workspace {
   void show(const std::filesystem::path& folder) override { shown.push_back(folder); }
 };
 
+struct HotKeys : tw::HotKeys {
+  std::vector<int> modes;
+  void mode(int m) override { modes.push_back(m); }
+};
+
+// Hands out tokens 1, 2, ... and records which are running.
+struct Activities : tw::Activities {
+  std::vector<std::string> begun;  // the reasons, in order
+  std::vector<Token> ended;
+  Token next = 1;
+  Token begin(const std::string& reason) override {
+    begun.push_back(reason);
+    return next++;
+  }
+  void end(Token token) override { ended.push_back(token); }
+};
+
+struct Cursor : tw::Cursor {
+  int hidden = 0;
+  void hideUntilMoved() override { ++hidden; }
+};
+
 struct Defaults : tw::Defaults {
   std::map<std::string, std::string> values;
   std::optional<std::string> text(const std::string& key) override {

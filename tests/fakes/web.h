@@ -21,6 +21,7 @@ struct Web : tw::Web {
   std::deque<std::move_only_function<void(Result<std::string>)>> snapshots;
   int reloads = 0;
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> loads;
+  std::vector<Edit> edits;
 
   void evaluate(const std::string& script) override { evaluated.push_back(script); }
   void call(const std::string& body, const Value& args,
@@ -34,6 +35,7 @@ struct Web : tw::Web {
   void load(const std::filesystem::path& file, const std::filesystem::path& readable) override {
     loads.emplace_back(file, readable);
   }
+  void edit(Edit command) override { edits.push_back(command); }
 
   // Completes the oldest pending call with the outcome.
   void finish(Result<Value> outcome) {

@@ -17,6 +17,8 @@ struct Window : tw::Window {
   std::vector<Size> sizes;
   std::vector<std::string> presented;
   bool isActive = true;
+  bool fullScreen = false;
+  int focused = 0, minimized = 0, closed = 0;
   bool takesEquivalents = false;
   std::vector<KeyEvent> offered, sent;
 
@@ -37,6 +39,10 @@ struct Window : tw::Window {
   void send(const KeyEvent& key) override { sent.push_back(key); }
   bool active() const override { return isActive; }
   void present(const std::string& autosave) override { presented.push_back(autosave); }
+  void focus() override { ++focused; }
+  void toggleFullScreen() override { fullScreen = !fullScreen; }
+  void minimize() override { ++minimized; }
+  void close() override { ++closed; }
 };
 
 struct Toolkit : tw::Toolkit {

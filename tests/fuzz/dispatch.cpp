@@ -91,7 +91,9 @@ struct Sandbox {
   std::unique_ptr<tw::App> launched(std::vector<std::string> args) {
     args.insert(args.begin(), "tiltwick");
     auto& p = platform;
-    tw::Ports ports{p.toolkit, p.queue, p.shell, p.defaults, files, p.workspace, p.framework};
+    tw::Ports ports{p.toolkit,    p.queue,   p.shell,      p.defaults,
+                    files,        p.workspace, p.framework, p.hotKeys,
+                    p.activities, p.cursor,  p.menuBar};
     auto app = std::make_unique<tw::App>(ports, args, p.temp.path, p.resources());
     app->launched();
     return app;

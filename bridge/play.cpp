@@ -1,0 +1,36 @@
+#include "app/app.h"
+#include "bridge/args.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kReason = "Playing pinball";
+
+}  // namespace
+
+void App::play(const Value& msg, Reply reply) {
+  playing = arg<bool>(msg, "on").value_or(false);
+  shortcuts();
+  if (playing) {
+    ports_.cursor.hideUntilMoved();
+    if (!awake) awake = ports_.activities.begin(kReason);
+  } else if (awake) {
+    ports_.activities.end(*awake);
+    awake.reset();
+  }
+  reply.value(true);
+}
+
+void App::full(const Value&, Reply reply) {
+  if (window) window->toggleFullScreen();
+  reply.value(true);
+}
+
+// The page hears back before the program starts to end.
+void App::quit(const Value&, Reply reply) {
+  reply.value(true);
+  if (!testing) ports_.shell.terminate();
+}
+
+}  // namespace tw

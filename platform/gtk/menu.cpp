@@ -1,0 +1,163 @@
+#include "platform/gtk/menu.h"
+
+namespace tw::gtk {
+
+namespace {
+
+const char* name(Action action) {
+  switch (action) {
+    case Action::about: return "about";
+    case Action::checkForUpdates: return "check-for-updates";
+    case Action::toggleAutoUpdates: return "toggle-auto-updates";
+    case Action::hide: return "hide";
+    case Action::terminate: return "quit";
+    case Action::undo: return "undo";
+    case Action::redo: return "redo";
+    case Action::cut: return "cut";
+    case Action::copy: return "copy";
+    case Action::paste: return "paste";
+    case Action::selectAll: return "select-all";
+    case Action::miniaturize: return "minimize";
+    case Action::close: return "close";
+    case Action::toggleFullScreen: return "fullscreen";
+  }
+  return "";
+}
+
+std::string detailed(Action action) { return std::string("app.") + name(action); }
+
+}  // namespace
+
+// One action of the menu, an application action; the check-mark row's carries a boolean state.
+struct MenuBar::Item : tw::MenuItem {
+  MenuBar* bar;
+  Action act;
+  GSimpleAction* gaction;
+
+  Item(MenuBar* b, Action a) : bar(b), act(a) {
+    gaction = a == Action::toggleAutoUpdates
+                  ? g_simple_action_new_stateful(name(a), nullptr, g_variant_new_boolean(FALSE))
+                  : g_simple_action_new(name(a), nullptr);
+    g_signal_connect_swapped(gaction, "activate", G_CALLBACK(+[](Item* item) {
+      item->bar->events_->perform(item->act);
+    }), this);
+  }
+  ~Item() override {
+    g_signal_handlers_disconnect_by_data(gaction, this);
+    g_object_unref(gaction);
+  }
+
+  std::optional<Action> action() const override { return act; }
+  void setState(bool on) override {
+    if (g_action_get_state_type(G_ACTION(gaction)))
+      g_simple_action_set_state(gaction, g_variant_new_boolean(on));
+  }
+};
+
+struct MenuBar::Hooks {
+  static void added(GtkApplication*, GtkWindow* window, MenuBar* self) { self->decorate(window); }
+
+  static void toggled(GtkToggleButton* button, MenuBar* self) {
+    if (gtk_toggle_button_get_active(button)) self->validate();
+  }
+};
+
+MenuBar::MenuBar(GtkApplication* app, std::string version)
+    : app_(app), version_(std::move(version)) {}
+
+MenuBar::~MenuBar() {
+  g_signal_handlers_disconnect_by_data(app_, this);
+  if (model_) g_object_unref(model_);
+}
+
+std::vector<std::string> MenuBar::accelerators(const MenuRow& row) {
+  if (row.key.empty()) return {};
+  std::string accel;
+  if (row.mask & modifier::command) accel += "<Control>";
+  if (row.mask & modifier::shift) accel += "<Shift>";
+  if (row.mask & modifier::control) accel += "<Super>";
+  std::vector<std::string> out{accel + row.key};
+  if (row.action == Action::toggleFullScreen) out.push_back("F11");
+  return out;
+}
+
+void MenuBar::install(const std::vector<Menu>& menus, MenuEvents& events) {
+  events_ = &events;
+  model_ = g_menu_new();
+  for (const auto& menu : menus) {
+    auto* submenu = g_menu_new();
+    auto* section = g_menu_new();
+    for (const auto& row : menu.rows) {
+      if (row.title == "-") {
+        g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        section = g_menu_new();
+        continue;
+      }
+      if (!row.action) {
+        g_menu_append(section, row.title.c_str(), nullptr);
+        continue;
+      }
+      auto& item = *items_.emplace_back(std::make_unique<Item>(this, *row.action));
+      g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(item.gaction));
+      auto accels = accelerators(row);
+      std::vector<const char*> list;
+      for (const auto& a : accels) list.push_back(a.c_str());
+      list.push_back(nullptr);
+      gtk_application_set_accels_for_action(app_, detailed(item.act).c_str(), list.data());
+      g_menu_append(section, row.title.c_str(), detailed(item.act).c_str());
+    }
+    g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
+    g_object_unref(section);
+    g_menu_append_submenu(model_, menu.title.c_str(), G_MENU_MODEL(submenu));
+    g_object_unref(submenu);
+  }
+  // Key equivalents can fire before any menu has opened.
+  validate();
+  g_signal_connect(app_, "window-added", G_CALLBACK(Hooks::added), this);
+  for (auto* l = gtk_application_get_windows(app_); l; l = l->next) decorate(GTK_WINDOW(l->data));
+}
+
+void MenuBar::validate() {
+  for (auto& item : items_)
+    g_simple_action_set_enabled(item->gaction, events_->validateMenuItem(*item));
+}
+
+// The title bar is a header bar with the window's title and the menu button, so the page keeps
+// the rest of the window, and full screen hides the lot.
+void MenuBar::decorate(GtkWindow* window) {
+  if (!GTK_IS_APPLICATION_WINDOW(window)) return;  // the self-test window is never seen
+  auto* bar = gtk_header_bar_new();
+  gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+  if (auto* title = gtk_window_get_title(window)) gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title);
+  auto* button = gtk_menu_button_new();
+  gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(model_));
+  gtk_button_set_image(GTK_BUTTON(button),
+                       gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
+  gtk_widget_set_tooltip_text(button, "Menu");
+  g_signal_connect(button, "toggled", G_CALLBACK(Hooks::toggled), this);
+  gtk_header_bar_pack_end(GTK_HEADER_BAR(bar), button);
+  gtk_widget_show_all(bar);
+  gtk_window_set_titlebar(window, bar);
+}
+
+// The dialog belongs to the application, so the key equivalents work while it is in front and
+// the program stays the active one; it goes with the main window, which still quits on closing.
+void MenuBar::about() {
+  auto* dialog = gtk_about_dialog_new();
+  auto* about = GTK_ABOUT_DIALOG(dialog);
+  gtk_about_dialog_set_program_name(about, "Tiltwick");
+  gtk_about_dialog_set_version(about, version_.c_str());
+  gtk_about_dialog_set_comments(about, "A pinball game's home on the desktop.");
+  gtk_about_dialog_set_copyright(about, "Copyright \u00A9 2026 The Tiltwick developers");
+  gtk_about_dialog_set_license_type(about, GTK_LICENSE_MIT_X11);
+  gtk_about_dialog_set_logo_icon_name(about, g_application_get_application_id(G_APPLICATION(app_)));
+  gtk_window_set_transient_for(GTK_WINDOW(dialog), gtk_application_get_active_window(app_));
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_application(GTK_WINDOW(dialog), app_);
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_window_present(GTK_WINDOW(dialog));
+}
+
+}  // namespace tw::gtk

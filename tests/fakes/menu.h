@@ -1,0 +1,31 @@
+#pragma once
+// A menu bar that keeps what was installed and lets the test choose an item.
+
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+
+namespace tw::fake {
+
+struct MenuBar : tw::MenuBar {
+  std::vector<Menu> menus;
+  MenuEvents* events = nullptr;
+  int installs = 0, abouts = 0;
+
+  void install(const std::vector<Menu>& m, MenuEvents& e) override {
+    menus = m;
+    events = &e;
+    ++installs;
+  }
+  void about() override { ++abouts; }
+
+  // Chooses the row with this title, as a click or its key equivalent would.
+  void choose(const std::string& title) {
+    for (const auto& menu : menus)
+      for (const auto& row : menu.rows)
+        if (row.title == title && row.action) return events->perform(*row.action);
+  }
+};
+
+}  // namespace tw::fake

@@ -1,0 +1,27 @@
+#pragma once
+// A registered GtkApplication on the display the tests run on, and a way to let GTK work.
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+
+namespace tw::gtktest {
+
+// The application shared by the tests; registered, so its windows may be created.
+GtkApplication* application();
+
+// Runs the main loop until the condition holds or a second has passed; returns the condition.
+inline bool until(const std::function<bool()>& condition) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!condition() && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+  return condition();
+}
+
+// Lets GTK and the bus work for a fifth of a second, for what cannot be waited on.
+inline void settle() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace tw::gtktest

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "gtk/env.h"
+#include "platform/gtk/menu.h"
+
+namespace tw {
+namespace {
+
+using enum Action;
+constexpr unsigned cmd = modifier::command;
+
+const std::vector<Menu> kMenus = {
+    {"Tiltwick",
+     {{"About Tiltwick", about, "", cmd},
+      {"Check for Updates Automatically", toggleAutoUpdates, "", cmd},
+      {"-", std::nullopt, "", 0},
+      {"Quit Tiltwick", terminate, "q", cmd}}},
+    {"Edit", {{"Redo", redo, "z", cmd | modifier::shift}}},
+    {"Window", {{"Full Screen", toggleFullScreen, "f", cmd | modifier::control}}},
+};
+
+// Records the actions performed; the update row is disabled and offered a check mark.
+struct Events : MenuEvents {
+  std::vector<Action> performed;
+  int validations = 0;
+  void perform(Action action) override { performed.push_back(action); }
+  bool validateMenuItem(MenuItem& item) override {
+    ++validations;
+    if (item.action() != toggleAutoUpdates) return true;
+    item.setState(true);
+    return false;
+  }
+};
+
+struct Installed {
+  Events events;
+  gtk::MenuBar bar{gtktest::application(), "1.2.3"};
+  Installed() { bar.install(kMenus, events); }
+};
+
+// Offers the key to the window's accelerators as a key press would; GTK matches accelerators by
+// the key's hardware code, so the event carries the one the keymap gives.
+bool press(GtkWidget* window, guint keyval, GdkModifierType state) {
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
+                                    &keys, &count);
+  auto* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gdk_get_default_root_window()));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  if (count > 0) {
+    event->key.hardware_keycode = guint16(keys[0].keycode);
+    event->key.group = guint8(keys[0].group);
+  }
+  g_free(keys);
+  bool handled = gtk_window_activate_key(GTK_WINDOW(window), &event->key);
+  gdk_event_free(event);
+  return handled;
+}
+
+TEST(GtkMenu, AcceleratorsFollowTheModifierMapping) {
+  struct Case {
+    MenuRow row;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{"Quit", terminate, "q", cmd}, {"<Control>q"}},
+      {{"Redo", redo, "z", cmd | modifier::shift}, {"<Control><Shift>z"}},
+      {{"Full Screen", toggleFullScreen, "f", cmd | modifier::control}, {"<Control><Super>f", "F11"}},
+      {{"About", about, "", cmd}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gtk::MenuBar::accelerators(c.row), c.expected) << c.row.title;
+}
+
+TEST(GtkMenu, KeyEquivalentsReachTheActionsAlsoOnAnOffscreenWindow) {
+  Installed menu;
+  auto* window = gtk_offscreen_window_new();
+  gtk_window_set_application(GTK_WINDOW(window), gtktest::application());
+  EXPECT_TRUE(press(window, GDK_KEY_q, GDK_CONTROL_MASK));
+  EXPECT_TRUE(press(window, GDK_KEY_Z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
+  EXPECT_TRUE(press(window, GDK_KEY_f, GdkModifierType(GDK_CONTROL_MASK | GDK_SUPER_MASK)));
+  EXPECT_TRUE(press(window, GDK_KEY_F11, GdkModifierType(0)));
+  EXPECT_FALSE(press(window, GDK_KEY_f, GDK_CONTROL_MASK));
+  EXPECT_EQ(menu.events.performed, (std::vector<Action>{terminate, redo, toggleFullScreen, toggleFullScreen}));
+  gtk_widget_destroy(window);
+}
+
+TEST(GtkMenu, DisabledItemsDoNotFireAndTheCheckMarkFollowsValidation) {
+  Installed menu;
+  auto* group = G_ACTION_GROUP(gtktest::application());
+  EXPECT_FALSE(g_action_group_get_action_enabled(group, "toggle-auto-updates"));
+  EXPECT_TRUE(g_action_group_get_action_enabled(group, "about"));
+  auto* state = g_action_group_get_action_state(group, "toggle-auto-updates");
+  EXPECT_TRUE(g_variant_get_boolean(state));
+  g_variant_unref(state);
+  g_action_group_activate_action(group, "toggle-auto-updates", nullptr);
+  g_action_group_activate_action(group, "about", nullptr);
+  EXPECT_EQ(menu.events.performed, std::vector<Action>{about});
+}
+
+TEST(GtkMenu, ApplicationWindowsGetAHeaderBarWhoseButtonHoldsTheMenusAndValidatesOnOpening) {
+  Installed menu;
+  auto* window = gtk_application_window_new(gtktest::application());
+  gtk_window_set_title(GTK_WINDOW(window), "Tiltwick");
+  auto* bar = gtk_window_get_titlebar(GTK_WINDOW(window));
+  ASSERT_TRUE(GTK_IS_HEADER_BAR(bar));
+  EXPECT_STREQ(gtk_header_bar_get_title(GTK_HEADER_BAR(bar)), "Tiltwick");
+  GtkWidget* button = nullptr;
+  auto* children = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (auto* l = children; l; l = l->next)
+    if (GTK_IS_MENU_BUTTON(l->data)) button = GTK_WIDGET(l->data);
+  g_list_free(children);
+  ASSERT_TRUE(button);
+  auto* model = gtk_menu_button_get_menu_model(GTK_MENU_BUTTON(button));
+  ASSERT_EQ(g_menu_model_get_n_items(model), 3);
+  std::vector<std::string> titles;
+  for (int i = 0; i < 3; ++i) {
+    gchar* label = nullptr;
+    g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &label);
+    titles.emplace_back(label ? label : "");
+    g_free(label);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Tiltwick", "Edit", "Window"}));
+
+  int before = menu.events.validations;
+  gtk_widget_show_all(window);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button), TRUE);
+  EXPECT_EQ(menu.events.validations, before + 5);  // every item with an action, once
+  gtk_widget_destroy(window);
+}
+
+}  // namespace
+}  // namespace tw
