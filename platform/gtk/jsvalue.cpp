@@ -8,6 +8,9 @@ namespace tw::gtk {
 namespace {
 
 constexpr int kDepth = 256;
+// A value shared over and over stands for more values than the page holds: forty levels of
+// {a: x, b: x} expand to 2^40. A million values take about two seconds to convert.
+constexpr std::size_t kValues = 1 << 20;
 constexpr double kExact = 9007199254740992.0;  // 2^53: integers below are exact in a double
 
 template <class T>
@@ -29,47 +32,53 @@ std::string string(JSCValue* js) {
   return std::string(data ? data : "", size);
 }
 
-Result<Value> convert(JSCValue* js, int depth);
+Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
 
-Result<Value> array(JSCValue* js, int depth) {
+Result<Value> array(JSCValue* js, int depth, std::size_t& left) {
   auto length = own(jsc_value_object_get_property(js, "length"));
   auto count = static_cast<guint>(jsc_value_to_double(length.get()));
+  if (count > left) return Failure("value too large");
   Value out = Value::array();
   for (guint i = 0; i < count; ++i) {
     auto item = own(jsc_value_object_get_property_at_index(js, i));
-    auto v = convert(item.get(), depth + 1);
+    auto v = convert(item.get(), depth + 1, left);
     if (!v) return v;
     out.push_back(std::move(*v));
   }
   return out;
 }
 
-Result<Value> object(JSCValue* js, int depth) {
+Result<Value> object(JSCValue* js, int depth, std::size_t& left) {
   Value out = Value::object();
   Owned<gchar*> names(reinterpret_cast<gchar**>(jsc_value_object_enumerate_properties(js)),
                       [](gpointer p) { g_strfreev(static_cast<gchar**>(p)); });
   for (auto* name = names.get(); name && *name; ++name) {
     auto item = own(jsc_value_object_get_property(js, *name));
-    auto v = convert(item.get(), depth + 1);
+    auto v = convert(item.get(), depth + 1, left);
     if (!v) return v;
     out[*name] = std::move(*v);
   }
   return out;
 }
 
-Result<Value> convert(JSCValue* js, int depth) {
+Result<Value> convert(JSCValue* js, int depth, std::size_t& left) {
   if (depth > kDepth) return Failure("value nested too deeply");
+  if (left == 0) return Failure("value too large");
+  --left;
   if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
   if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
   if (jsc_value_is_string(js)) return Value(string(js));
-  if (jsc_value_is_array(js)) return array(js, depth);
-  if (jsc_value_is_object(js)) return object(js, depth);
+  if (jsc_value_is_array(js)) return array(js, depth, left);
+  if (jsc_value_is_object(js)) return object(js, depth, left);
   return Value(nullptr);  // undefined and null
 }
 
 }  // namespace
 
-Result<Value> fromJS(JSCValue* js) { return convert(js, 0); }
+Result<Value> fromJS(JSCValue* js) {
+  std::size_t left = kValues;
+  return convert(js, 0, left);
+}
 
 JSCValue* toJS(JSCContext* context, const Value& value) {
   switch (value.type()) {

@@ -37,6 +37,19 @@ TEST(Bridge, DeepAndCyclicBodiesGetOneReplyEach) {
   EXPECT_EQ(o.result, "error bad message|error bad message\n");
 }
 
+// A body whose objects are shared over and over stands for far more values than the page holds;
+// it is refused within seconds. A large array that is really there is served.
+TEST(Bridge, BodiesThatExpandBeyondBoundsAreRefused) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    let shared = {}; for (let i = 0; i < 40; i++) shared = {a: shared, b: [shared, shared]};
+    const bodies = [{op: 'getSettings', x: shared}, {op: 'getSettings', x: new Array(100000).fill(1.5)}];
+    return (await Promise.all(bodies.map(post))).join('|');
+  )", 30);
+  EXPECT_EQ(o.result, "error bad message|value \"{}\"\n");
+}
+
 TEST(Bridge, PostingWorksBeforeReadiness) {
   Sandbox s;
   s.page("index.html", R"(<!doctype html><script>
