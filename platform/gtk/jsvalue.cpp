@@ -24,12 +24,29 @@ Value number(double d) {
   return d;
 }
 
-std::string string(JSCValue* js) {
+std::string bytes(JSCValue* js) {
   std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(jsc_value_to_string_as_bytes(js),
                                                           g_bytes_unref);
   gsize size = 0;
   auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
   return std::string(data ? data : "", size);
+}
+
+// How many UTF-16 units the UTF-8 text takes.
+double units(const std::string& text) {
+  double n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
+  return n;
+}
+
+// JavaScriptCore ends its UTF-8 at the first lone surrogate and drops the rest of the text; the
+// web's own rule for such text (USVString) makes each one U+FFFD and keeps everything else.
+std::string string(JSCValue* js) {
+  auto text = bytes(js);
+  auto length = own(jsc_value_object_get_property(js, "length"));
+  if (units(text) == jsc_value_to_double(length.get())) return text;
+  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
+  return whole && jsc_value_is_string(whole.get()) ? bytes(whole.get()) : text;
 }
 
 Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
