@@ -122,6 +122,46 @@ TEST(Reliability, KilledWhileSavingLosesNothing) {
               kills, seen[0], seen[1], leftovers);
 }
 
+// Killed the moment an imported table file starts to arrive: whatever the kill left behind, no
+// table in the library is a part of the file.
+TEST(Reliability, KilledWhileImportingLeavesNoPartOfATable) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  const auto big = repeat('i', 48 << 20, "end-i");
+  spit(s.root() / "Big.pinball", big);
+  auto tables = s.out() / "Tables";
+  const std::string script = std::string(kPoster) + R"(
+    await post({op: 'open', path: 'Big.pinball'});
+    await new Promise(() => {});
+  )";
+  int caught = 0;
+  for (int round = 0; round < 5; ++round) {
+    fs::remove_all(tables);
+    fs::create_directories(tables);
+    pid_t pid = startScript(s, script);
+    ASSERT_NE(pid, 0);
+    auto end = std::chrono::steady_clock::now() + 30s;
+    while (fs::is_empty(tables) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(100us);
+    ::kill(pid, SIGKILL);
+    s.wait(pid, 10);
+    ASSERT_FALSE(fs::is_empty(tables)) << "the import never began";
+    bool whole = false;
+    for (const auto& entry : fs::directory_iterator(tables)) {
+      if (entry.path().extension() != ".pinball") continue;
+      ASSERT_EQ(fs::file_size(entry.path()), big.size()) << entry.path().filename();
+      whole = true;
+    }
+    caught += !whole;
+  }
+  auto o = s.selftest(std::string(kPoster) + R"(
+    return JSON.stringify((await post({op: 'list'})).map(e => [e.file, e.json.length]));
+  )");
+  EXPECT_TRUE(o.result == "[]\n" || o.result == "[[\"Big.pinball\"," + std::to_string(big.size()) + "]]\n")
+      << o.result;
+  std::printf("imports killed before the file took its name: %d of 5\n", caught);
+}
+
 // The page's process dies while the page is ready and its script runs: the page is loaded again,
 // becomes ready again, and the self-test script runs a second time with a working bridge.
 TEST(Reliability, ADyingWebProcessReloadsThePage) {
