@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/controllers.h"
 #include "platform/files.h"
 #include "platform/menu.h"
 #include "platform/queue.h"
@@ -17,6 +18,7 @@
 #include "platform/web.h"
 #include "platform/window.h"
 #include "storage/folder.h"
+#include "rumble/rumble.h"
 
 namespace tw {
 
@@ -45,6 +47,8 @@ struct Ports {
   Activities& activities;
   Cursor& cursor;
   MenuBar& menuBar;
+  Serial& rumbleQueue;
+  Controllers& controllers;
 };
 
 class App : public AppEvents, public WebEvents, public UpdaterDelegate, public MenuEvents {
@@ -58,6 +62,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   Files& files;
   Folder tables;
   Folder support;
+  std::shared_ptr<Rumble> rumble;
   std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
@@ -99,6 +104,10 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void play(const Value& msg, Reply reply);  // "playing"
   void full(const Value& msg, Reply reply);
   void quit(const Value& msg, Reply reply);
+  void rumbleOp(const Value& msg, Reply reply);
+
+  // Game controllers.
+  void connect(const Pad& controller);
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -121,6 +130,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::filesystem::path freeName(const std::filesystem::path& file);
   void key(const Value& msg, Reply reply);
   void resize(const Value& msg, Reply reply);
+  void forward(const Pad& controller, const std::string& name, float value);
 
   Ports ports_;
   std::filesystem::path cwd_;

@@ -16,6 +16,9 @@
 #include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
 #include "platform/gtk/workspace.h"
+#include "platform/none/controllers.h"
+#include "platform/sdl/controllers.h"
+#include "platform/worker.h"
 #include "updater/dialog.h"
 
 namespace {
@@ -51,9 +54,15 @@ int main(int argc, char** argv) {
   tw::gtk::Inhibitor activities(application.get());
   tw::gtk::BlankCursor cursor;
   tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
+  // A self-test run never looks at controllers, so it leaves SDL and the devices alone.
+  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start();
+  tw::none::Controllers noControllers;
+  tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
+  tw::Worker rumbleQueue("rumble");  // stops before the controllers its tasks may ask about
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
-               cursor, menuBar},
+               cursor, menuBar, rumbleQueue, controllers},
               args, cwd, tw::resourceFolder(override, program));
+  if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.testing.has_value(), withoutSelfTest(args));
   return 0;
 }

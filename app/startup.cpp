@@ -27,6 +27,7 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
       files(ports.files),
       tables([this] { return locateTables(); }),
       support([this] { return locateSupport(); }),
+      rumble(Rumble::make(ports.rumbleQueue, ports.queue, ports.controllers)),
       ports_(ports),
       cwd_(cwd),
       resources_(std::move(resources)) {}
@@ -50,6 +51,14 @@ void App::launched() {
   if (testing) return;
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
+  ports_.controllers.onConnect([this](Pad controller) {
+    if (controller) connect(controller);
+  });
+  ports_.controllers.onDisconnect([this](Pad controller) {
+    if (controller) rumble->lost(controller);
+    js("KR.padGone()");
+  });
+  for (const auto& controller : ports_.controllers.connected()) connect(controller);
 }
 
 }  // namespace tw

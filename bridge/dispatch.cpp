@@ -22,6 +22,7 @@ constexpr Entry kCommands[] = {
     {"getSettings", &App::getSettings},
     {"setSettings", &App::setSettings},
     {"playing", &App::play},
+    {"rumble", &App::rumbleOp},
     {"full", &App::full},
     {"quit", &App::quit},
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The main queue: work that runs later on the main thread.
+// The main queue, work that runs later on the main thread, and serial queues of their own.
 
 #include <functional>
 
@@ -13,6 +13,13 @@ struct Queue {
   virtual void post(Task task) = 0;
   // Runs the task on the main thread once the delay in seconds has passed.
   virtual void after(double seconds, Task task) = 0;
+};
+
+// A queue with a thread of its own: its tasks run one at a time, in the order posted.
+struct Serial {
+  virtual ~Serial() = default;
+  // Runs the task on the queue's thread after every task posted before it; callable from any thread.
+  virtual void post(Task task) = 0;
 };
 
 }  // namespace tw

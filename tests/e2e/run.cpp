@@ -87,6 +87,8 @@ pid_t Sandbox::spawn(std::vector<std::string> argText) {
   vars["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
   vars["TILTWICK_RESOURCES"] = (root_ / "resources").string();
   vars["NO_AT_BRIDGE"] = "1";
+  // No session bus unless a test brings its own: without an address GLib would start one.
+  vars["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (root_ / "no-bus").string();
   vars["TILTWICK"] = TILTWICK_PROGRAM_PATH;
   for (const auto& [k, v] : env) vars[k] = v;
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/controllers.h"
 #include "fakes/files.h"
+#include "fakes/haptics.h"
 #include "fakes/menu.h"
 #include "fakes/queue.h"
 #include "fakes/shell.h"
@@ -45,6 +47,8 @@ struct Platform {
   Activities activities;
   Cursor cursor;
   MenuBar menuBar;
+  Serial rumbleQueue;
+  Controllers controllers;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
   std::filesystem::path home() const { return temp.path / "home"; }
@@ -60,7 +64,7 @@ struct Platform {
 
   Ports ports() {
     return {toolkit, queue, shell, defaults, files, workspace, framework,
-            hotKeys, activities, cursor, menuBar};
+            hotKeys, activities, cursor, menuBar, rumbleQueue, controllers};
   }
 
   // An App for these arguments (after the program path), not yet launched.
@@ -77,6 +81,12 @@ struct Platform {
   }
 
   Web& web() { return *toolkit.last->web; }
+
+  // Runs the rumble queue and the main queue until neither has work left.
+  void settle() {
+    while (rumbleQueue.drain() + queue.drain() > 0) {
+    }
+  }
 };
 
 }  // namespace tw::fake

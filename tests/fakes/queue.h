@@ -1,5 +1,5 @@
 #pragma once
-// A main queue that the test drains by hand.
+// A main queue and a serial queue that the test drains by hand.
 
 #include <deque>
 
@@ -24,6 +24,24 @@ struct Queue : tw::Queue {
       auto item = std::move(items.front());
       items.pop_front();
       item.task();
+      ++ran;
+    }
+    return ran;
+  }
+};
+
+struct Serial : tw::Serial {
+  std::deque<Task> tasks;
+
+  void post(Task task) override { tasks.push_back(std::move(task)); }
+
+  // Runs everything queued, also what the tasks queue while running; returns how many ran.
+  int drain() {
+    int ran = 0;
+    while (!tasks.empty()) {
+      auto task = std::move(tasks.front());
+      tasks.pop_front();
+      task();
       ++ran;
     }
     return ran;

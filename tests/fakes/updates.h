@@ -8,7 +8,7 @@
 
 namespace tw::fake {
 
-struct Controller : UpdateController, Updater {
+struct Updates : UpdateController, Updater {
   bool started = false;
   UpdaterDelegate* delegate = nullptr;
   std::vector<MenuItem*> checks;  // the sender of each interactive check
@@ -23,12 +23,12 @@ struct Controller : UpdateController, Updater {
 };
 
 struct UpdateFramework : tw::UpdateFramework {
-  Controller* last = nullptr;
+  Updates* last = nullptr;
   std::function<void()> creating;  // runs as a controller is made, to see the state around it
 
   std::unique_ptr<UpdateController> controller(bool start, UpdaterDelegate& delegate) override {
     if (creating) creating();
-    auto made = std::make_unique<Controller>();
+    auto made = std::make_unique<Updates>();
     made->started = start;
     made->delegate = &delegate;
     last = made.get();

@@ -99,6 +99,8 @@ TEST(Resources, OverrideThenBuildTreeThenInstallPrefix) {
   fake::TempDir t;
   std::filesystem::create_directories(t.path / "build" / "web");
   EXPECT_EQ(resourceFolder(std::filesystem::path("/res"), t.path / "build" / "tiltwick"), "/res");
+  EXPECT_EQ(resourceFolder(std::filesystem::path("res"), "/x/tiltwick"),
+            std::filesystem::current_path() / "res");
   EXPECT_EQ(resourceFolder(std::nullopt, t.path / "build" / "tiltwick"), t.path / "build");
   EXPECT_EQ(resourceFolder(std::filesystem::path(""), t.path / "build" / "tiltwick"), t.path / "build");
   EXPECT_EQ(resourceFolder(std::nullopt, t.path / "bin" / "tiltwick"),

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fakes/platform.h"
+#include "fakes/reply.h"
+#include "platform/gtk/queue.h"
+#include "platform/sdl/controllers.h"
+#include "platform/worker.h"
+
+namespace tw {
+namespace {
+
+// Runs the main loop until the condition holds or the time is up.
+bool spin(const std::function<bool()>& until, int ms = 3000) {
+  gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+  while (!until()) {
+    if (g_get_monotonic_time() > end) return false;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return true;
+}
+
+void wait(int ms) {
+  bool done = false;
+  g_timeout_add(ms, +[](gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &done);
+  spin([&] { return done; }, ms + 1000);
+}
+
+// A controller made by SDL itself, recording what its motors were told.
+struct VirtualPad {
+  struct Motors {
+    Uint16 low, high;
+    gint64 at;
+  };
+  std::vector<Motors> rumbles;
+  SDL_Joystick* joystick = nullptr;
+
+  explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = Uint16(type);
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Virtual pad";
+    desc.userdata = this;
+    desc.Rumble = +[](void* self, Uint16 low, Uint16 high) -> int {
+      static_cast<VirtualPad*>(self)->rumbles.push_back({low, high, g_get_monotonic_time()});
+      return 0;
+    };
+    joystick = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    // A trigger at raw 0 is half pressed through the mapping: triggers rest at the minimum.
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+  }
+  ~VirtualPad() { detach(); }
+
+  void button(SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, b, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+  void axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick, a, v); }
+  void detach() {
+    if (!joystick) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+};
+
+// The real controller backend, rumble queue and main loop under an App with a fake page.
+struct Backend : ::testing::Test {
+  fake::Platform p;
+  gtk::MainQueue main;
+  Worker rumbleQueue{"rumble"};
+  std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start();
+  std::unique_ptr<App> app;
+  bool active = true;
+
+  void SetUp() override {
+    ASSERT_TRUE(pads) << SDL_GetError();
+    pads->activeWhen([this] { return active; });
+  }
+  void launch() {
+    Ports ports{p.toolkit,    main,     p.shell,       p.defaults, p.files,
+                p.workspace,  p.framework, p.hotKeys, p.activities, p.cursor,
+                p.menuBar,    rumbleQueue, *pads};
+    app = std::make_unique<App>(ports, std::vector<std::string>{"tiltwick"}, p.temp.path,
+                                p.resources());
+    app->launched();
+  }
+  std::vector<std::string>& sent() { return p.web().evaluated; }
+  bool sends(const std::string& script) {
+    return spin([&] { return std::count(sent().begin(), sent().end(), script) > 0; });
+  }
+};
+
+TEST_F(Backend, AControllerPluggedInWhileRunningDrivesThePage) {
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  ASSERT_EQ(pads->connected().size(), 1u);
+  EXPECT_TRUE(pads->connected()[0]->extended());
+  EXPECT_TRUE(pads->connected()[0]->haptics());
+
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(sends("KR.pad('a',1.0)"));
+  pad.button(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_TRUE(sends("KR.pad('a',0.0)"));
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
+  EXPECT_TRUE(sends("KR.pad('lx',0.50001526)"));
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
+  EXPECT_TRUE(sends("KR.pad('ly',-1.0)")) << "y points up";
+  pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+  EXPECT_TRUE(sends("KR.pad('rt',1.0)"));
+  pad.button(SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_TRUE(sends("KR.pad('start',1.0)"));
+  pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  EXPECT_TRUE(sends("KR.pad('dleft',1.0)"));
+}
+
+TEST_F(Backend, TheRightStickIsReadAsItsDirections) {
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  auto none = [&](const char* name) {
+    wait(20);
+    return std::none_of(sent().begin(), sent().end(),
+                        [&](const std::string& s) { return s.find(name) != std::string::npos; });
+  };
+  pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MAX);
+  EXPECT_TRUE(sends("KR.pad('ry',-1.0)"));
+  EXPECT_TRUE(none("'rsu'")) << "down has no button of its own";
+  pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MIN);
+  EXPECT_TRUE(sends("KR.pad('ry',1.0)"));
+  EXPECT_TRUE(sends("KR.pad('rsu',1.0)"));
+  pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, SDL_JOYSTICK_AXIS_MIN);
+  EXPECT_TRUE(sends("KR.pad('rsl',1.0)"));
+  EXPECT_TRUE(none("'rx'"));
+  EXPECT_TRUE(none("'rsr'"));
+}
+
+TEST_F(Backend, LeavingSendsPadGone) {
+  launch();
+  auto pad = std::make_unique<VirtualPad>();
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  pad.reset();
+  EXPECT_TRUE(sends("KR.padGone()"));
+  EXPECT_TRUE(pads->connected().empty());
+}
+
+TEST_F(Backend, ControllersPresentAtStartAreConnected) {
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // keeps the virtual pad across the restart
+  auto pad = std::make_unique<VirtualPad>();
+  pads = sdl::Gamepads::start();
+  pads->activeWhen([] { return true; });
+  ASSERT_EQ(pads->connected().size(), 1u);
+  launch();
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
+  pad->button(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(sends("KR.pad('b',1.0)"));
+  app.reset();
+  pad.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(Backend, AJoystickWithoutMappingIsFollowedButNotAccepted) {
+  launch();
+  auto pad = std::make_unique<VirtualPad>(SDL_JOYSTICK_TYPE_UNKNOWN);
+  ASSERT_TRUE(spin([&] { return pads->connected().size() == 1; }));
+  EXPECT_FALSE(pads->connected()[0]->extended());
+  EXPECT_FALSE(pads->connected()[0]->haptics());
+  pad.reset();
+  EXPECT_TRUE(sends("KR.padGone()"));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 0);
+}
+
+TEST_F(Backend, InputWaitsForTheWindowToBeActive) {
+  active = false;
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  pad.button(SDL_CONTROLLER_BUTTON_X, true);
+  pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+  wait(250);
+  pad.button(SDL_CONTROLLER_BUTTON_Y, false);
+  wait(250);
+  for (const auto& s : sent()) EXPECT_EQ(s.find("KR.pad("), std::string::npos) << s;
+  active = true;
+  EXPECT_TRUE(sends("KR.pad('x',1.0)")) << "what is held is caught up";
+  wait(20);
+  for (const auto& s : sent()) EXPECT_EQ(s.find("'y'"), std::string::npos) << s;
+}
+
+TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  fake::Replies replies;
+  app->message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}, replies.make());
+  ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
+  EXPECT_EQ(replies.got[0], Value("ok"));
+  ASSERT_TRUE(spin([&] { return !pad.rumbles.empty() && pad.rumbles.back().low == 0; }));
+  // The two handles are two vibrations, so the motors may be set one after the other.
+  auto on = pad.rumbles.front(), off = pad.rumbles.back();
+  EXPECT_TRUE(std::any_of(pad.rumbles.begin(), pad.rumbles.end(),
+                          [](auto r) { return r.low == 0xFFFF && r.high == 0x8000; }));
+  EXPECT_EQ(off.high, 0);
+  EXPECT_GE(off.at - on.at, 115'000);
+  EXPECT_LE(off.at - on.at, 1'000'000);
+}
+
+TEST_F(Backend, OverlappingVibrationsPlayAtTheStrongestUntilEachEnds) {
+  VirtualPad pad;
+  ASSERT_TRUE(spin([&] { return pads->connected().size() == 1; }));
+  auto* haptics = pads->connected()[0]->haptics();
+  ASSERT_TRUE(haptics);
+  EXPECT_EQ(haptics->localities(),
+            (std::set<Locality>{Locality::standard, Locality::leftHandle, Locality::rightHandle}));
+  auto left = haptics->engine(Locality::leftHandle);
+  auto both = haptics->engine(Locality::standard);
+  ASSERT_TRUE(left->start() && both->start());
+  auto play = [](Engine& e, float intensity, double seconds) {
+    auto player = e.player({intensity, 0.5f, seconds});
+    ASSERT_TRUE(player);
+    ASSERT_TRUE((*player)->start());
+  };
+  play(*left, 0.5f, 0.3);
+  wait(30);
+  play(*both, 1.0f, 0.1);
+  ASSERT_TRUE(spin([&] { return !pad.rumbles.empty() && pad.rumbles.back().low == 0; }));
+  std::vector<std::pair<Uint16, Uint16>> levels;
+  for (auto r : pad.rumbles)
+    if (levels.empty() || levels.back() != std::pair(r.low, r.high)) levels.emplace_back(r.low, r.high);
+  EXPECT_EQ(levels, (std::vector<std::pair<Uint16, Uint16>>{
+                        {0x8000, 0}, {0xFFFF, 0xFFFF}, {0x8000, 0}, {0, 0}}));
+  EXPECT_GE(pad.rumbles.back().at - pad.rumbles.front().at, 295'000);
+}
+
+TEST_F(Backend, EnginesOfAControllerThatLeftStopAndCannotStart) {
+  auto pad = std::make_unique<VirtualPad>();
+  ASSERT_TRUE(spin([&] { return pads->connected().size() == 1; }));
+  auto controller = pads->connected()[0];
+  auto engine = controller->haptics()->engine(Locality::rightHandle);
+  bool stopped = false;
+  engine->onStopped([&] { stopped = true; });
+  ASSERT_TRUE(engine->start());
+  pad.reset();
+  ASSERT_TRUE(spin([&] { return stopped; }));
+  EXPECT_FALSE(engine->start());
+  auto player = engine->player({1, 0.5f, 0.1});
+  EXPECT_FALSE(player && (*player)->start());
+
+  auto late = controller->haptics()->engine(Locality::leftHandle);
+  bool told = false;
+  late->onStopped([&] { told = true; });
+  EXPECT_TRUE(spin([&] { return told; })) << "an engine made after leaving is stopped at once";
+}
+
+}  // namespace
+}  // namespace tw
