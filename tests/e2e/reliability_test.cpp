@@ -264,6 +264,8 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
       [1, () => [{op: 'getSettings', deep: nested(300 + rand(100))}, bad]],
       [2, () => [junk({op: 'playing', on: pick([true, false, 'true', 1, undefined])}), {value: isTrue}]],
       [1, () => [junk({op: 'quit'}), {value: isTrue}]],
+      [2, () => [junk({op: 'rumble', left: value(3), right: pick([0, 0.5, 1, 2, -1]), ms: value(3)}),
+                 {value: v => ['ok', 'no', 'none'].includes(v)}]],
     ];
     const weights = shapes.reduce((sum, [weight]) => sum + weight, 0);
     const message = () => {

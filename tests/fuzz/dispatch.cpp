@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fakes/disk.h"
+#include "fakes/haptics.h"
 #include "fakes/platform.h"
 #include "fuzz/check.h"
 
@@ -91,19 +92,35 @@ struct Sandbox {
   std::unique_ptr<tw::App> launched(std::vector<std::string> args) {
     args.insert(args.begin(), "tiltwick");
     auto& p = platform;
-    tw::Ports ports{p.toolkit,    p.queue,   p.shell,      p.defaults,
-                    files,        p.workspace, p.framework, p.hotKeys,
-                    p.activities, p.cursor,  p.menuBar};
+    tw::Ports ports{p.toolkit,  p.queue,      p.shell,  p.defaults, files,
+                    p.workspace, p.framework, p.hotKeys, p.activities, p.cursor,
+                    p.menuBar,  p.rumbleQueue, p.controllers};
     auto app = std::make_unique<tw::App>(ports, args, p.temp.path, p.resources());
     app->launched();
     return app;
   }
 };
 
-// Lets everything the message started finish: queued work, page calls and snapshots.
+// What the world around the program is like for one message.
+struct Setting {
+  bool snapshotsWork;
+  int pad;  // 0 none, 1 a controller that rumbles, 2 one whose engines fail, 3 one missing a handle
+};
+
+// Plugs in the controller the setting asks for; the haptics must outlive the program.
+void plug(Sandbox& box, const Setting& setting, tw::fake::Haptics& haptics) {
+  if (setting.pad == 0) return;
+  haptics.next.failStart = setting.pad == 2;
+  if (setting.pad == 3) haptics.unmakeable = {tw::Locality::rightHandle};
+  auto pad = tw::fake::controller();
+  pad->rumble = &haptics;
+  box.platform.controllers.plug(pad);
+}
+
+// Lets everything the message started finish: queued work, rumble, page calls and snapshots.
 void settle(Sandbox& box, tw::fake::Web& web, bool snapshotsWork) {
   for (int round = 0; round < 100; ++round) {
-    bool busy = box.platform.queue.drain() > 0;
+    bool busy = box.platform.rumbleQueue.drain() + box.platform.queue.drain() > 0;
     while (!web.calls.empty()) web.finish(Value(true)), busy = true;
     while (!web.snapshots.empty()) {
       auto done = std::move(web.snapshots.front());
@@ -117,9 +134,11 @@ void settle(Sandbox& box, tw::fake::Web& web, bool snapshotsWork) {
   require(false, "the work a message starts comes to an end");
 }
 
-void dispatch(Sandbox& box, const Value& body, std::vector<std::string> args, bool snapshotsWork) {
+void dispatch(Sandbox& box, const Value& body, std::vector<std::string> args, Setting setting) {
   box.clear();
+  tw::fake::Haptics haptics;
   auto app = box.launched(std::move(args));
+  plug(box, setting, haptics);
   int replies = 0;
   {
     tw::Reply reply([&](Result<Value> r) {
@@ -129,8 +148,10 @@ void dispatch(Sandbox& box, const Value& body, std::vector<std::string> args, bo
     });
     app->message(body, std::move(reply));
   }
-  settle(box, box.platform.web(), snapshotsWork);
+  settle(box, box.platform.web(), setting.snapshotsWork);
   require(replies == 1, "exactly one reply", std::to_string(replies) + " for " + shown(body));
+  app.reset();
+  box.platform.controllers = {};
 }
 
 }  // namespace
@@ -141,8 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto body = Value::parse(text, nullptr, false);
   // Text that is no JSON still makes a body: the page can post a string of any content.
   if (body.is_discarded()) body = Value(text);
-  bool snapshotsWork = size % 2 == 0;
-  dispatch(box, body, {}, snapshotsWork);
-  dispatch(box, body, {"--selftest", "script.js", "out"}, snapshotsWork);
+  Setting setting{size % 2 == 0, int(size / 2 % 4)};
+  dispatch(box, body, {}, setting);
+  dispatch(box, body, {"--selftest", "script.js", "out"}, setting);
   return 0;
 }
