@@ -1,8 +1,6 @@
 // Any JSON value as a bridge message, in normal and in self-test mode: exactly one reply, a value
 // or an error text, and nothing written outside the fuzzer's own folder.
 
-#include <cstring>
-
 #include "fakes/disk.h"
 #include "fakes/haptics.h"
 #include "fakes/platform.h"
@@ -151,7 +149,10 @@ void dispatch(Sandbox& box, const Value& body, std::vector<std::string> args, Se
   settle(box, box.platform.web(), setting.snapshotsWork);
   require(replies == 1, "exactly one reply", std::to_string(replies) + " for " + shown(body));
   app.reset();
+  // What the fakes recorded is of no use to the next message.
   box.platform.controllers = {};
+  box.platform.shell.lines.clear();
+  box.platform.workspace.shown.clear();
 }
 
 }  // namespace
