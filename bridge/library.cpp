@@ -25,7 +25,8 @@ fs::path upgraded(const fs::path& entry) {
   return entry.parent_path() / (name + ".pinball");
 }
 
-// The file browser's order: case only breaks ties, digit runs compare by value.
+// The file browser's order: case only breaks ties, digit runs compare by value. Each name's
+// collation key is made once, so the sort compares bytes.
 void sortByName(std::vector<fs::path>& entries) {
   UErrorCode status = U_ZERO_ERROR;
   // Under the C locale ICU picks en_US_POSIX, whose order is by code point; the root order is
@@ -35,10 +36,16 @@ void sortByName(std::vector<fs::path>& entries) {
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
   if (U_FAILURE(status)) return;
   collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-  std::stable_sort(entries.begin(), entries.end(), [&](const fs::path& a, const fs::path& b) {
-    UErrorCode s = U_ZERO_ERROR;
-    return collator->compareUTF8(a.filename().string(), b.filename().string(), s) == UCOL_LESS;
-  });
+  std::vector<std::pair<std::string, fs::path>> keyed;
+  keyed.reserve(entries.size());
+  for (auto& entry : entries) {
+    auto name = icu::UnicodeString::fromUTF8(entry.filename().string());
+    std::string key(collator->getSortKey(name, nullptr, 0), '\0');
+    collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    keyed.emplace_back(std::move(key), std::move(entry));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -25,12 +25,20 @@ Failure failure(GError* error) {
   return Failure(std::move(text));
 }
 
-// GLib counts a NUL as invalid, but it is a character like any other in a page's text.
+// GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
+// are mostly ASCII, which is skipped eight bytes at a time; GLib checks the runs of other bytes
+// between, and no character spans an ASCII byte.
 bool validUtf8(std::string_view text) {
-  for (size_t start = 0; start <= text.size();) {
-    auto end = std::min(text.find('\0', start), text.size());
-    if (!g_utf8_validate_len(text.data() + start, end - start, nullptr)) return false;
-    start = end + 1;
+  constexpr std::uint64_t high = 0x8080808080808080ull;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  while (p < end) {
+    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), !(word & high));) p += 8;
+    while (p < end && ascii(*p)) ++p;
+    const char* run = p;
+    while (p < end && !ascii(*p)) ++p;
+    if (p > run && !g_utf8_validate_len(run, p - run, nullptr)) return false;
   }
   return true;
 }

@@ -106,8 +106,9 @@ JSCValue* toJS(JSCContext* context, const Value& value) {
     case Value::value_t::number_float:
       return jsc_value_new_number(context, value.get<double>());
     case Value::value_t::string: {
+      // JSC makes its own string from the bytes at once, so they need not be copied first.
       const auto& s = value.get_ref<const std::string&>();
-      std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new(s.data(), s.size()),
+      std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new_static(s.data(), s.size()),
                                                               g_bytes_unref);
       return jsc_value_new_string_from_bytes(context, bytes.get());
     }

@@ -23,23 +23,52 @@ GdkMonitor* primary() {
 }
 
 #ifdef GDK_WINDOWING_X11
-// The window manager's own idea of the active window, where it keeps one.
-bool managerAgrees(GdkWindow* window) {
-  if (!GDK_IS_X11_WINDOW(window)) return true;
-  auto* screen = gdk_window_get_screen(window);
+// The window manager's own idea of the active window, where it keeps one. It changes only with
+// a property of the root window, so the answer is kept until one changes: the controller pump
+// asks every millisecond, and each question would be two round trips to the X server.
+struct Manager {
+  bool known = false;
+  bool keeps = false;           // the manager names an active window
+  unsigned long active = None;  // that window, None when it names none
+};
+
+Manager& manager() {
+  static Manager m;
+  return m;
+}
+
+GdkFilterReturn rootChanged(GdkXEvent* xevent, GdkEvent*, gpointer) {
+  if (static_cast<XEvent*>(xevent)->type == PropertyNotify) manager().known = false;
+  return GDK_FILTER_CONTINUE;
+}
+
+void ask(GdkScreen* screen) {
+  auto* root = gdk_screen_get_root_window(screen);
+  static bool watching = false;
+  if (!watching) {
+    watching = true;
+    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+    gdk_window_add_filter(root, rootChanged, nullptr);
+  }
+  auto& m = manager();
   auto property = gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW");
-  if (!gdk_x11_screen_supports_net_wm_hint(screen, property)) return true;
+  m = {true, bool(gdk_x11_screen_supports_net_wm_hint(screen, property)), None};
   GdkAtom type;
   gint format = 0, length = 0;
   guchar* data = nullptr;
-  bool agrees = true;
-  if (gdk_property_get(gdk_screen_get_root_window(screen), property,
-                       gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE, &type, &format,
-                       &length, &data) &&
+  if (m.keeps && gdk_property_get(root, property, gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE,
+                                  &type, &format, &length, &data) &&
       format == 32 && length > 0)
-    agrees = *reinterpret_cast<unsigned long*>(data) == gdk_x11_window_get_xid(window);
+    m.active = *reinterpret_cast<unsigned long*>(data);
+  else
+    m.keeps = false;
   g_free(data);
-  return agrees;
+}
+
+bool managerAgrees(GdkWindow* window) {
+  if (!GDK_IS_X11_WINDOW(window)) return true;
+  if (!manager().known) ask(gdk_window_get_screen(window));
+  return !manager().keeps || manager().active == gdk_x11_window_get_xid(window);
 }
 #else
 bool managerAgrees(GdkWindow*) { return true; }
@@ -282,7 +311,12 @@ std::optional<Rect> Toolkit::workArea() {
 }
 
 std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  // The dark variant parses the whole theme again. First thing once the main loop runs, before
+  // any frame is drawn, it no longer holds up the start of the web process.
+  g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer) -> gboolean {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    return G_SOURCE_REMOVE;
+  }, nullptr, nullptr);
   return std::make_unique<AppWindow>(app_, wanted);
 }
 

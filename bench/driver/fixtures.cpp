@@ -1,0 +1,142 @@
+#include "driver/fixtures.h"
+
+#include <cstdio>
+
+#include "driver/spawn.h"
+
+namespace bench {
+
+namespace {
+
+// Posting, and timing blocks of posts: the page clock ticks in whole milliseconds, so only
+// totals over at least a thousand calls are read. Each function gives µs per round trip, one
+// figure per block.
+const char* const kPrelude = R"(
+const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+const clock = () => performance.now();
+async function sequential(body, blocks, size) {
+  const figures = [];
+  for (let b = 0; b < blocks; b++) {
+    const t = clock();
+    for (let i = 0; i < size; i++) await post(body);
+    figures.push((clock() - t) * 1000 / size);
+  }
+  return figures;
+}
+async function inFlight(body, blocks, batches, count) {
+  const figures = [];
+  for (let b = 0; b < blocks; b++) {
+    const t = clock();
+    for (let i = 0; i < batches; i++) await Promise.all(Array.from({length: count}, () => post(body)));
+    figures.push((clock() - t) * 1000 / (batches * count));
+  }
+  return figures;
+}
+)";
+
+std::string table(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Table %04d", n);
+  std::string text = std::string("{\"name\":\"") + name + "\",\"parts\":[";
+  for (int i = 0; text.size() + 64 < kTableBytes; ++i)
+    text += "{\"kind\":\"bumper\",\"x\":" + std::to_string(i * 7 % 1000) + ",\"y\":" + std::to_string(i * 13 % 2000) + "},";
+  text += "{}]}";
+  text.resize(kTableBytes - 2, ' ');
+  return text + "\n}";
+}
+
+}  // namespace
+
+fs::path resources(const fs::path& folder, const std::string& body) {
+  spit(folder / "web" / "index.html",
+       "<!doctype html><meta charset=utf-8><script>window.KR={app:{ready:Promise.resolve()},"
+       "openFile(){},pad(){},padHere(){},padGone(){}};" + body + "</script>");
+  return folder;
+}
+
+const char* const kLoaded = R"(
+addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessage(
+  {op: 'setSettings', json: 'loaded'}));
+)";
+
+std::string padScript() {
+  return R"(
+(() => {
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  let changes = 0;
+  KR.pad = name => {
+    if (name !== 'a') return;
+    post({op: 'echo'}).catch(() => {});
+    if (++changes === )" + std::to_string(kPresses) + R"() rumbles();
+  };
+  async function rumbles() {
+    const t = performance.now();
+    for (let i = 0; i < )" + std::to_string(kRumbles) + R"(; i++) await post({op: 'rumble', left: 0.6, right: 0.3, ms: 20});
+    const us = (performance.now() - t) * 1000 / )" + std::to_string(kRumbles) + R"(;
+    post({op: 'done', us}).catch(() => {});
+  }
+})();
+)";
+}
+
+void tables(const fs::path& folder) {
+  for (int n = 1; n <= kTables; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Table %04d.pinball", n);
+    spit(folder / name, table(n));
+  }
+}
+
+std::string startupScript() {
+  return R"(
+await window.webkit.messageHandlers.kickrail.postMessage({op: 'getSettings'});
+return String(performance.timeOrigin + performance.now());
+)";
+}
+
+std::string bridgeScript() {
+  return std::string(kPrelude) + R"(
+const get = {op: 'getSettings'}, playing = {op: 'playing', on: false};
+// 20,000 of each, after a warm-up of 1,000: ten blocks of 2,000 one after another, and four
+// blocks of five batches of 1,000 at once.
+const out = {};
+const measure = async (body, name) => {
+  await sequential(body, 1, 1000);
+  out[name + 'Sequential'] = await sequential(body, 10, 2000);
+  await inFlight(body, 1, 1, 1000);
+  out[name + 'InFlight'] = await inFlight(body, 4, 5, 1000);
+};
+await measure(get, 'get');
+await measure(playing, 'playing');
+return JSON.stringify(out);
+)";
+}
+
+std::string libraryScript() {
+  return std::string(kPrelude) + R"(
+const out = {list: [], save: []};
+for (let i = 0; i < 6; i++) {
+  const t = clock();
+  const tables = await post({op: 'list'});
+  out.list.push(clock() - t);
+  if (tables.length !== )" + std::to_string(kTables) + R"( || tables[0].json.length !== )" +
+                                std::to_string(kTableBytes) + R"()
+    throw new Error('list gave ' + tables.length + ' tables');
+}
+const part = '{"kind":"bumper","x":512,"y":1024},';
+const big = '{"parts":[' + part.repeat(Math.floor(()" + std::to_string(kBigTableBytes) +
+                                R"( - 14) / part.length)) + '{}]}';
+for (let i = 0; i < 11; i++) {
+  const t = clock();
+  const saved = await post({op: 'save', name: 'Big', json: big, over: true});
+  out.save.push(clock() - t);
+  if (saved.file !== 'Big.pinball') throw new Error('save gave ' + JSON.stringify(saved));
+}
+// The first of each is slower (the page and the host grow their buffers); it is left out.
+out.list.shift();
+out.save.shift();
+return JSON.stringify(out);
+)";
+}
+
+}  // namespace bench

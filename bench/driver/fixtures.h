@@ -1,0 +1,37 @@
+#pragma once
+// Pages, table files and page scripts, made when the benchmark runs.
+
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+// A resource folder whose page defines KR with a readiness that resolves at once; body is
+// added to the page's script.
+fs::path resources(const fs::path& folder, const std::string& body = "");
+
+// Page script for a normal-mode run: tells the benchmark that the page has loaded by saving
+// the settings text "loaded".
+extern const char* const kLoaded;
+
+// Page script for the controller run: echoes each KR.pad call of the A button to the host, and
+// after kPresses of them times 1,000 "rumble" requests, then posts "done".
+std::string padScript();
+constexpr int kPresses = 2000;
+constexpr int kRumbles = 1000;
+
+constexpr int kTables = 1000;
+constexpr size_t kTableBytes = 20 * 1024;
+constexpr size_t kBigTableBytes = 5 * 1024 * 1024;
+
+// kTables files of kTableBytes each, "Table 0001.pinball" and on, JSON like a page's tables.
+void tables(const fs::path& folder);
+
+// Self-test scripts. Each returns its figures as JSON text.
+std::string startupScript();  // the page clock (ms since the epoch) at the first reply
+std::string bridgeScript();   // µs per round trip: getSettings and playing, in a row and in flight
+std::string libraryScript();  // ms per "list" and per "save" of a big table
+
+}  // namespace bench

@@ -1,0 +1,401 @@
+// Runs every figure for Tiltwick and for the bare WebKitGTK host, alternating which goes first,
+// and prints one table. Usage:
+//   driver --tiltwick P --baseline P --stamp P --probe P --micro P [--quick] [--only GROUP]...
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/fixtures.h"
+#include "driver/proc.h"
+#include "driver/spawn.h"
+#include "driver/table.h"
+
+namespace bench {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Program {
+  std::string name;
+  fs::path path;
+};
+
+struct Options {
+  fs::path tiltwick, baseline, stamp, probe, micro;
+  bool quick = false;  // one round of each figure, to see that everything runs
+  std::vector<std::string> only;  // the groups to run; all when empty
+};
+
+struct Outcome {
+  bool ok = false;
+  std::string result;
+  double zero = 0;  // CLOCK_REALTIME at exec, ms since the epoch
+};
+
+void sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class Bench {
+ public:
+  explicit Bench(const Options& o)
+      : options_(o), programs_{{{"tiltwick", o.tiltwick}, {"baseline", o.baseline}}} {
+    plain_ = resources(sandbox_.root() / "plain");
+    idle_ = resources(sandbox_.root() / "idle", kLoaded);
+    pad_ = resources(sandbox_.root() / "pad", std::string(kLoaded) + padScript());
+    // No update check reaches out to the network from a benchmark, and none wakes the idle program.
+    spit(sandbox_.root() / "config" / "Tiltwick" / "defaults.ini", "[Defaults]\nCheckForUpdatesAutomatically=false\n");
+    bus();
+  }
+
+  ~Bench() {
+    if (bus_ > 0) stop(bus_);
+  }
+
+  void startup();
+  void bridge();
+  void library();
+  void footprint();
+  void controller();
+  void micro();
+
+  const std::vector<Row>& rows() const { return rows_; }
+
+ private:
+  void bus();
+  int runs(int full) const { return options_.quick ? 1 : full; }
+  // Tiltwick first in even rounds, the baseline first in odd ones.
+  std::array<int, 2> order(int round) const { return round % 2 ? std::array{1, 0} : std::array{0, 1}; }
+  // A program's figures from one run: figure, unit and value.
+  using Figures = std::vector<std::tuple<std::string, std::string, double>>;
+  // Runs both programs `count` times, alternating which goes first, and pairs their figures.
+  void rounds(int count, const std::function<Figures(int side)>& run);
+  Row& row(const std::string& figure, const std::string& unit);
+  Outcome selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out);
+  enum class Controller { none, active, background };
+  Figures idle(int side, Controller controller);
+  Figures input(int side);
+
+  Options options_;
+  std::array<Program, 2> programs_;
+  Sandbox sandbox_;
+  fs::path plain_, idle_, pad_;
+  pid_t bus_ = -1;
+  std::vector<Row> rows_;
+};
+
+Row& Bench::row(const std::string& figure, const std::string& unit) {
+  for (auto& r : rows_)
+    if (r.figure == figure) return r;
+  rows_.push_back({figure, unit, {}, {}});
+  return rows_.back();
+}
+
+void Bench::rounds(int count, const std::function<Figures(int side)>& run) {
+  for (int round = 0; round < count; ++round) {
+    std::array<Figures, 2> got;
+    for (int side : order(round)) got[side] = run(side);
+    std::vector<std::string> seen;
+    for (const auto& figures : got)
+      for (const auto& [figure, unit, value] : figures)
+        if (std::find(seen.begin(), seen.end(), figure) == seen.end()) seen.push_back(figure);
+    for (const auto& figure : seen) {
+      std::array<double, 2> pair{NAN, NAN};
+      std::string unit;
+      for (int side : {0, 1})
+        for (const auto& [name, u, value] : got[side])
+          if (name == figure) pair[side] = value, unit = u;
+      auto& r = row(figure, unit);
+      r.tiltwick.push_back(pair[0]);
+      r.baseline.push_back(pair[1]);
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
+}
+
+// A session bus of the benchmark's own, as a desktop has, for every run of both programs.
+void Bench::bus() {
+  auto socket = sandbox_.root() / "bus";
+  bus_ = start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket.string()},
+               sandbox_.environment(plain_), sandbox_.root() / "bus.log");
+  for (int i = 0; i < 500 && !fs::exists(socket); ++i) sleep(0.01);
+  if (fs::exists(socket)) sandbox_.extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket.string();
+  else std::fprintf(stderr, "no session bus: dbus-daemon did not start\n");
+}
+
+Outcome Bench::selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out) {
+  const auto& program = programs_[side];
+  auto scriptFile = sandbox_.root() / ("script-" + program.name + ".js");
+  auto stampFile = sandbox_.root() / ("stamp-" + program.name);
+  spit(scriptFile, script);
+  fs::create_directories(out);
+  std::error_code ec;
+  fs::remove(out / "result.txt", ec);
+  auto log = sandbox_.root() / (program.name + ".log");
+  pid_t pid = start({options_.stamp.string(), stampFile.string(), program.path.string(), "--selftest",
+                     scriptFile.string(), out.string()},
+                    sandbox_.environment(resources), log);
+  Outcome o;
+  if (pid < 0 || !wait(pid, 120).ended) {
+    std::fprintf(stderr, "%s did not finish its self-test run; its log: %s\n", program.name.c_str(), log.c_str());
+    return o;
+  }
+  // Its web processes end with it; wait for them, so the next run has the machine to itself.
+  sleep(0.05);
+  o.result = slurp(out / "result.txt");
+  long long monotonic = 0, realtime = 0;
+  if (std::sscanf(slurp(stampFile).c_str(), "%lld %lld", &monotonic, &realtime) == 2) o.zero = realtime / 1e6;
+  o.ok = !o.result.empty() && o.result.rfind("FAILED", 0) != 0;
+  if (!o.ok) std::fprintf(stderr, "%s: %s", program.name.c_str(), o.result.c_str());
+  return o;
+}
+
+void Bench::startup() {
+  std::fprintf(stderr, "start-up ");
+  auto out = [this](int side) { return sandbox_.root() / "startup" / programs_[side].name; };
+  // The first runs fill the system's caches; they are not counted.
+  for (int side : {0, 1}) selftest(side, plain_, startupScript(), out(side));
+  rounds(runs(12), [&](int side) -> Figures {
+    auto o = selftest(side, plain_, startupScript(), out(side));
+    if (!o.ok) return {};
+    return {{"start-up: exec to ready and first reply", "ms", std::stod(o.result) - o.zero}};
+  });
+}
+
+void Bench::bridge() {
+  std::fprintf(stderr, "round trips ");
+  rounds(runs(5), [&](int side) -> Figures {
+    auto out = sandbox_.root() / "bridge" / programs_[side].name;
+    spit(out / "settings.json", R"({"volume":0.8,"flippers":"shift","theme":"night"})");
+    auto o = selftest(side, plain_, bridgeScript(), out);
+    if (!o.ok) return {};
+    auto r = Json::parse(o.result);
+    Figures f;
+    auto blocks = [&](const char* key, const char* figure) {
+      if (r.contains(key)) f.emplace_back(figure, "µs", median(r[key].get<std::vector<double>>()));
+    };
+    blocks("getSequential", "round trip getSettings, 20,000 one after another");
+    blocks("getInFlight", "round trip getSettings, 1,000 in flight");
+    blocks("playingSequential", "round trip playing off, 20,000 one after another");
+    blocks("playingInFlight", "round trip playing off, 1,000 in flight");
+    return f;
+  });
+}
+
+void Bench::library() {
+  std::fprintf(stderr, "library ");
+  for (int side : {0, 1}) tables(sandbox_.root() / "library" / programs_[side].name / "Tables");
+  rounds(runs(6), [&](int side) -> Figures {
+    auto out = sandbox_.root() / "library" / programs_[side].name;
+    auto o = selftest(side, plain_, libraryScript(), out);
+    std::error_code ec;
+    fs::remove(out / "Tables" / "Big.pinball", ec);
+    if (!o.ok) return {};
+    auto r = Json::parse(o.result);
+    return {{"\"list\" of 1,000 tables of 20 KB", "ms per call", median(r["list"].get<std::vector<double>>())},
+            {"\"save\" of a 5 MB table", "ms per call", median(r["save"].get<std::vector<double>>())}};
+  });
+}
+
+// Memory after load, and CPU over 10 s of idling after settling, of the program in its normal
+// window and of the web processes it started; with the probe's virtual controller when asked.
+Bench::Figures Bench::idle(int side, Controller controller) {
+  const auto& program = programs_[side];
+  auto settings = sandbox_.data() / "Tiltwick" / "settings.json";
+  std::error_code ec;
+  fs::remove(settings, ec);
+  std::map<std::string, std::string> probe;
+  if (controller != Controller::none) {
+    probe = {{"LD_PRELOAD", options_.probe.string()}, {"PROBE_OUT", (sandbox_.root() / "probe-idle").string()},
+             {"PROBE_PRESSES", "0"}};
+    if (controller == Controller::background) probe["PROBE_BACKGROUND"] = "1";
+  }
+  pid_t pid = start({program.path.string()}, sandbox_.environment(idle_, probe),
+                    sandbox_.root() / (program.name + ".log"));
+  for (int i = 0; i < 3000 && slurp(settings) != "loaded"; ++i) sleep(0.01);
+  if (pid < 0 || slurp(settings) != "loaded") {
+    std::fprintf(stderr, "%s did not load its page\n", program.name.c_str());
+    if (pid > 0) stop(pid);
+    return {};
+  }
+  // The probe plugs its controller in half a second after the page's first message, and the
+  // host's slow pump takes up to a second to notice it.
+  sleep(controller == Controller::none ? 2 : 3.5);
+  auto family = descendants(pid);
+  auto ui = memory(pid);
+  Memory web;
+  for (pid_t p : family) {
+    auto m = memory(p);
+    web.rss += m.rss;
+    web.pss += m.pss;
+  }
+  auto used = [&] {
+    double s = cpu(pid);
+    for (pid_t p : family) s += cpu(p);
+    return s;
+  };
+  double before = used();
+  auto begin = std::chrono::steady_clock::now();
+  sleep(10);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  double percent = (used() - before) / seconds * 100;
+  bool lived = !alive({pid}).empty();
+  stop(pid);
+  if (!lived) {
+    std::fprintf(stderr, "%s ended while idling\n", program.name.c_str());
+    return {};
+  }
+
+  if (controller == Controller::background)
+    return {{"CPU idle 10 s, all processes, a controller, window in the background", "%", percent}};
+  if (controller == Controller::active)
+    return {{"UI process RSS, a controller attached", "MB", ui.rss},
+            {"CPU idle 10 s, all processes, a controller, window active", "%", percent}};
+  return {{"UI process RSS after load", "MB", ui.rss},
+          {"UI process PSS after load", "MB", ui.pss},
+          {"WebKit child processes RSS", "MB", web.rss},
+          {"WebKit child processes PSS", "MB", web.pss},
+          {"CPU idle 10 s, all processes, no controller", "%", percent}};
+}
+
+void Bench::footprint() {
+  std::fprintf(stderr, "footprint ");
+  rounds(runs(2), [&](int side) { return idle(side, Controller::none); });
+  std::fprintf(stderr, "footprint with a controller ");
+  rounds(runs(1), [&](int side) { return idle(side, Controller::active); });
+  rounds(runs(1), [&](int side) { return idle(side, Controller::background); });
+}
+
+namespace {
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  size_t i = size_t(std::ceil(q * double(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+// Button changes of the probe's virtual controller until the page hears of them, and "rumble"
+// from the page to its reply.
+Bench::Figures Bench::input(int side) {
+  const auto& program = programs_[side];
+  auto result = sandbox_.root() / ("probe-" + program.name);
+  std::error_code ec;
+  fs::remove(result, ec);
+  std::map<std::string, std::string> probe{{"LD_PRELOAD", options_.probe.string()},
+                                           {"PROBE_OUT", result.string()},
+                                           {"PROBE_PRESSES", std::to_string(kPresses)}};
+  pid_t pid = start({program.path.string()}, sandbox_.environment(pad_, probe), sandbox_.root() / (program.name + ".log"));
+  for (int i = 0; i < 6000 && !fs::exists(result); ++i) sleep(0.01);
+  if (pid > 0) stop(pid);
+  std::vector<double> latency, native, rumble;
+  double page = NAN;
+  std::istringstream lines(slurp(result));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    long long a = 0, b = 0, c = 0;
+    in >> kind >> a >> b >> c;
+    // The host's part is timed exactly; the page's part is half the way there and back.
+    if (kind == "press" && a && b && c) {
+      native.push_back((b - a) / 1e6);
+      latency.push_back((b - a) / 1e6 + (c - b) / 2e6);
+    }
+    if (kind == "rumble" && a && b) rumble.push_back((b - a) / 1e3);
+    if (kind == "page") page = double(a) / 1e3;
+  }
+  if (latency.size() < kPresses * 9 / 10)
+    std::fprintf(stderr, "%s: %zu of %d button changes reached the page\n", program.name.c_str(), latency.size(), kPresses);
+  if (latency.empty()) return {};
+  return {{"input: button change to the page's KR.pad, median", "ms", percentile(latency, 0.5)},
+          {"input: button change to the page's KR.pad, 99th percentile", "ms", percentile(latency, 0.99)},
+          {"input: button change to KR.pad handed to WebKit, median", "ms", percentile(native, 0.5)},
+          {"input: button change to KR.pad handed to WebKit, 99th percentile", "ms", percentile(native, 0.99)},
+          {"rumble: arrival to reply in the host, median", "µs", percentile(rumble, 0.5)},
+          {"rumble: arrival to reply in the host, 99th percentile", "µs", percentile(rumble, 0.99)},
+          {"rumble: page's post to its reply, mean of 1,000", "µs", page}};
+}
+
+void Bench::controller() {
+  std::fprintf(stderr, "input and rumble ");
+  rounds(runs(1), [&](int side) { return input(side); });
+}
+
+// Google Benchmark's figures for the program's own hot paths; the bare host has no counterpart.
+void Bench::micro() {
+  std::fprintf(stderr, "micro-benchmarks\n");
+  auto out = sandbox_.root() / "micro.json";
+  pid_t pid = start({options_.micro.string(), "--benchmark_format=console", "--benchmark_out_format=json",
+                     "--benchmark_out=" + out.string(), "--benchmark_repetitions=" + std::to_string(runs(5)),
+                     "--benchmark_report_aggregates_only=false"},
+                    sandbox_.environment(plain_), sandbox_.root() / "micro.log");
+  if (pid < 0 || !wait(pid, 300).ended) return;
+  auto report = Json::parse(slurp(out), nullptr, false);
+  if (report.is_discarded()) return;
+  for (const auto& b : report["benchmarks"]) {
+    if (b.value("run_type", "") != "iteration") continue;
+    auto& r = row("micro: " + b.value("run_name", b.value("name", "")), b.value("time_unit", "ns") + " per call");
+    r.tiltwick.push_back(b["real_time"]);
+  }
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  std::map<std::string, fs::path*> paths{
+      {"--tiltwick", &o.tiltwick}, {"--baseline", &o.baseline}, {"--stamp", &o.stamp}, {"--probe", &o.probe},
+      {"--micro", &o.micro}};
+  for (int i = 1; i < argc; ++i) {
+    std::string key = argv[i];
+    if (key == "--quick") o.quick = true;
+    else if (key == "--only" && i + 1 < argc) o.only.push_back(argv[++i]);
+    else if (paths.contains(key) && i + 1 < argc) *paths[key] = fs::absolute(argv[++i]);
+    else return std::nullopt;
+  }
+  for (const auto& [key, path] : paths)
+    if (path->empty()) return std::nullopt;
+  return o;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  auto options = bench::parse(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: driver --tiltwick P --baseline P --stamp P --probe P --micro P [--quick] [--only GROUP]...\n");
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  bench::Bench b(*options);
+  const std::vector<std::pair<std::string, void (bench::Bench::*)()>> groups{
+      {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
+      {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
+      {"controller", &bench::Bench::controller},
+      {"micro", &bench::Bench::micro}};
+  for (const auto& [name, run] : groups)
+    if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
+      (b.*run)();
+  char title[200];
+  std::snprintf(title, sizeof title,
+                "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio: the median of Tiltwick / baseline over rounds",
+                sysconf(_SC_NPROCESSORS_ONLN));
+  bench::print(title, b.rows());
+  return 0;
+}
