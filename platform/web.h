@@ -30,7 +30,8 @@ struct Web {
   // Runs script text in the main frame, ignoring its result and errors.
   virtual void evaluate(const std::string& script) = 0;
   // Runs the text as the body of an async function whose locals are the entries of args
-  // (an object); done gets the awaited value or the error's description.
+  // (an object); done gets the awaited value or the error's description, and is dropped uncalled
+  // when the page's process ends first.
   virtual void call(const std::string& body, const Value& args,
                     std::move_only_function<void(Result<Value>)> done) = 0;
   // Takes a picture of the visible page; done gets it as PNG bytes or the error.

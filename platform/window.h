@@ -73,7 +73,7 @@ struct Toolkit {
   // The primary monitor's work area, if there is a monitor.
   virtual std::optional<Rect> workArea() = 0;
   // Creates the window, dark themed, not yet shown.
-  virtual std::unique_ptr<Window> window(const WindowSpec& spec) = 0;
+  virtual std::unique_ptr<Window> window(const WindowSpec& wanted) = 0;
 };
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -45,6 +47,35 @@ Failure failure(const std::string& what, const fs::path& p, const std::error_cod
   return Failure(what + " " + quoted(p) + ": " + ec.message());
 }
 
+std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
+
+// RENAME_NOREPLACE closes the gap between looking for the target and taking its name.
+std::error_code renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  auto ec = lastError();
+  std::error_code ignored;
+  bool free = fs::symlink_status(to, ignored).type() == fs::file_type::not_found;
+  if (ec == std::errc::invalid_argument && free && std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return ec;
+}
+
+// The file arrives under a temporary name beside the target and takes the target's name only when
+// it is whole, so a copy that a crash cuts short is never taken for a table.
+Result<void> copyFile(const fs::path& from, const fs::path& to) {
+  std::string name = to.string() + ".XXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) return failure("Could not copy", from, lastError());
+  close(fd);
+  fs::path temp = name;
+  std::error_code ec;
+  fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+  if (!ec) ec = renameNoReplace(temp, to);
+  if (!ec) return {};
+  std::error_code ignored;
+  fs::remove(temp, ignored);
+  return failure("Could not copy", from, ec);
+}
+
 }  // namespace
 
 fs::path LocalFiles::home() { return g_get_home_dir(); }
@@ -59,6 +90,7 @@ bool LocalFiles::exists(const fs::path& location) {
 Result<void> LocalFiles::copy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (exists(to)) return failure("Could not copy", from, std::make_error_code(std::errc::file_exists));
+  if (fs::is_regular_file(from, ec)) return copyFile(from, to);
   fs::copy(from, to, fs::copy_options::recursive, ec);
   if (ec) return failure("Could not copy", from, ec);
   return {};
@@ -83,11 +115,8 @@ Result<std::vector<fs::path>> LocalFiles::list(const fs::path& folder) {
 }
 
 Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
-  // RENAME_NOREPLACE closes the gap between looking for the target and taking its name.
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  int error = errno;
-  if (error == EINVAL && !exists(to) && std::rename(from.c_str(), to.c_str()) == 0) return {};
-  return failure("Could not move", from, std::error_code(error, std::generic_category()));
+  if (auto ec = renameNoReplace(from, to)) return failure("Could not move", from, ec);
+  return {};
 }
 
 Result<void> LocalFiles::trash(const fs::path& location) {

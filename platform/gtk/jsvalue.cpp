@@ -8,6 +8,9 @@ namespace tw::gtk {
 namespace {
 
 constexpr int kDepth = 256;
+// A value shared over and over stands for more values than the page holds: forty levels of
+// {a: x, b: x} expand to 2^40. A million values take about two seconds to convert.
+constexpr std::size_t kValues = 1 << 20;
 constexpr double kExact = 9007199254740992.0;  // 2^53: integers below are exact in a double
 
 template <class T>
@@ -21,7 +24,7 @@ Value number(double d) {
   return d;
 }
 
-std::string string(JSCValue* js) {
+std::string bytes(JSCValue* js) {
   std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(jsc_value_to_string_as_bytes(js),
                                                           g_bytes_unref);
   gsize size = 0;
@@ -29,47 +32,70 @@ std::string string(JSCValue* js) {
   return std::string(data ? data : "", size);
 }
 
-Result<Value> convert(JSCValue* js, int depth);
+// How many UTF-16 units the UTF-8 text takes.
+double units(const std::string& text) {
+  double n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
+  return n;
+}
 
-Result<Value> array(JSCValue* js, int depth) {
+// JavaScriptCore ends its UTF-8 at the first lone surrogate and drops the rest of the text; the
+// web's own rule for such text (USVString) makes each one U+FFFD and keeps everything else.
+std::string string(JSCValue* js) {
+  auto text = bytes(js);
+  auto length = own(jsc_value_object_get_property(js, "length"));
+  if (units(text) == jsc_value_to_double(length.get())) return text;
+  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
+  return whole && jsc_value_is_string(whole.get()) ? bytes(whole.get()) : text;
+}
+
+Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
+
+Result<Value> array(JSCValue* js, int depth, std::size_t& left) {
   auto length = own(jsc_value_object_get_property(js, "length"));
   auto count = static_cast<guint>(jsc_value_to_double(length.get()));
+  if (count > left) return Failure("value too large");
   Value out = Value::array();
   for (guint i = 0; i < count; ++i) {
     auto item = own(jsc_value_object_get_property_at_index(js, i));
-    auto v = convert(item.get(), depth + 1);
+    auto v = convert(item.get(), depth + 1, left);
     if (!v) return v;
     out.push_back(std::move(*v));
   }
   return out;
 }
 
-Result<Value> object(JSCValue* js, int depth) {
+Result<Value> object(JSCValue* js, int depth, std::size_t& left) {
   Value out = Value::object();
   Owned<gchar*> names(reinterpret_cast<gchar**>(jsc_value_object_enumerate_properties(js)),
                       [](gpointer p) { g_strfreev(static_cast<gchar**>(p)); });
   for (auto* name = names.get(); name && *name; ++name) {
     auto item = own(jsc_value_object_get_property(js, *name));
-    auto v = convert(item.get(), depth + 1);
+    auto v = convert(item.get(), depth + 1, left);
     if (!v) return v;
     out[*name] = std::move(*v);
   }
   return out;
 }
 
-Result<Value> convert(JSCValue* js, int depth) {
+Result<Value> convert(JSCValue* js, int depth, std::size_t& left) {
   if (depth > kDepth) return Failure("value nested too deeply");
+  if (left == 0) return Failure("value too large");
+  --left;
   if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
   if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
   if (jsc_value_is_string(js)) return Value(string(js));
-  if (jsc_value_is_array(js)) return array(js, depth);
-  if (jsc_value_is_object(js)) return object(js, depth);
+  if (jsc_value_is_array(js)) return array(js, depth, left);
+  if (jsc_value_is_object(js)) return object(js, depth, left);
   return Value(nullptr);  // undefined and null
 }
 
 }  // namespace
 
-Result<Value> fromJS(JSCValue* js) { return convert(js, 0); }
+Result<Value> fromJS(JSCValue* js) {
+  std::size_t left = kValues;
+  return convert(js, 0, left);
+}
 
 JSCValue* toJS(JSCContext* context, const Value& value) {
   switch (value.type()) {

@@ -7,7 +7,8 @@
 
 namespace tw::gtk {
 
-// Fails for values nested deeper than any page message needs (a cycle, for instance).
+// Fails for values nested deeper or holding more values than any page message needs (a cycle,
+// an object shared over and over).
 Result<Value> fromJS(JSCValue* js);
 
 // A new reference to the value in the context.

@@ -90,7 +90,9 @@ struct WebView::Hooks {
   }
 
   static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-    static_cast<WebView*>(self)->events_.terminated();
+    auto* web = static_cast<WebView*>(self);
+    ++*web->ends_;
+    web->events_.terminated();
   }
 };
 
@@ -127,22 +129,56 @@ void WebView::evaluate(const std::string& script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void WebView::call(const std::string& body, const Value& args,
-                   std::move_only_function<void(Result<Value>)> done) {
-  using Fn = std::move_only_function<void(Result<Value>)>;
-  auto* pending = new Pending<Fn>{std::move(done)};
+namespace {
+
+// WebKit fails the calls a page's process was running when that process ends, with an invalid
+// result, just before it reports the end. Such a call was cut short, not failed: it is dropped, for
+// the page is loaded again and its calls are made anew. The other failures of that kind (a value
+// the page cannot hand over) are told once the end had time to be reported.
+constexpr guint kEndGrace = 100;  // milliseconds
+
+using Done = std::move_only_function<void(Result<Value>)>;
+
+struct Call {
+  Done done;
+  std::shared_ptr<unsigned> ends;  // the web view's count of ended page processes
+  unsigned before;                 // that count when the call began
+  std::string error;
+
+  bool cutShort() const { return *ends != before; }
+};
+
+void failLater(std::unique_ptr<Call> call) {
+  g_timeout_add(kEndGrace, [](gpointer data) {
+    std::unique_ptr<Call> call(static_cast<Call*>(data));
+    if (!call->cutShort()) call->done(Failure(call->error));
+    return G_SOURCE_REMOVE;
+  }, call.release());
+}
+
+}  // namespace
+
+void WebView::call(const std::string& body, const Value& args, Done done) {
+  auto* pending = new Call{std::move(done), ends_, *ends_, {}};
   webkit_web_view_call_async_javascript_function(
       kit(view_), body.data(), static_cast<gssize>(body.size()), toVariant(args), nullptr, nullptr,
       nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Pending<Fn>> pending(static_cast<Pending<Fn>*>(data));
+        std::unique_ptr<Call> call(static_cast<Call*>(data));
         GError* error = nullptr;
         JSCValue* js = webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(source), result, &error);
-        if (!js) return pending->done(Failure(describe(error)));
-        auto value = fromJS(js);
-        g_object_unref(js);
-        pending->done(std::move(value));
+        if (js) {
+          auto value = fromJS(js);
+          g_object_unref(js);
+          return call->done(std::move(value));
+        }
+        bool invalid = g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR,
+                                       WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT);
+        call->error = describe(error);
+        if (call->cutShort()) return;
+        if (invalid) return failLater(std::move(call));
+        call->done(Failure(call->error));
       },
       pending);
 }

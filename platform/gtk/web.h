@@ -30,6 +30,7 @@ class WebView : public Web {
   WebEvents& events_;
   GtkWidget* view_;
   bool failed_ = false;  // the current load failed, so its end is no finished navigation
+  std::shared_ptr<unsigned> ends_ = std::make_shared<unsigned>(0);  // page processes that ended
 };
 
 }  // namespace tw::gtk

@@ -172,13 +172,13 @@ class Frame {
 
 class AppWindow : public Window {
  public:
-  AppWindow(GtkApplication* app, const WindowSpec& spec)
-      : spec_(spec),
-        size_(spec.content),
-        window_(spec.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
+  AppWindow(GtkApplication* app, const WindowSpec& wanted)
+      : wanted_(wanted),
+        size_(wanted.content),
+        window_(wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
     g_object_ref_sink(window_);
     // The application's accelerators reach only windows that belong to it.
-    if (spec.offscreen) gtk_window_set_application(GTK_WINDOW(window_), app);
+    if (wanted.offscreen) gtk_window_set_application(GTK_WINDOW(window_), app);
     g_signal_connect(window_, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, AppWindow* w) {
                        if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
@@ -186,10 +186,10 @@ class AppWindow : public Window {
                        return FALSE;
                      }),
                      this);
-    gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), points(spec.content.width),
-                                points(spec.content.height));
-    paint(window_, spec.background);
+    gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), points(wanted.content.width),
+                                points(wanted.content.height));
+    paint(window_, wanted.background);
   }
 
   ~AppWindow() override {
@@ -201,19 +201,19 @@ class AppWindow : public Window {
     auto web = std::make_unique<WebView>(events, background);
     auto* view = web->widget();
     gtk_container_add(GTK_CONTAINER(window_), view);
-    if (spec_.offscreen)
-      fit(spec_.content);
+    if (wanted_.offscreen)
+      fit(wanted_.content);
     else
-      gtk_widget_set_size_request(view, points(spec_.minimum.width), points(spec_.minimum.height));
+      gtk_widget_set_size_request(view, points(wanted_.minimum.width), points(wanted_.minimum.height));
     gtk_widget_show_all(window_);  // an offscreen window is rendered, never on screen
-    if (!spec_.offscreen) gtk_widget_hide(window_);
+    if (!wanted_.offscreen) gtk_widget_hide(window_);
     gtk_widget_grab_focus(view);
     return web;
   }
 
   void setContentSize(Size size) override {
     size_ = size;
-    if (spec_.offscreen) return fit(size);
+    if (wanted_.offscreen) return fit(size);
     gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
   }
 
@@ -251,7 +251,7 @@ class AppWindow : public Window {
   // toggles enter and leave again.
   void toggleFullScreen() override {
     full_ = !full_;
-    if (spec_.offscreen) return fit(full_ ? monitorSize().value_or(size_) : size_);
+    if (wanted_.offscreen) return fit(full_ ? monitorSize().value_or(size_) : size_);
     if (full_)
       gtk_window_fullscreen(GTK_WINDOW(window_));
     else
@@ -260,11 +260,11 @@ class AppWindow : public Window {
 
   // An offscreen window is never on screen, so there is nothing to minimise or close.
   void minimize() override {
-    if (!spec_.offscreen) gtk_window_iconify(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_iconify(GTK_WINDOW(window_));
   }
 
   void close() override {
-    if (!spec_.offscreen) gtk_window_close(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_close(GTK_WINDOW(window_));
   }
 
  private:
@@ -288,7 +288,7 @@ class AppWindow : public Window {
     gtk_container_check_resize(GTK_CONTAINER(window_));
   }
 
-  WindowSpec spec_;
+  WindowSpec wanted_;
   Size size_;  // the content size when not full screen
   bool full_ = false;
   GtkWidget* window_;
@@ -310,14 +310,14 @@ std::optional<Rect> Toolkit::workArea() {
   return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
 }
 
-std::unique_ptr<Window> Toolkit::window(const WindowSpec& spec) {
+std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
   // The dark variant parses the whole theme again. First thing once the main loop runs, before
   // any frame is drawn, it no longer holds up the start of the web process.
   g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer) -> gboolean {
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
     return G_SOURCE_REMOVE;
   }, nullptr, nullptr);
-  return std::make_unique<AppWindow>(app_, spec);
+  return std::make_unique<AppWindow>(app_, wanted);
 }
 
 }  // namespace tw::gtk

@@ -60,7 +60,17 @@ Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {
   return command(std::move(argv), limit);
 }
 
-Outcome Sandbox::command(std::vector<std::string> argText, double limit) {
+Outcome Sandbox::command(std::vector<std::string> argv, double limit) {
+  return wait(spawn(std::move(argv)), limit);
+}
+
+pid_t Sandbox::start(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{TILTWICK_PROGRAM_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawn(std::move(argv));
+}
+
+pid_t Sandbox::spawn(std::vector<std::string> argText) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -102,28 +112,36 @@ Outcome Sandbox::command(std::vector<std::string> argText, double limit) {
   std::error_code ec;
   std::filesystem::remove(out() / "result.txt", ec);
 
-  Outcome outcome;
-  auto start = std::chrono::steady_clock::now();
+  started_ = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return outcome;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+Outcome Sandbox::wait(pid_t pid, double limit) {
+  Outcome outcome;
+  if (pid == 0) return outcome;
   int status = 0;
+  auto since = [](auto start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  auto waiting = std::chrono::steady_clock::now();
   while (true) {
     pid_t done = waitpid(pid, &status, WNOHANG);
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (done == pid) {
-      outcome.seconds = elapsed;
+      outcome.seconds = since(started_);
       outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       break;
     }
-    if (elapsed > limit) {
+    if (since(waiting) > limit) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  outcome.log = slurp(logFile);
+  outcome.log = slurp(root_ / "stderr.txt");
   std::istringstream lines(outcome.log);
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("Tiltwick: ", 0) == 0) outcome.lines.push_back(line);

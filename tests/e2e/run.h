@@ -2,6 +2,9 @@
 // Runs the real program in a sandbox of its own: HOME and every XDG folder in a temporary folder,
 // and a resource folder holding the test's own page.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,11 +41,18 @@ class Sandbox {
   Outcome run(const std::vector<std::string>& args, double limit = 60);
   // Runs any command in the sandbox's environment, with TILTWICK naming the program.
   Outcome command(std::vector<std::string> argv, double limit = 60);
+  // Starts the program with these arguments without waiting for it; 0 when it cannot start.
+  pid_t start(const std::vector<std::string>& args);
+  // Waits for the program start() began, killing it when it runs on for the limit in seconds.
+  Outcome wait(pid_t pid, double limit = 60);
 
   std::map<std::string, std::string> env;  // extra environment entries
 
  private:
+  pid_t spawn(std::vector<std::string> argv);
+
   std::filesystem::path root_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 // A page with a KR whose readiness resolves at once.

@@ -10,7 +10,7 @@
 namespace tw::fake {
 
 struct Window : tw::Window {
-  WindowSpec spec;
+  WindowSpec wanted;
   std::optional<std::string> fail;  // makes embed fail with this description
   Web* web = nullptr;               // the web view embed made
   WebEvents* events = nullptr;
@@ -22,7 +22,7 @@ struct Window : tw::Window {
   bool takesEquivalents = false;
   std::vector<KeyEvent> offered, sent;
 
-  explicit Window(WindowSpec s) : spec(std::move(s)) {}
+  explicit Window(WindowSpec s) : wanted(std::move(s)) {}
 
   Result<std::unique_ptr<tw::Web>> embed(WebEvents& e, Color) override {
     if (fail) return Failure(*fail);
@@ -51,8 +51,8 @@ struct Toolkit : tw::Toolkit {
   Window* last = nullptr;
 
   std::optional<Rect> workArea() override { return area; }
-  std::unique_ptr<tw::Window> window(const WindowSpec& spec) override {
-    auto made = std::make_unique<Window>(spec);
+  std::unique_ptr<tw::Window> window(const WindowSpec& wanted) override {
+    auto made = std::make_unique<Window>(wanted);
     made->fail = failEmbed;
     last = made.get();
     return made;

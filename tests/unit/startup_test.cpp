@@ -52,10 +52,10 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   fake::Platform p;
   auto app = p.launched();
   auto& window = *p.toolkit.last;
-  EXPECT_FALSE(window.spec.offscreen);
-  EXPECT_EQ(window.spec.title, "Tiltwick");
-  EXPECT_EQ(window.spec.minimum, (Size{900, 560}));
-  EXPECT_DOUBLE_EQ(window.spec.background.blue, 0.09);
+  EXPECT_FALSE(window.wanted.offscreen);
+  EXPECT_EQ(window.wanted.title, "Tiltwick");
+  EXPECT_EQ(window.wanted.minimum, (Size{900, 560}));
+  EXPECT_DOUBLE_EQ(window.wanted.background.blue, 0.09);
   EXPECT_EQ(window.events, app.get());
   ASSERT_EQ(p.web().loads.size(), 1u);
   EXPECT_EQ(p.web().loads[0].first, p.resources() / "web" / "index.html");
@@ -69,8 +69,8 @@ TEST(Startup, SelfTestWindowIsOffscreenAtTheFixedSize) {
   p.toolkit.area = Rect{0, 0, 1280, 775};
   auto app = p.launched({"--selftest", "a.js", "outdir"});
   auto& window = *p.toolkit.last;
-  EXPECT_TRUE(window.spec.offscreen);
-  EXPECT_EQ(window.spec.content, (Size{1440, 875}));
+  EXPECT_TRUE(window.wanted.offscreen);
+  EXPECT_EQ(window.wanted.content, (Size{1440, 875}));
   EXPECT_TRUE(window.presented.empty());
   EXPECT_EQ(p.web().loads.size(), 1u);
 }

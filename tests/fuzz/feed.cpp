@@ -1,0 +1,37 @@
+// Any bytes as an update feed: a list of items or the reason it cannot be read, never a crash;
+// every item carries a version that reads back the same, and the newest is no older than any.
+
+#include "fuzz/check.h"
+#include "updater/feed.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tw::updates;
+  using tw::fuzz::require;
+  std::string_view xml(reinterpret_cast<const char*>(data), size);
+
+  if (auto version = Version::parse(xml)) {
+    require(!version->parts.empty(), "a version has numbers", version->text);
+    require(Version::parse(version->text) == *version, "a version reads back", version->text);
+  }
+
+  auto items = parseFeed(xml);
+  if (!items) {
+    require(!items.error().empty(), "a failure says why");
+    return 0;
+  }
+  for (const auto& item : *items) {
+    auto again = Version::parse(item.version.text);
+    require(again && again->parts == item.version.parts, "an item's version reads back",
+            item.version.text);
+  }
+  auto best = newest(*items);
+  require(best.has_value() == !items->empty(), "a feed with items has a newest");
+  for (const auto& item : *items)
+    require(!(item.version > best->version), "no item is newer than the newest", item.version.text);
+
+  auto ours = Version::parse("1.2").value();
+  auto found = newer(xml, ours);
+  require(found.has_value(), "a feed that was read once reads again");
+  require(!*found || (*found)->version > ours, "a newer item is newer than ours");
+  return 0;
+}
