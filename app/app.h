@@ -32,6 +32,10 @@ struct Testing {
 std::optional<Testing> parseTesting(const std::vector<std::string>& args,
                                     const std::filesystem::path& cwd);
 
+// The arguments the application sees, the files to open: "--selftest" and what belongs to it
+// are the program's own, also when too few arguments follow it.
+std::vector<std::string> withoutSelfTest(std::vector<std::string> args);
+
 // The window's content size for the primary monitor's work area.
 Size contentSize(const std::optional<Rect>& visible, bool testing);
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,18 +19,6 @@
 #include "platform/sdl/controllers.h"
 #include "platform/worker.h"
 #include "updater/dialog.h"
-
-namespace {
-
-// The arguments the application sees, the files to open: "--selftest" and what belongs to it
-// are the program's own, also when too few arguments follow it.
-std::vector<std::string> withoutSelfTest(std::vector<std::string> args) {
-  auto flag = std::find(args.begin(), args.end(), "--selftest");
-  args.erase(flag, flag + std::min<std::ptrdiff_t>(3, std::distance(flag, args.end())));
-  return args;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -63,6 +50,6 @@ int main(int argc, char** argv) {
                cursor, menuBar, rumbleQueue, controllers},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
-  application.run(app, app.testing.has_value(), withoutSelfTest(args));
+  application.run(app, app.testing.has_value(), tw::withoutSelfTest(args));
   return 0;
 }

@@ -11,4 +11,10 @@ std::optional<Testing> parseTesting(const std::vector<std::string>& args,
   return Testing{cwd / flag[1], cwd / flag[2]};
 }
 
+std::vector<std::string> withoutSelfTest(std::vector<std::string> args) {
+  auto flag = std::find(args.begin(), args.end(), "--selftest");
+  args.erase(flag, flag + std::min<std::ptrdiff_t>(3, std::distance(flag, args.end())));
+  return args;
+}
+
 }  // namespace tw

@@ -28,6 +28,17 @@ TEST(Testing, ReadsTheTwoArgumentsAfterTheFirstFlag) {
   for (const auto& c : cases) EXPECT_EQ(parseTesting(c.args, cwd), c.expected) << c.args.size();
 }
 
+TEST(Testing, ItsArgumentsAreKeptFromTheApplication) {
+  struct Case {
+    Args args, left;
+  } cases[] = {
+      {{"tiltwick", "--selftest", "a.js", "out", "x.pinball"}, {"tiltwick", "x.pinball"}},
+      {{"tiltwick", "x.pinball", "--selftest", "a.js"}, {"tiltwick", "x.pinball"}},
+      {{"tiltwick", "x.pinball"}, {"tiltwick", "x.pinball"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withoutSelfTest(c.args), c.left);
+}
+
 TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {
   struct Case {
     std::optional<Rect> area;
