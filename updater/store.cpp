@@ -2,7 +2,7 @@
 
 #include <glib/gstdio.h>
 
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 
 namespace tw::updates {
 

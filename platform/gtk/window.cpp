@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/gtk/keys.h"
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 #include "platform/gtk/web.h"
 
 namespace tw::gtk {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "platform/gtk/files.h"
+#include "platform/glib/files.h"
 
 namespace tw::fake {
 

@@ -10,7 +10,7 @@
 
 #include "fakes/platform.h"
 #include "fakes/reply.h"
-#include "platform/gtk/queue.h"
+#include "platform/glib/queue.h"
 #include "platform/sdl/controllers.h"
 #include "platform/worker.h"
 

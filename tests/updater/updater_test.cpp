@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
 #include "updater/store.h"

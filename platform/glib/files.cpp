@@ -1,4 +1,4 @@
-#include "platform/gtk/files.h"
+#include "platform/glib/files.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>

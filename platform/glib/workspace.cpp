@@ -1,4 +1,4 @@
-#include "platform/gtk/workspace.h"
+#include "platform/glib/workspace.h"
 
 #include <gio/gio.h>
 

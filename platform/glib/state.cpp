@@ -1,4 +1,4 @@
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 
 #include <glib/gstdio.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/shell.h"
+#include "platform/glib/shell.h"
 
 #include <gio/gio.h>
 #include <unistd.h>

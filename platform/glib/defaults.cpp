@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/gtk/shell.h"
-#include "platform/gtk/state.h"
+#include "platform/glib/shell.h"
+#include "platform/glib/state.h"
 
 namespace tw::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/queue.h"
+#include "platform/glib/queue.h"
 
 #include <glib.h>
 
