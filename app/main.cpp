@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
 
   tw::gtk::Application application;
   tw::gtk::Toolkit toolkit(application.get());
-  tw::gtk::MainQueue queue;
-  tw::gtk::Session shell;
-  tw::gtk::KeyFileDefaults defaults;
-  tw::gtk::LocalFiles files;
-  tw::gtk::FileManager workspace;
+  tw::glib::MainQueue queue;
+  tw::glib::Session shell;
+  tw::glib::KeyFileDefaults defaults;
+  tw::glib::LocalFiles files;
+  tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
   tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
   tw::gtk::KeyboardGrab hotKeys(application.get());

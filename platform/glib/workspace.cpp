@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace {
 
@@ -33,4 +33,4 @@ void FileManager::show(const std::filesystem::path& folder) {
       uri.release());
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -7,7 +7,7 @@
 
 namespace tw::fake {
 
-struct Files : gtk::LocalFiles {
+struct Files : glib::LocalFiles {
   std::filesystem::path homeFolder, dataFolder;
   std::set<std::string> failing;  // names of operations that fail, e.g. "copy"
 

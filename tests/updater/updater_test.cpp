@@ -26,7 +26,7 @@ std::string feed(const std::string& version, const std::string& title = "Tiltwic
          version + "'/></item></channel></rss>";
 }
 
-std::filesystem::path defaultsFile() { return gtk::defaultsPath(); }
+std::filesystem::path defaultsFile() { return glib::defaultsPath(); }
 std::filesystem::path stateFile() {
   return std::filesystem::path(g_get_user_state_dir()) / "Tiltwick" / "state.ini";
 }
