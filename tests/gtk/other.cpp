@@ -10,7 +10,10 @@ namespace tw::gtktest {
 
 namespace {
 
-bool onX11() { return GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
+bool onX11() {
+  application();  // opens the display
+  return GDK_IS_X11_DISPLAY(gdk_display_get_default());
+}
 
 Display* other() {
   static Display* display = XOpenDisplay(nullptr);
