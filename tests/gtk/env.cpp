@@ -1,5 +1,7 @@
 #include "gtk/env.h"
 
+#include <gdk/gdkx.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,11 @@ std::string& outerBus() {
 }
 
 }  // namespace
+
+bool onWayland() {
+  application();  // opens the display
+  return !GDK_IS_X11_DISPLAY(gdk_display_get_default());
+}
 
 std::string compositorBus() {
   application();

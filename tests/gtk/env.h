@@ -12,6 +12,9 @@ namespace tw::gtktest {
 // The application shared by the tests; registered, so its windows may be created.
 GtkApplication* application();
 
+// Whether the tests run on a Wayland display (else X11).
+bool onWayland();
+
 // The session bus the tests were started on (the compositor's, under mutter), which the
 // tests' own bus hides; empty when there was none.
 std::string compositorBus();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <gdk/gdkx.h>
-
 #include "gtk/env.h"
 #include "gtk/other.h"
 #include "gtk/saver.h"
@@ -23,7 +21,11 @@ struct Front {
     if (cover) gtk_window_maximize(GTK_WINDOW(window));
     gtk_widget_show_all(window);
     gtk_window_present(GTK_WINDOW(window));
-    gtktest::until([&] { return gtk::frontmost(GTK_WINDOW(window)) && (!cover || covering()); });
+    // In front and with the keyboard, which on Wayland comes a little after the activation.
+    gtktest::until([&] {
+      return gtk::frontmost(GTK_WINDOW(window)) && gtk_window_is_active(GTK_WINDOW(window)) &&
+             (!cover || covering());
+    });
   }
   bool covering() const {
     auto* gdk = gtk_widget_get_window(window);
@@ -31,8 +33,6 @@ struct Front {
   }
   ~Front() { gtk_widget_destroy(window); }
 };
-
-bool onWayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
 
 // On Wayland the hold is the compositor's keyboard-shortcuts-inhibit protocol: while it holds,
 // the compositor's own Super+Up no longer reaches the compositor.
@@ -51,12 +51,36 @@ TEST(GtkKeyboard, ModeTwoHoldsTheKeyboardForTheWindowInFrontAndModeZeroLetsGo) {
   EXPECT_TRUE(gtktest::keyboardFree(window));
   grab.mode(0);
   EXPECT_TRUE(gtktest::keyboardFree(window));
-  EXPECT_TRUE(gtk::frontmost(GTK_WINDOW(front.window)));  // the grab took no focus away
+  // The grab took no focus away (the other client's grab takes it for a moment on X11).
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(window); }));
+}
+
+// The window in front is the one the desktop activated last (on Wayland the compositor's
+// activated state, with no X11 path); minimising it gives that up.
+TEST(GtkActivation, FollowsTheWindowTheDesktopActivates) {
+  Front first;
+  auto* a = GTK_WINDOW(first.window);
+  ASSERT_TRUE(gtk::frontmost(a));
+  Front second;
+  auto* b = GTK_WINDOW(second.window);
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(b) && !gtk::frontmost(a); }));
+  gtk_widget_hide(second.window);  // the compositor activates the first again
+  if (!gtktest::onWayland()) gtk_window_present(a);  // Xvfb has no window manager to do it
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(a) && !gtk::frontmost(b); }));
+}
+
+TEST(GtkActivation, AMinimisedWindowIsNotInFront) {
+  if (!gtktest::onWayland()) GTEST_SKIP() << "Xvfb has no window manager to minimise a window";
+  Front front;
+  auto* window = GTK_WINDOW(front.window);
+  ASSERT_TRUE(gtk::frontmost(window));
+  gtk_window_iconify(window);
+  EXPECT_TRUE(gtktest::until([&] { return !gtk::frontmost(window); }));
 }
 
 TEST(GtkCursor, BlankUntilThePointerMoves) {
   if (auto missing = gtktest::otherMissing()) GTEST_SKIP() << *missing;
-  Front front(onWayland());
+  Front front(gtktest::onWayland());
   gtktest::movePointer(100, 100);
   auto* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   auto* under = gtk_widget_get_window(front.window);
@@ -65,11 +89,11 @@ TEST(GtkCursor, BlankUntilThePointerMoves) {
   cursor.hideUntilMoved();
   auto* blank = gdk_window_get_cursor(under);
   ASSERT_TRUE(blank);
-  if (!onWayland()) {  // Wayland's cursors have no type to ask
+  if (!gtktest::onWayland()) {  // Wayland's cursors have no type to ask
     EXPECT_EQ(gdk_cursor_get_cursor_type(blank), GDK_BLANK_CURSOR);
   }
   cursor.hideUntilMoved();  // twice hidden, one cursor to bring back
-  if (onWayland())
+  if (gtktest::onWayland())
     gtktest::movePointer(-20, -10);
   else
     gtktest::movePointer(120, 110);
