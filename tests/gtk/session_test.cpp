@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gtk/desk.h"
 #include "gtk/env.h"
 #include "gtk/other.h"
 #include "gtk/saver.h"
@@ -81,10 +82,13 @@ TEST(GtkActivation, AMinimisedWindowIsNotInFront) {
 TEST(GtkCursor, BlankUntilThePointerMoves) {
   if (auto missing = gtktest::otherMissing()) GTEST_SKIP() << *missing;
   Front front(gtktest::onWayland());
-  gtktest::movePointer(100, 100);
   auto* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   auto* under = gtk_widget_get_window(front.window);
-  ASSERT_TRUE(gtktest::until([&] { return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == under; }));
+  auto over = [&] { return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == under; };
+  // A compositor may still show the window at its old size when the pointer moves: move again.
+  gtktest::movePointer(100, 100);
+  for (int tries = 0; tries < 3 && !gtktest::until(over); ++tries) gtktest::movePointer(10, 10);
+  ASSERT_TRUE(over());
   gtk::BlankCursor cursor;
   cursor.hideUntilMoved();
   auto* blank = gdk_window_get_cursor(under);
@@ -98,6 +102,30 @@ TEST(GtkCursor, BlankUntilThePointerMoves) {
   else
     gtktest::movePointer(120, 110);
   EXPECT_TRUE(gtktest::until([&] { return gdk_window_get_cursor(under) == nullptr; }));
+}
+
+// On a GNOME session the session manager holds the session awake; elsewhere GTK asks the desktop
+// portal. Either way the screen saver is not asked as well. GTK finds these services when the
+// application registers, so each case needs a process of its own (as ctest runs them).
+void holdsThrough(gtktest::Desk::Kind kind, const std::string& held) {
+  if (gtktest::started()) GTEST_SKIP() << "needs a process of its own: the application is registered already";
+  gtktest::Desk desk(kind);
+  gtktest::Saver saver;
+  gtk::Inhibitor inhibitor(gtktest::application());
+  auto token = inhibitor.begin("Playing pinball");
+  EXPECT_TRUE(gtktest::until([&] { return desk.held() == std::vector{held}; }));
+  inhibitor.end(token);
+  EXPECT_TRUE(gtktest::until([&] { return desk.held().empty(); }));
+  gtktest::settle();
+  EXPECT_TRUE(saver.calls.empty());
+}
+
+TEST(GtkInhibitor, HoldsThroughTheGnomeSessionManager) {
+  holdsThrough(gtktest::Desk::Kind::gnome, "io.github.tiltwick.Tests: Playing pinball, flags 12");  // idle, suspend
+}
+
+TEST(GtkInhibitor, HoldsThroughTheDesktopPortalElsewhere) {
+  holdsThrough(gtktest::Desk::Kind::portal, "Playing pinball, flags 12");
 }
 
 TEST(GtkInhibitor, FallsBackToTheScreenSaverWhenGtkCannotInhibit) {
