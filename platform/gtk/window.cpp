@@ -55,7 +55,7 @@ class Frame {
       height = std::min(height, area.height);
     }
     if (width > 0 && height > 0) gtk_window_resize(window_, width, height);
-    if (g_key_file_has_key(keys, group, "x", nullptr))
+    if (x11::session() && g_key_file_has_key(keys, group, "x", nullptr))
       gtk_window_move(window_, g_key_file_get_integer(keys, group, "x", nullptr),
                       g_key_file_get_integer(keys, group, "y", nullptr));
     if (g_key_file_get_boolean(keys, group, "maximized", nullptr)) gtk_window_maximize(window_);
@@ -98,11 +98,14 @@ class Frame {
     if (!maximized && !fullscreen) {
       int width, height, x, y;
       gtk_window_get_size(window_, &width, &height);
-      gtk_window_get_position(window_, &x, &y);
       g_key_file_set_integer(keys, group, "width", width);
       g_key_file_set_integer(keys, group, "height", height);
-      g_key_file_set_integer(keys, group, "x", x);
-      g_key_file_set_integer(keys, group, "y", y);
+      // Wayland tells no position; the one an X11 session saved stays for the next.
+      if (x11::session()) {
+        gtk_window_get_position(window_, &x, &y);
+        g_key_file_set_integer(keys, group, "x", x);
+        g_key_file_set_integer(keys, group, "y", y);
+      }
     }
     g_key_file_set_boolean(keys, group, "maximized", maximized);
     g_key_file_set_boolean(keys, group, "fullscreen", fullscreen);

@@ -71,6 +71,11 @@ void ask(GdkScreen* screen) {
 
 bool on(GdkWindow* window) { return window && GDK_IS_X11_WINDOW(window); }
 
+bool session() {
+  auto* display = gdk_display_get_default();
+  return display && GDK_IS_X11_DISPLAY(display);
+}
+
 bool managerNames(GdkWindow* window) {
   if (!on(window)) return true;
   auto& m = manager();
@@ -88,6 +93,7 @@ void watchActive(void (*changed)(void*), void* data) {
 #else
 
 bool on(GdkWindow*) { return false; }
+bool session() { return false; }
 bool managerNames(GdkWindow*) { return true; }
 void watchActive(void (*)(void*), void*) {}
 

@@ -9,6 +9,9 @@ namespace tw::gtk::x11 {
 // Whether the window is on an X11 display.
 bool on(GdkWindow* window);
 
+// Whether the program runs on an X11 display, the only kind that gives window positions.
+bool session();
+
 // Whether the window manager, where it names an active window, names this one; true where it
 // names none and off X11.
 bool managerNames(GdkWindow* window);
