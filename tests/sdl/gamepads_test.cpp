@@ -192,6 +192,10 @@ TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
   EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
+  app->finished();
+  p.web().finish(Value(true));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 2)
+      << "told again once the page is ready";
   pad->button(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(sends("KR.pad('b',1.0)"));
   app.reset();
