@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace tw::gtk {
 
@@ -24,29 +25,40 @@ Value number(double d) {
   return d;
 }
 
-std::string bytes(JSCValue* js) {
-  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(jsc_value_to_string_as_bytes(js),
-                                                          g_bytes_unref);
+Text bytes(JSCValue* js) {
+  std::shared_ptr<GBytes> kept(jsc_value_to_string_as_bytes(js), g_bytes_unref);
+  if (!kept) return {};
   gsize size = 0;
-  auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-  return std::string(data ? data : "", size);
+  auto* data = static_cast<const char*>(g_bytes_get_data(kept.get(), &size));
+  return Text(std::string_view(data ? data : "", size), std::move(kept));
 }
 
 // How many UTF-16 units the UTF-8 text takes.
-double units(const std::string& text) {
+double units(std::string_view text) {
   double n = 0;
   for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
   return n;
 }
 
+std::optional<Text> wellFormed(JSCValue* js) {
+  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
+  if (!whole || !jsc_value_is_string(whole.get())) return std::nullopt;
+  return bytes(whole.get());
+}
+
+// Longer texts are not counted through: JavaScriptCore answers toWellFormed at once for a text
+// without surrogates, as Latin-1 text is kept.
+constexpr double kCounted = 1024;
+
 // JavaScriptCore ends its UTF-8 at the first lone surrogate and drops the rest of the text; the
 // web's own rule for such text (USVString) makes each one U+FFFD and keeps everything else.
-std::string string(JSCValue* js) {
+Text string(JSCValue* js) {
+  auto length = jsc_value_to_double(own(jsc_value_object_get_property(js, "length")).get());
+  if (length > kCounted)
+    if (auto whole = wellFormed(js)) return std::move(*whole);
   auto text = bytes(js);
-  auto length = own(jsc_value_object_get_property(js, "length"));
-  if (units(text) == jsc_value_to_double(length.get())) return text;
-  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
-  return whole && jsc_value_is_string(whole.get()) ? bytes(whole.get()) : text;
+  if (units(text.view()) == length) return text;
+  return wellFormed(js).value_or(std::move(text));
 }
 
 Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
@@ -84,13 +96,41 @@ Result<Value> convert(JSCValue* js, int depth, std::size_t& left) {
   --left;
   if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
   if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
-  if (jsc_value_is_string(js)) return Value(string(js));
+  if (jsc_value_is_string(js)) return Value(string(js).str());
   if (jsc_value_is_array(js)) return array(js, depth, left);
   if (jsc_value_is_object(js)) return object(js, depth, left);
   return Value(nullptr);  // undefined and null
 }
 
 }  // namespace
+
+JSMessage::~JSMessage() {
+  if (entry_) g_object_unref(entry_);
+}
+
+bool JSMessage::dictionary() const { return jsc_value_is_object(body_) && !jsc_value_is_array(body_); }
+
+JSCValue* JSMessage::entry(std::string_view key) const {
+  if (entry_ && key == key_) return entry_;
+  if (entry_) g_object_unref(entry_);
+  key_ = key;
+  entry_ = jsc_value_object_get_property(body_, key_.c_str());
+  return entry_;
+}
+
+Message::Kind JSMessage::kind(std::string_view key) const {
+  auto* v = entry(key);
+  if (jsc_value_is_string(v)) return Kind::string;
+  if (jsc_value_is_boolean(v)) return Kind::boolean;
+  if (jsc_value_is_number(v)) return Kind::number;
+  return Kind::none;
+}
+
+Text JSMessage::string(std::string_view key) const { return tw::gtk::string(entry(key)); }
+
+bool JSMessage::boolean(std::string_view key) const { return jsc_value_to_boolean(entry(key)); }
+
+double JSMessage::number(std::string_view key) const { return jsc_value_to_double(entry(key)); }
 
 Result<Value> fromJS(JSCValue* js) {
   std::size_t left = kValues;
