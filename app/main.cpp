@@ -5,16 +5,16 @@
 
 #include "app/app.h"
 #include "app/resources.h"
+#include "platform/glib/files.h"
+#include "platform/glib/queue.h"
+#include "platform/glib/shell.h"
+#include "platform/glib/workspace.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/cursor.h"
-#include "platform/gtk/files.h"
 #include "platform/gtk/inhibit.h"
 #include "platform/gtk/keyboard.h"
 #include "platform/gtk/menu.h"
-#include "platform/gtk/queue.h"
-#include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
-#include "platform/gtk/workspace.h"
 #include "platform/none/controllers.h"
 #include "platform/sdl/controllers.h"
 #include "platform/worker.h"
@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
 
   tw::gtk::Application application;
   tw::gtk::Toolkit toolkit(application.get());
-  tw::gtk::MainQueue queue;
-  tw::gtk::Session shell;
-  tw::gtk::KeyFileDefaults defaults;
-  tw::gtk::LocalFiles files;
-  tw::gtk::FileManager workspace;
+  tw::glib::MainQueue queue;
+  tw::glib::Session shell;
+  tw::glib::KeyFileDefaults defaults;
+  tw::glib::LocalFiles files;
+  tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
   tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
   tw::gtk::KeyboardGrab hotKeys(application.get());

@@ -2,7 +2,7 @@
 
 #include <glib/gstdio.h>
 
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 
 namespace tw::updates {
 
@@ -16,10 +16,10 @@ constexpr const char* kLast = "LastCheck";
 constexpr auto kKeep = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
 
 // The defaults as they are on disk; none when the file exists but cannot be read.
-std::optional<gtk::KeyFile> loadDefaults() {
-  gtk::KeyFile file(g_key_file_new(), g_key_file_free);
+std::optional<glib::KeyFile> loadDefaults() {
+  glib::KeyFile file(g_key_file_new(), g_key_file_free);
   GError* error = nullptr;
-  if (g_key_file_load_from_file(file.get(), gtk::defaultsPath().c_str(), kKeep, &error))
+  if (g_key_file_load_from_file(file.get(), glib::defaultsPath().c_str(), kKeep, &error))
     return file;
   bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
   g_error_free(error);
@@ -43,14 +43,14 @@ void setAutomaticChecks(bool on) {
   auto file = loadDefaults();
   if (!file) return;
   g_key_file_set_boolean(file->get(), kDefaults, kAutomatic, on);
-  auto path = gtk::defaultsPath();
+  auto path = glib::defaultsPath();
   std::unique_ptr<gchar, decltype(&g_free)> folder(g_path_get_dirname(path.c_str()), g_free);
   g_mkdir_with_parents(folder.get(), 0700);
   g_key_file_save_to_file(file->get(), path.c_str(), nullptr);
 }
 
 std::optional<std::int64_t> lastCheck() {
-  auto file = gtk::loadState();
+  auto file = glib::loadState();
   GError* error = nullptr;
   auto when = g_key_file_get_int64(file.get(), kState, kLast, &error);
   if (!error) return when;
@@ -59,9 +59,9 @@ std::optional<std::int64_t> lastCheck() {
 }
 
 void setLastCheck(std::int64_t when) {
-  auto file = gtk::loadState();
+  auto file = glib::loadState();
   g_key_file_set_int64(file.get(), kState, kLast, when);
-  gtk::saveState(file.get());
+  glib::saveState(file.get());
 }
 
 }  // namespace tw::updates

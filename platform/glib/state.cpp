@@ -1,8 +1,8 @@
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 
 #include <glib/gstdio.h>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace {
 
@@ -27,4 +27,4 @@ void saveState(GKeyFile* file) {
   g_key_file_save_to_file(file, path().get(), nullptr);
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

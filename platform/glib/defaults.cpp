@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/gtk/shell.h"
-#include "platform/gtk/state.h"
+#include "platform/glib/shell.h"
+#include "platform/glib/state.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 std::optional<std::string> KeyFileDefaults::text(const std::string& key) {
   std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), g_key_file_free);
@@ -23,4 +23,4 @@ std::string defaultsPath() {
   return path.get();
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

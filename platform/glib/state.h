@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
 
@@ -20,4 +20,4 @@ void saveState(GKeyFile* file);
 // The user's defaults: "defaults.ini" in the user's configuration folder, group "Defaults".
 std::string defaultsPath();
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -1,10 +1,10 @@
-#include "platform/gtk/workspace.h"
+#include "platform/glib/workspace.h"
 
 #include <gio/gio.h>
 
 #include <memory>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace {
 
@@ -33,4 +33,4 @@ void FileManager::show(const std::filesystem::path& folder) {
       uri.release());
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 // Files on the local file system, through std::filesystem and GLib.
 class LocalFiles : public Files {
@@ -20,4 +20,4 @@ class LocalFiles : public Files {
   Result<void> write(const std::filesystem::path& file, std::string_view text) override;
 };
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -1,4 +1,4 @@
-#include "platform/gtk/files.h"
+#include "platform/glib/files.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace fs = std::filesystem;
 
@@ -155,4 +155,4 @@ Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
   return {};
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib
