@@ -34,7 +34,7 @@ struct Library {
 
   tw::Value list() {
     tw::fake::Replies replies;
-    app->message(tw::fake::Message({{"op", "list"}}), replies.make());
+    app->message(tw::fake::Message(tw::Value{{"op", "list"}}), replies.make());
     return std::move(*replies.got.at(0));
   }
 };
