@@ -15,9 +15,9 @@ std::optional<T> arg(const Message& msg, std::string_view key) {
   using Kind = Message::Kind;
   auto kind = msg.kind(key);
   if constexpr (std::is_same_v<T, Text>) {
-    if (kind == Kind::string) return msg.string(key);
+    if (kind == Kind::string) return msg.text(key);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (kind == Kind::string) return msg.string(key).str();
+    if (kind == Kind::string) return msg.string(key);
   } else if constexpr (std::is_same_v<T, bool>) {
     if (kind == Kind::boolean) return msg.boolean(key);
   } else {

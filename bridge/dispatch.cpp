@@ -31,13 +31,12 @@ constexpr Entry kCommands[] = {
 }  // namespace
 
 void App::message(const Message& body, Reply reply) {
-  auto op = body.dictionary() ? arg<Text>(body, "op") : std::nullopt;
+  auto op = body.dictionary() ? arg<std::string>(body, "op") : std::nullopt;
   if (!op) return reply.error("bad message");
-  auto name = op->view();
   for (const auto& [command, run] : kCommands)
-    if (name == command) return (this->*run)(body, std::move(reply));
-  if (!testing) return reply.error("unknown: " + op->str());
-  testOp(op->str(), body, std::move(reply));
+    if (*op == command) return (this->*run)(body, std::move(reply));
+  if (!testing) return reply.error("unknown: " + *op);
+  testOp(*op, body, std::move(reply));
 }
 
 }  // namespace tw

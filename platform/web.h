@@ -21,8 +21,10 @@ struct Message {
   virtual bool dictionary() const = 0;
   // What the entry under the key holds.
   virtual Kind kind(std::string_view key) const = 0;
-  // The entry's value, asked for only after kind() said it holds one of that kind.
-  virtual Text string(std::string_view key) const = 0;
+  // The entry's value, asked for only after kind() said it holds one of that kind. string() suits
+  // short strings such as names; text() suits long ones such as a table's text, kept where they lie.
+  virtual std::string string(std::string_view key) const = 0;
+  virtual Text text(std::string_view key) const = 0;
   virtual bool boolean(std::string_view key) const = 0;
   virtual double number(std::string_view key) const = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace tw::gtk {
 
@@ -33,32 +32,23 @@ Text bytes(JSCValue* js) {
   return Text(std::string_view(data ? data : "", size), std::move(kept));
 }
 
-// How many UTF-16 units the UTF-8 text takes.
-double units(std::string_view text) {
-  double n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
-  return n;
-}
-
-std::optional<Text> wellFormed(JSCValue* js) {
-  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
-  if (!whole || !jsc_value_is_string(whole.get())) return std::nullopt;
-  return bytes(whole.get());
-}
-
-// Longer texts are not counted through: JavaScriptCore answers toWellFormed at once for a text
-// without surrogates, as Latin-1 text is kept.
-constexpr double kCounted = 1024;
-
 // JavaScriptCore ends its UTF-8 at the first lone surrogate and drops the rest of the text; the
 // web's own rule for such text (USVString) makes each one U+FFFD and keeps everything else.
-Text string(JSCValue* js) {
-  auto length = jsc_value_to_double(own(jsc_value_object_get_property(js, "length")).get());
-  if (length > kCounted)
-    if (auto whole = wellFormed(js)) return std::move(*whole);
-  auto text = bytes(js);
-  if (units(text.view()) == length) return text;
-  return wellFormed(js).value_or(std::move(text));
+// toWellFormed does that, and gives a text without surrogates back as it is, at once for text
+// kept as Latin-1.
+Text text(JSCValue* js) {
+  auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
+  return bytes(whole && jsc_value_is_string(whole.get()) ? whole.get() : js);
+}
+
+// A short string the cheapest way there is: JSON holds every lone surrogate as an escape, so
+// JSON without one is the whole string between its quotes.
+std::string name(JSCValue* js) {
+  std::unique_ptr<char, decltype(&g_free)> json(jsc_value_to_json(js, 0), g_free);
+  std::string_view quoted(json ? json.get() : "");
+  if (quoted.size() >= 2 && quoted.find('\\') == std::string_view::npos)
+    return std::string(quoted.substr(1, quoted.size() - 2));
+  return text(js).str();
 }
 
 Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
@@ -96,7 +86,7 @@ Result<Value> convert(JSCValue* js, int depth, std::size_t& left) {
   --left;
   if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
   if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
-  if (jsc_value_is_string(js)) return Value(string(js).str());
+  if (jsc_value_is_string(js)) return Value(text(js).str());
   if (jsc_value_is_array(js)) return array(js, depth, left);
   if (jsc_value_is_object(js)) return object(js, depth, left);
   return Value(nullptr);  // undefined and null
@@ -126,7 +116,9 @@ Message::Kind JSMessage::kind(std::string_view key) const {
   return Kind::none;
 }
 
-Text JSMessage::string(std::string_view key) const { return tw::gtk::string(entry(key)); }
+std::string JSMessage::string(std::string_view key) const { return name(entry(key)); }
+
+Text JSMessage::text(std::string_view key) const { return tw::gtk::text(entry(key)); }
 
 bool JSMessage::boolean(std::string_view key) const { return jsc_value_to_boolean(entry(key)); }
 

@@ -19,7 +19,8 @@ class JSMessage : public Message {
 
   bool dictionary() const override;
   Kind kind(std::string_view key) const override;
-  Text string(std::string_view key) const override;
+  std::string string(std::string_view key) const override;
+  Text text(std::string_view key) const override;
   bool boolean(std::string_view key) const override;
   double number(std::string_view key) const override;
 

@@ -19,7 +19,8 @@ struct Message : tw::Message {
     if (it->is_number()) return Kind::number;
     return Kind::none;
   }
-  Text string(std::string_view key) const override { return Text(body.find(key)->get<std::string>()); }
+  std::string string(std::string_view key) const override { return body.find(key)->get<std::string>(); }
+  Text text(std::string_view key) const override { return Text(string(key)); }
   bool boolean(std::string_view key) const override { return body.find(key)->get<bool>(); }
   double number(std::string_view key) const override { return body.find(key)->get<double>(); }
 };
