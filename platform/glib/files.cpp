@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/glib/own.h"
+
 namespace tw::glib {
 
 namespace fs = std::filesystem;
@@ -19,11 +21,7 @@ namespace {
 
 std::string quoted(const fs::path& p) { return "“" + p.filename().string() + "”"; }
 
-Failure failure(GError* error) {
-  std::string text = error->message;
-  g_error_free(error);
-  return Failure(std::move(text));
-}
+Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
 // GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
 // are mostly ASCII, which is skipped eight bytes at a time; GLib checks the runs of other bytes
@@ -120,10 +118,9 @@ Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
 }
 
 Result<void> LocalFiles::trash(const fs::path& location) {
-  std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(location.c_str()),
-                                                        g_object_unref);
-  GError* error = nullptr;
-  if (!g_file_trash(file.get(), nullptr, &error)) return failure(error);
+  auto file = own(g_file_new_for_path(location.c_str()));
+  Own<GError> error;
+  if (!g_file_trash(file.get(), nullptr, out(error))) return failure(error);
   return {};
 }
 
@@ -136,21 +133,20 @@ Result<void> LocalFiles::remove(const fs::path& location) {
 }
 
 Result<std::string> LocalFiles::read(const fs::path& file) {
-  gchar* data = nullptr;
+  Own<gchar> data;
   gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(file.c_str(), &data, &length, &error)) return failure(error);
-  std::string text(data, length);
-  g_free(data);
+  Own<GError> error;
+  if (!g_file_get_contents(file.c_str(), out(data), &length, out(error))) return failure(error);
+  std::string text(data.get(), length);
   if (!validUtf8(text))
     return Failure("The file " + quoted(file) + " is not valid UTF-8 text.");
   return text;
 }
 
 Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
-  GError* error = nullptr;
+  Own<GError> error;
   if (!g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0666, &error))
+                                G_FILE_SET_CONTENTS_CONSISTENT, 0666, out(error)))
     return failure(error);
   return {};
 }

@@ -6,18 +6,14 @@ namespace tw::glib {
 
 namespace {
 
-std::unique_ptr<gchar, decltype(&g_free)> folder() {
-  return {g_build_filename(g_get_user_state_dir(), "Tiltwick", nullptr), g_free};
-}
+Own<gchar> folder() { return own(g_build_filename(g_get_user_state_dir(), "Tiltwick", nullptr)); }
 
-std::unique_ptr<gchar, decltype(&g_free)> path() {
-  return {g_build_filename(folder().get(), "state.ini", nullptr), g_free};
-}
+Own<gchar> path() { return own(g_build_filename(folder().get(), "state.ini", nullptr)); }
 
 }  // namespace
 
-KeyFile loadState() {
-  KeyFile file(g_key_file_new(), g_key_file_free);
+Own<GKeyFile> loadState() {
+  auto file = own(g_key_file_new());
   g_key_file_load_from_file(file.get(), path().get(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
   return file;
 }

@@ -2,17 +2,14 @@
 // The key file "state.ini" where the program keeps what it remembers for itself, and where the
 // user's defaults are.
 
-#include <glib.h>
-
-#include <memory>
 #include <string>
+
+#include "platform/glib/own.h"
 
 namespace tw::glib {
 
-using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
-
 // The state file's contents; empty when there is none yet.
-KeyFile loadState();
+Own<GKeyFile> loadState();
 
 // Writes the state file atomically; failures are ignored, the state is only a convenience.
 void saveState(GKeyFile* file);

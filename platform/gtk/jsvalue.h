@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/glib/own.h"
 #include "platform/value.h"
 #include "platform/web.h"
 
@@ -15,7 +16,6 @@ class JSMessage : public Message {
  public:
   explicit JSMessage(JSCValue* body) : body_(body) {}
   JSMessage(const JSMessage&) = delete;
-  ~JSMessage() override;
 
   bool dictionary() const override;
   Kind kind(std::string_view key) const override;
@@ -30,7 +30,7 @@ class JSMessage : public Message {
 
   JSCValue* body_;
   mutable std::string key_;
-  mutable JSCValue* entry_ = nullptr;
+  mutable glib::Own<JSCValue> entry_;
 };
 
 // Fails for values nested deeper or holding more values than any page message needs (a cycle,
