@@ -256,11 +256,11 @@ TEST_F(Backend, ARumbleThePadRefusesIsReportedAsNo) {
   pad.refuse = true;
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
-  app->message({{"op", "rumble"}, {"left", 1}, {"right", 1}, {"ms", 50}}, replies.make());
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 1}, {"ms", 50}}), replies.make());
   ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
   EXPECT_EQ(replies.got[0], Value("no"));
   pad.refuse = false;
-  app->message({{"op", "rumble"}, {"left", 1}, {"right", 0}, {"ms", 50}}, replies.make());
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0}, {"ms", 50}}), replies.make());
   ASSERT_TRUE(spin([&] { return replies.got.size() == 2; }));
   EXPECT_EQ(replies.got[1], Value("ok")) << "the next request tries again";
 }
