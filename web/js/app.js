@@ -17,7 +17,8 @@
     paused: false,
     prev: null,       // ball and flipper angles one tick back, for smooth drawing
     acc: 0,
-    last: 0,
+    last: 0,         // time of the last frame while moving; 0 after a still one
+    frame: 0,        // the frame asked for, if any
     capture: null,    // the action whose key is being chosen
     dialog: null,     // resolves the open question
     problemClosed: null,  // resolves when the shown table problem is closed
@@ -262,6 +263,7 @@
     input.release();
     sound.ready();
     show("game");
+    wake();
     document.activeElement?.blur();
     $("hud-table").textContent = e.table.name;
     banner(`${e.table.name}\nBall 1`);
@@ -284,6 +286,7 @@
     $("paused").hidden = false;
     focusFirst($("paused"));
     updatePlaying();
+    wake();
   }
 
   function resume() {
@@ -293,6 +296,7 @@
     $("paused").hidden = true;
     document.activeElement?.blur();
     updatePlaying();
+    wake();
   }
 
   const togglePause = () => (state.paused ? resume() : pause());
@@ -456,31 +460,47 @@
     return "";
   }
 
+  // Text of the screen changed only when it differs, so a frame lays out nothing that stayed.
+  function put(id, text) {
+    const el = $(id);
+    if (el.textContent !== text) el.textContent = text;
+  }
+
   function updateHud() {
     const g = state.game;
-    $("score").textContent = g.score.toLocaleString("en");
-    $("hud-ball").textContent = `Ball ${g.ball} of ${g.table.balls}`;
-    $("hud-multiplier").textContent = g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "";
-    $("hud-prompt").textContent = state.paused ? "" : g.prompt();
+    put("score", g.score.toLocaleString("en"));
+    put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
+    put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
+    put("hud-prompt", state.paused ? "" : g.prompt());
     const c = g.counting;
     if (c && c.bonus) banner(`Bonus ${points(Math.round(c.shown))}${c.multiplier > 1 ? ` ×${c.multiplier}` : ""}`, 1);
     const best = bestOf(state.entry);
-    $("hud-best").textContent = best ? `Best ${best.toLocaleString("en")}` : "";
+    put("hud-best", best ? `Best ${best.toLocaleString("en")}` : "");
     const p = g.world.plunger;
     const waiting = g.world.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r);
-    $("hud-hint").textContent = state.paused ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
-      `Flippers: ${keysText("left")} and ${keysText("right")}.`;
-    $("pause-button").textContent = state.paused ? "Resume" : "Pause";
-    $("pause-button").hidden = g.over;
-    if (g.over) $("hud-hint").textContent = "";
+    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
+      `Flippers: ${keysText("left")} and ${keysText("right")}.`);
+    put("pause-button", state.paused ? "Resume" : "Pause");
+    if ($("pause-button").hidden !== g.over) $("pause-button").hidden = g.over;
   }
 
-  function frame() {
-    requestAnimationFrame(frame);
-    const now = performance.now();
-    const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
-    state.last = now;
+  // Frames are asked for only while something moves; anything that changes a still picture
+  // (pausing, the end of a game, a new size) asks for one more frame to draw it.
+  function moving() {
     const g = state.game;
+    return state.screen === "game" && !!g && !g.over && !state.paused && !document.hidden;
+  }
+
+  function wake() {
+    if (!state.frame && state.screen === "game" && state.game && !document.hidden)
+      state.frame = requestAnimationFrame(frame);
+  }
+
+  function frame(now) {
+    state.frame = 0;
+    const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
+    const g = state.game;
+    state.last = moving() ? now : 0;
     if (!g || state.screen !== "game") return;
     try {
       advance(g, dt);
@@ -491,7 +511,9 @@
       // A fault of the game itself ends this game rather than freezing it.
       toMenu();
       notice(`The game stopped (${e.message}).`);
+      return;
     }
+    if (moving()) wake();
   }
 
   // Runs the ticks that the time since the last frame calls for.
@@ -601,7 +623,8 @@
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
     addEventListener("blur", () => { input.release(); pause(); });
-    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); });
+    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); });
+    addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
     $("options-close").addEventListener("click", () => show("menu"));
     $("reveal").addEventListener("click", () =>
@@ -634,7 +657,6 @@
     state.shipped = (TW.shipped ?? []).map(raw => entry({ name: raw.name }, JSON.stringify(raw, null, 2)));
     await refreshLibrary();
     show("menu");
-    requestAnimationFrame(frame);
   }
 
   const started = start().catch(e => { notice(`The game could not start properly (${e.message}).`); });
