@@ -28,10 +28,18 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> override;
   if (const char* env = std::getenv("TILTWICK_RESOURCES")) override = env;
 
+  tw::gtk::Session shell;
+  auto rest = tw::withoutSelfTest(args);
+  // GApplication would answer an unknown option only after the self-test has held it for good.
+  if (auto bad = tw::unknownOption(rest)) {
+    shell.log("Tiltwick: unknown option \"" + *bad +
+              "\"; use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT");
+    return 2;
+  }
+
   tw::gtk::Application application;
   tw::gtk::Toolkit toolkit(application.get());
   tw::gtk::MainQueue queue;
-  tw::gtk::Session shell;
   tw::gtk::KeyFileDefaults defaults;
   tw::gtk::LocalFiles files;
   tw::gtk::FileManager workspace;
@@ -50,6 +58,6 @@ int main(int argc, char** argv) {
                cursor, menuBar, rumbleQueue, controllers},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
-  application.run(app, app.testing.has_value(), tw::withoutSelfTest(args));
+  application.run(app, app.testing.has_value(), std::move(rest));
   return 0;
 }
