@@ -22,7 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& p) { return "“" + p.filename().string() + "”"; }
+// The file's name, or the whole path where the name alone says nothing ("", ".", "..").
+std::string quoted(const fs::path& p) {
+  auto name = p.filename();
+  if (name.empty() || name == "." || name == "..") name = p;
+  return "“" + name.string() + "”";
+}
 
 Failure failure(GError* error) {
   std::string text = error->message;
