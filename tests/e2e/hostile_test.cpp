@@ -276,41 +276,45 @@ TEST(Hostile, EachFaultIsMended) {
   }
 }
 
-// Two instances sharing a folder save the same new names at once: each name is told "file" to
-// exactly one of them, and holds that one's text.
+// Two instances sharing a folder save the same new names at the same moment: each name is told
+// "file" to exactly one of them, and holds that one's text.
 TEST(Hostile, TwoInstancesNeverBothCreateTheSameName) {
   Sandbox s;
   s.page("index.html", readyPage());
-  auto body = [](const char* who, const char* order) {
+  auto body = [](const char* who) {
     return std::string(kPoster) + "const who = '" + who + "';" + R"(
-      const names = Array.from({length: 300}, (_, i) => 'n' + i);
-      if (')" + order + R"(' === 'down') names.reverse();
+      const text = who.repeat(1 << 20);
+      await post({op: 'save', name: 'ready ' + who, json: '{}'});
+      while (!(await post({op: 'list'})).some(e => e.file === 'go.pinball'))
+        await new Promise(r => setTimeout(r, 5));
       const mine = [];
-      for (const name of names)
-        if ((await post({op: 'save', name, json: who})).file) mine.push(name);
+      for (let i = 0; i < 100; i++)
+        if ((await post({op: 'save', name: 'n' + i, json: text})).file) mine.push('n' + i);
       await post({op: 'save', name: 'report ' + who, json: JSON.stringify(mine)});
       return 'done';
     )";
   };
-  spit(s.root() / "a.js", body("a", "up"));
-  spit(s.root() / "b.js", body("b", "down"));
+  spit(s.root() / "a.js", body("a"));
+  spit(s.root() / "b.js", body("b"));
   auto a = s.start({"--selftest", (s.root() / "a.js").string(), s.out().string()});
   auto b = s.start({"--selftest", (s.root() / "b.js").string(), s.out().string()});
+  auto tables = s.out() / "Tables";
+  for (int i = 0; i < 3000 && !(fs::exists(tables / "ready a.pinball") && fs::exists(tables / "ready b.pinball")); ++i)
+    usleep(10000);
+  spit(tables / "go.pinball", "{}");
   s.wait(a);
   s.wait(b);
-  auto report = [&](const char* who) {
-    return slurp(s.out() / "Tables" / ("report " + std::string(who) + ".pinball"));
-  };
   std::map<std::string, int> told;
   for (const char* who : {"a", "b"}) {
-    auto mine = nlohmann::json::parse(report(who), nullptr, false);
+    auto mine = nlohmann::json::parse(slurp(tables / ("report " + std::string(who) + ".pinball")), nullptr, false);
     ASSERT_TRUE(mine.is_array()) << who;
     for (const auto& name : mine) {
       ++told[name];
-      EXPECT_EQ(slurp(s.out() / "Tables" / (name.get<std::string>() + ".pinball")), who) << name;
+      auto text = slurp(tables / (name.get<std::string>() + ".pinball"));
+      EXPECT_EQ(text, std::string(1 << 20, *who)) << name;
     }
   }
-  EXPECT_EQ(told.size(), 300u);
+  EXPECT_EQ(told.size(), 100u);
   for (const auto& [name, count] : told) EXPECT_EQ(count, 1) << name;
 }
 
