@@ -5,16 +5,16 @@
 
 #include "app/app.h"
 #include "app/resources.h"
+#include "platform/glib/files.h"
+#include "platform/glib/queue.h"
+#include "platform/glib/shell.h"
+#include "platform/glib/workspace.h"
 #include "platform/gtk/application.h"
 #include "platform/gtk/cursor.h"
-#include "platform/gtk/files.h"
 #include "platform/gtk/inhibit.h"
 #include "platform/gtk/keyboard.h"
 #include "platform/gtk/menu.h"
-#include "platform/gtk/queue.h"
-#include "platform/gtk/shell.h"
 #include "platform/gtk/window.h"
-#include "platform/gtk/workspace.h"
 #include "platform/none/controllers.h"
 #include "platform/sdl/controllers.h"
 #include "platform/worker.h"
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> override;
   if (const char* env = std::getenv("TILTWICK_RESOURCES")) override = env;
 
-  tw::gtk::Session shell;
+  tw::glib::Session shell;
   auto rest = tw::withoutSelfTest(args);
   // GApplication would answer an unknown option only after the self-test has held it for good.
   if (auto bad = tw::unknownOption(rest)) {
@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
 
   tw::gtk::Application application;
   tw::gtk::Toolkit toolkit(application.get());
-  tw::gtk::MainQueue queue;
-  tw::gtk::KeyFileDefaults defaults;
-  tw::gtk::LocalFiles files;
-  tw::gtk::FileManager workspace;
+  tw::glib::MainQueue queue;
+  tw::glib::KeyFileDefaults defaults;
+  tw::glib::LocalFiles files;
+  tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
   tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
   tw::gtk::KeyboardGrab hotKeys(application.get());

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/glib/own.h"
+
 namespace tw::updates {
 
 namespace {
@@ -31,14 +33,13 @@ void show(GtkWidget* d) {
 
 void open(GtkWidget* d, gint response, gpointer link) {
   auto* location = static_cast<const char*>(link);
-  GError* error = nullptr;
-  if (response == kOpen && !g_app_info_launch_default_for_uri(location, nullptr, &error)) {
+  glib::Own<GError> error;
+  if (response == kOpen && !g_app_info_launch_default_for_uri(location, nullptr, glib::out(error))) {
     auto* parent = gtk_window_get_transient_for(GTK_WINDOW(d));
     auto* note = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
                                         GTK_BUTTONS_CLOSE, "The page could not be opened");
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(note), "%s: %s", location,
                                              error->message);
-    g_error_free(error);
     show(note);
   }
   gtk_widget_destroy(d);

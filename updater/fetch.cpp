@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/glib/own.h"
+
 namespace tw::updates {
 
 namespace {
@@ -9,30 +11,22 @@ namespace {
 constexpr int kRedirects = 5;
 constexpr auto kUriFlags = GUriFlags(SOUP_HTTP_URI_FLAGS);
 
-template <class T>
-struct Unref {
-  void operator()(T* p) const { g_object_unref(p); }
-};
-template <class T>
-using Ref = std::unique_ptr<T, Unref<T>>;
-
-struct ErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using Error = std::unique_ptr<GError, ErrorFree>;
+using glib::Own;
+using glib::out;
+using glib::own;
 
 bool loopback(const char* host) {
-  Ref<GInetAddress> address(g_inet_address_new_from_string(host));
+  auto address = own(g_inet_address_new_from_string(host));
   return address && g_inet_address_get_is_loopback(address.get());
 }
 
 struct Request {
-  Ref<SoupSession> session;
-  Ref<GCancellable> cancellable;
+  Own<SoupSession> session;
+  Own<GCancellable> cancellable;
   std::string first;     // the location asked for, as the user knows it
   std::string location;  // where the request goes now, after redirects
   int redirects = 0;
-  Ref<SoupMessage> message;
+  Own<SoupMessage> message;
   std::move_only_function<void(Result<std::string>)> done;
 };
 
@@ -45,24 +39,18 @@ Result<std::string> redirect(const Request& r) {
   if (!to) return Failure("The update feed at " + r.first + " redirected to no location.");
   if (r.redirects >= kRedirects)
     return Failure("The update feed at " + r.first + " redirected too many times.");
-  GError* error = nullptr;
-  char* resolved = g_uri_resolve_relative(r.location.c_str(), to, kUriFlags, &error);
-  if (!resolved) {
-    Error owned(error);
+  auto resolved = own(g_uri_resolve_relative(r.location.c_str(), to, kUriFlags, nullptr));
+  if (!resolved)
     return Failure("The update feed at " + r.first + " redirected to an unreadable location.");
-  }
-  std::string out = resolved;
-  g_free(resolved);
-  if (auto ok = fetchable(out); !ok) return Failure(ok.error());
-  return out;
+  std::string next = resolved.get();
+  if (auto ok = fetchable(next); !ok) return Failure(ok.error());
+  return next;
 }
 
 void received(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Request> r(static_cast<Request*>(data));
-  GError* error = nullptr;
-  GBytes* bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &error);
-  Error failure(error);
-  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> body(bytes, g_bytes_unref);
+  Own<GError> failure;
+  auto body = own(soup_session_send_and_read_finish(SOUP_SESSION(source), result, out(failure)));
   if (g_cancellable_is_cancelled(r->cancellable.get())) return;
   if (!body)
     return r->done(Failure("The update feed at " + r->first + " could not be fetched: " +
@@ -104,10 +92,8 @@ void send(std::unique_ptr<Request> r) {
 }  // namespace
 
 Result<void> fetchable(const std::string& location) {
-  GError* error = nullptr;
-  GUri* uri = g_uri_parse(location.c_str(), kUriFlags, &error);
-  Error owned(error);
-  std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(uri, g_uri_unref);
+  auto parsed = own(g_uri_parse(location.c_str(), kUriFlags, nullptr));
+  auto* uri = parsed.get();
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
   if (!host || !*host)
     return Failure("The update feed location \"" + location + "\" is not a web address.");
@@ -123,8 +109,8 @@ void fetch(SoupSession* session, const std::string& location, GCancellable* canc
            std::move_only_function<void(Result<std::string>)> done) {
   if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
   auto r = std::make_unique<Request>();
-  r->session.reset(SOUP_SESSION(g_object_ref(session)));
-  r->cancellable.reset(G_CANCELLABLE(g_object_ref(cancellable)));
+  r->session = glib::ref(session);
+  r->cancellable = glib::ref(cancellable);
   r->first = r->location = location;
   r->done = std::move(done);
   send(std::move(r));

@@ -2,7 +2,7 @@
 
 #include <glib/gstdio.h>
 
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 
 namespace tw::updates {
 
@@ -16,14 +16,12 @@ constexpr const char* kLast = "LastCheck";
 constexpr auto kKeep = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
 
 // The defaults as they are on disk; none when the file exists but cannot be read.
-std::optional<gtk::KeyFile> loadDefaults() {
-  gtk::KeyFile file(g_key_file_new(), g_key_file_free);
-  GError* error = nullptr;
-  if (g_key_file_load_from_file(file.get(), gtk::defaultsPath().c_str(), kKeep, &error))
+std::optional<glib::Own<GKeyFile>> loadDefaults() {
+  auto file = glib::own(g_key_file_new());
+  glib::Own<GError> error;
+  if (g_key_file_load_from_file(file.get(), glib::defaultsPath().c_str(), kKeep, glib::out(error)))
     return file;
-  bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-  g_error_free(error);
-  if (missing) return file;
+  if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return file;
   return std::nullopt;
 }
 
@@ -32,36 +30,33 @@ std::optional<gtk::KeyFile> loadDefaults() {
 bool automaticChecks() {
   auto file = loadDefaults();
   if (!file) return true;
-  GError* error = nullptr;
-  bool on = g_key_file_get_boolean(file->get(), kDefaults, kAutomatic, &error);
-  if (!error) return on;
-  g_error_free(error);
-  return true;
+  glib::Own<GError> error;
+  bool on = g_key_file_get_boolean(file->get(), kDefaults, kAutomatic, glib::out(error));
+  return error ? true : on;
 }
 
 void setAutomaticChecks(bool on) {
   auto file = loadDefaults();
   if (!file) return;
   g_key_file_set_boolean(file->get(), kDefaults, kAutomatic, on);
-  auto path = gtk::defaultsPath();
-  std::unique_ptr<gchar, decltype(&g_free)> folder(g_path_get_dirname(path.c_str()), g_free);
+  auto path = glib::defaultsPath();
+  auto folder = glib::own(g_path_get_dirname(path.c_str()));
   g_mkdir_with_parents(folder.get(), 0700);
   g_key_file_save_to_file(file->get(), path.c_str(), nullptr);
 }
 
 std::optional<std::int64_t> lastCheck() {
-  auto file = gtk::loadState();
-  GError* error = nullptr;
-  auto when = g_key_file_get_int64(file.get(), kState, kLast, &error);
-  if (!error) return when;
-  g_error_free(error);
-  return std::nullopt;
+  auto file = glib::loadState();
+  glib::Own<GError> error;
+  auto when = g_key_file_get_int64(file.get(), kState, kLast, glib::out(error));
+  if (error) return std::nullopt;
+  return when;
 }
 
 void setLastCheck(std::int64_t when) {
-  auto file = gtk::loadState();
+  auto file = glib::loadState();
   g_key_file_set_int64(file.get(), kState, kLast, when);
-  gtk::saveState(file.get());
+  glib::saveState(file.get());
 }
 
 }  // namespace tw::updates

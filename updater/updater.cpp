@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/glib/own.h"
 #include "updater/fetch.h"
 #include "updater/schedule.h"
 #include "updater/store.h"
@@ -26,15 +27,13 @@ class Controller : public UpdateController, public Updater {
         delegate_(delegate),
         session_(soup_session_new()),
         cancellable_(g_cancellable_new()) {
-    soup_session_set_timeout(session_, kTimeout);
-    soup_session_set_user_agent(session_, ("Tiltwick/" + ours_.text).c_str());
+    soup_session_set_timeout(session_.get(), kTimeout);
+    soup_session_set_user_agent(session_.get(), ("Tiltwick/" + ours_.text).c_str());
   }
 
   ~Controller() override {
     if (timer_) g_source_remove(timer_);
-    g_cancellable_cancel(cancellable_);
-    g_object_unref(cancellable_);
-    g_object_unref(session_);
+    g_cancellable_cancel(cancellable_.get());
   }
 
   void start() {
@@ -79,7 +78,7 @@ class Controller : public UpdateController, public Updater {
     auto location = delegate_.feedLocation(*this).value_or(feed_);
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
-    fetch(session_, location, cancellable_, [this, location](Result<std::string> body) {
+    fetch(session_.get(), location, cancellable_.get(), [this, location](Result<std::string> body) {
       running_ = false;
       if (!body) return report(Failure(body.error()));
       auto found = newer(*body, ours_);
@@ -105,8 +104,8 @@ class Controller : public UpdateController, public Updater {
   std::string feed_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
-  SoupSession* session_;
-  GCancellable* cancellable_;
+  glib::Own<SoupSession> session_;
+  glib::Own<GCancellable> cancellable_;
   guint timer_ = 0;
   bool started_ = false;
   bool running_ = false;

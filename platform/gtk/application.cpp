@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/glib/own.h"
 #include "platform/gtk/window.h"
 
 namespace tw::gtk {
@@ -23,10 +24,9 @@ void open(GtkApplication* app, GFile** files, gint count, gchar*, AppEvents* eve
   std::vector<std::filesystem::path> locations;
   for (gint i = 0; i < count; ++i) {
     // A location that is no local file still goes on, so that its failed import is logged.
-    gchar* path = g_file_get_path(files[i]);
-    gchar* text = path ? path : g_file_get_uri(files[i]);
-    locations.emplace_back(text);
-    g_free(text);
+    auto text = glib::own(g_file_get_path(files[i]));
+    if (!text) text = glib::own(g_file_get_uri(files[i]));
+    locations.emplace_back(text.get());
   }
   events->opened(locations);
   present(app);

@@ -1,5 +1,7 @@
 #include "platform/gtk/inhibit.h"
 
+#include "platform/glib/own.h"
+
 namespace tw::gtk {
 
 namespace {
@@ -37,10 +39,10 @@ Activities::Token Inhibitor::begin(const std::string& reason) {
         [](GObject* source, GAsyncResult* result, gpointer data) {
           std::unique_ptr<std::shared_ptr<Hold>> kept(static_cast<std::shared_ptr<Hold>*>(data));
           auto& hold = **kept;
-          auto* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+          auto* bus = G_DBUS_CONNECTION(source);
+          auto reply = glib::own(g_dbus_connection_call_finish(bus, result, nullptr));
           if (!reply) return;  // no screen saver on this bus: nothing is held
-          g_variant_get(reply, "(u)", &hold.saver);
-          g_variant_unref(reply);
+          g_variant_get(reply.get(), "(u)", &hold.saver);
           if (hold.ended) uninhibitSaver(hold.bus, hold.saver);
         },
         new std::shared_ptr<Hold>(hold));

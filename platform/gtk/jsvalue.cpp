@@ -1,7 +1,7 @@
 #include "platform/gtk/jsvalue.h"
 
 #include <cmath>
-#include <memory>
+#include "platform/glib/own.h"
 
 namespace tw::gtk {
 
@@ -13,10 +13,8 @@ constexpr int kDepth = 256;
 constexpr std::size_t kValues = 1 << 20;
 constexpr double kExact = 9007199254740992.0;  // 2^53: integers below are exact in a double
 
-template <class T>
-using Owned = std::unique_ptr<T, void (*)(gpointer)>;
-
-Owned<JSCValue> own(JSCValue* v) { return {v, g_object_unref}; }
+using glib::Own;
+using glib::own;
 
 Value number(double d) {
   if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < kExact && !(d == 0 && std::signbit(d)))
@@ -25,8 +23,7 @@ Value number(double d) {
 }
 
 std::string bytes(JSCValue* js) {
-  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(jsc_value_to_string_as_bytes(js),
-                                                          g_bytes_unref);
+  auto bytes = own(jsc_value_to_string_as_bytes(js));
   gsize size = 0;
   auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
   return std::string(data ? data : "", size);
@@ -67,8 +64,7 @@ Result<Value> array(JSCValue* js, int depth, std::size_t& left) {
 
 Result<Value> object(JSCValue* js, int depth, std::size_t& left) {
   Value out = Value::object();
-  Owned<gchar*> names(reinterpret_cast<gchar**>(jsc_value_object_enumerate_properties(js)),
-                      [](gpointer p) { g_strfreev(static_cast<gchar**>(p)); });
+  auto names = own(jsc_value_object_enumerate_properties(js));
   for (auto* name = names.get(); name && *name; ++name) {
     auto item = own(jsc_value_object_get_property(js, *name));
     auto v = convert(item.get(), depth + 1, left);
@@ -108,8 +104,7 @@ JSCValue* toJS(JSCContext* context, const Value& value) {
     case Value::value_t::string: {
       // JSC makes its own string from the bytes at once, so they need not be copied first.
       const auto& s = value.get_ref<const std::string&>();
-      std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(g_bytes_new_static(s.data(), s.size()),
-                                                              g_bytes_unref);
+      auto bytes = own(g_bytes_new_static(s.data(), s.size()));
       return jsc_value_new_string_from_bytes(context, bytes.get());
     }
     case Value::value_t::array: {

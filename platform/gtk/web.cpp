@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/glib/own.h"
 #include "platform/gtk/jsvalue.h"
 
 namespace tw::gtk {
@@ -10,11 +11,11 @@ namespace {
 
 WebKitWebView* kit(GtkWidget* w) { return WEBKIT_WEB_VIEW(w); }
 
-std::string describe(GError* error) {
-  std::string text = error ? error->message : "unknown error";
-  if (error) g_error_free(error);
-  return text;
-}
+using glib::Own;
+using glib::out;
+using glib::own;
+
+std::string describe(const Own<GError>& error) { return error ? error->message : "unknown error"; }
 
 // Answers the page once; a reply that is dropped unanswered still settles the page's promise.
 class Answer {
@@ -35,9 +36,8 @@ class Answer {
   void send(Result<Value> r) {
     if (!reply_) return;
     if (r) {
-      JSCValue* js = toJS(context_, *r);
-      webkit_script_message_reply_return_value(reply_, js);
-      g_object_unref(js);
+      auto js = own(toJS(context_, *r));
+      webkit_script_message_reply_return_value(reply_, js.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_, r.error().c_str());
     }
@@ -165,15 +165,11 @@ void WebView::call(const std::string& body, const Value& args, Done done) {
       nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Call> call(static_cast<Call*>(data));
-        GError* error = nullptr;
-        JSCValue* js = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(source), result, &error);
-        if (js) {
-          auto value = fromJS(js);
-          g_object_unref(js);
-          return call->done(std::move(value));
-        }
-        bool invalid = g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR,
+        Own<GError> error;
+        auto js = own(webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, out(error)));
+        if (js) return call->done(fromJS(js.get()));
+        bool invalid = g_error_matches(error.get(), WEBKIT_JAVASCRIPT_ERROR,
                                        WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT);
         call->error = describe(error);
         if (call->cutShort()) return;
@@ -190,9 +186,9 @@ void WebView::snapshot(std::move_only_function<void(Result<std::string>)> done) 
       kit(view_), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Pending<Fn>> pending(static_cast<Pending<Fn>*>(data));
-        GError* error = nullptr;
+        Own<GError> error;
         cairo_surface_t* surface =
-            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, out(error));
         if (!surface) return pending->done(Failure(describe(error)));
         std::string png;
         auto status = cairo_surface_write_to_png_stream(
@@ -221,8 +217,7 @@ void WebView::edit(Edit command) {
 
 void WebView::load(const std::filesystem::path& file, const std::filesystem::path&) {
   // WebKitGTK lets a file page read the files beside it without being told a folder.
-  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(file.c_str(), nullptr, nullptr),
-                                               g_free);
+  auto uri = own(g_filename_to_uri(file.c_str(), nullptr, nullptr));
   if (uri) webkit_web_view_load_uri(kit(view_), uri.get());
 }
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/gtk/keys.h"
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 #include "platform/gtk/web.h"
 
 namespace tw::gtk {
@@ -97,7 +97,7 @@ class Frame {
 
   // True when a frame was saved earlier and has been applied.
   bool restore() {
-    auto file = loadState();
+    auto file = glib::loadState();
     auto* keys = file.get();
     const char* group = name_.c_str();
     if (!g_key_file_has_key(keys, group, "width", nullptr)) return false;
@@ -145,7 +145,7 @@ class Frame {
   }
 
   void save() {
-    auto file = loadState();
+    auto file = glib::loadState();
     auto* keys = file.get();
     const char* group = name_.c_str();
     bool maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
@@ -161,7 +161,7 @@ class Frame {
     }
     g_key_file_set_boolean(keys, group, "maximized", maximized);
     g_key_file_set_boolean(keys, group, "fullscreen", fullscreen);
-    saveState(keys);
+    glib::saveState(keys);
   }
 
   GtkWindow* window_;

@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "platform/gtk/files.h"
+#include "platform/glib/files.h"
 
 namespace tw::fake {
 
-struct Files : gtk::LocalFiles {
+struct Files : glib::LocalFiles {
   std::filesystem::path homeFolder, dataFolder;
   std::set<std::string> failing;  // names of operations that fail, e.g. "copy"
   std::set<std::filesystem::path> unseen;  // what the next "exists" misses, as if made just after

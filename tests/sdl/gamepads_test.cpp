@@ -10,7 +10,7 @@
 
 #include "fakes/platform.h"
 #include "fakes/reply.h"
-#include "platform/gtk/queue.h"
+#include "platform/glib/queue.h"
 #include "platform/sdl/controllers.h"
 #include "platform/worker.h"
 
@@ -83,7 +83,7 @@ struct VirtualPad {
 // The real controller backend, rumble queue and main loop under an App with a fake page.
 struct Backend : ::testing::Test {
   fake::Platform p;
-  gtk::MainQueue main;
+  glib::MainQueue main;
   Worker rumbleQueue{"rumble"};
   std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start();
   std::unique_ptr<App> app;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/gtk/state.h"
+#include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
 #include "updater/store.h"
@@ -26,7 +26,7 @@ std::string feed(const std::string& version, const std::string& title = "Tiltwic
          version + "'/></item></channel></rss>";
 }
 
-std::filesystem::path defaultsFile() { return gtk::defaultsPath(); }
+std::filesystem::path defaultsFile() { return glib::defaultsPath(); }
 std::filesystem::path stateFile() {
   return std::filesystem::path(g_get_user_state_dir()) / "Tiltwick" / "state.ini";
 }

@@ -1,11 +1,11 @@
-#include "platform/gtk/queue.h"
+#include "platform/glib/queue.h"
 
 #include <glib.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace {
 
@@ -27,4 +27,4 @@ void MainQueue::after(double seconds, Task task) {
   g_timeout_add_full(G_PRIORITY_DEFAULT, ms, run, new Task(std::move(task)), drop);
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -2,7 +2,7 @@
 
 #include "platform/queue.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 // The GLib main loop as the main queue.
 class MainQueue : public Queue {
@@ -11,4 +11,4 @@ class MainQueue : public Queue {
   void after(double seconds, Task task) override;
 };
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -1,10 +1,10 @@
-#include "platform/gtk/workspace.h"
+#include "platform/glib/workspace.h"
 
 #include <gio/gio.h>
 
-#include <memory>
+#include "platform/glib/own.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 namespace {
 
@@ -13,8 +13,7 @@ void launch(const char* uri) { g_app_info_launch_default_for_uri(uri, nullptr, n
 }  // namespace
 
 void FileManager::show(const std::filesystem::path& folder) {
-  std::unique_ptr<gchar, decltype(&g_free)> uri(g_filename_to_uri(folder.c_str(), nullptr, nullptr),
-                                               g_free);
+  auto uri = own(g_filename_to_uri(folder.c_str(), nullptr, nullptr));
   if (!uri) return;
   auto* app = g_application_get_default();
   auto* bus = app ? g_application_get_dbus_connection(app) : nullptr;
@@ -25,12 +24,11 @@ void FileManager::show(const std::filesystem::path& folder) {
       "org.freedesktop.FileManager1", "ShowFolders", g_variant_new("(^ass)", uris, ""), nullptr,
       G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<gchar, decltype(&g_free)> uri(static_cast<gchar*>(data), g_free);
-        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-        if (reply) return g_variant_unref(reply);
-        launch(uri.get());
+        auto uri = own(static_cast<gchar*>(data));
+        auto reply = own(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
+        if (!reply) launch(uri.get());
       },
       uri.release());
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

@@ -2,17 +2,14 @@
 // The key file "state.ini" where the program keeps what it remembers for itself, and where the
 // user's defaults are.
 
-#include <glib.h>
-
-#include <memory>
 #include <string>
 
-namespace tw::gtk {
+#include "platform/glib/own.h"
 
-using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
+namespace tw::glib {
 
 // The state file's contents; empty when there is none yet.
-KeyFile loadState();
+Own<GKeyFile> loadState();
 
 // Writes the state file atomically; failures are ignored, the state is only a convenience.
 void saveState(GKeyFile* file);
@@ -20,4 +17,4 @@ void saveState(GKeyFile* file);
 // The user's defaults: "defaults.ini" in the user's configuration folder, group "Defaults".
 std::string defaultsPath();
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

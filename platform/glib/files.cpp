@@ -1,22 +1,24 @@
-#include "platform/gtk/files.h"
+#include "platform/glib/files.h"
 
 #include <fcntl.h>
-#include <glib/gstdio.h>
-#include <sys/stat.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <functional>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 
-namespace tw::gtk {
+#include "platform/glib/own.h"
+
+namespace tw::glib {
 
 namespace fs = std::filesystem;
 
@@ -29,11 +31,7 @@ std::string quoted(const fs::path& p) {
   return "“" + name.string() + "”";
 }
 
-Failure failure(GError* error) {
-  std::string text = error->message;
-  g_error_free(error);
-  return Failure(std::move(text));
-}
+Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
 // GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
 // are mostly ASCII, which is skipped eight bytes at a time; GLib checks the runs of other bytes
@@ -280,10 +278,9 @@ Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
 }
 
 Result<void> LocalFiles::trash(const fs::path& location) {
-  std::unique_ptr<GFile, decltype(&g_object_unref)> file(g_file_new_for_path(location.c_str()),
-                                                        g_object_unref);
-  GError* error = nullptr;
-  if (!g_file_trash(file.get(), nullptr, &error)) return failure(error);
+  auto file = own(g_file_new_for_path(location.c_str()));
+  Own<GError> error;
+  if (!g_file_trash(file.get(), nullptr, out(error))) return failure(error);
   return {};
 }
 
@@ -346,4 +343,4 @@ void LocalFiles::sweep(const fs::path& folder) {
   }
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

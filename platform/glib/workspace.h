@@ -2,7 +2,7 @@
 
 #include "platform/shell.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 // The freedesktop file manager over D-Bus, or whatever opens folders by default.
 class FileManager : public Workspace {
@@ -10,4 +10,4 @@ class FileManager : public Workspace {
   void show(const std::filesystem::path& folder) override;
 };
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

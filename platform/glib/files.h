@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 // Files on the local file system, through std::filesystem and GLib.
 class LocalFiles : public Files {
@@ -24,4 +24,4 @@ class LocalFiles : public Files {
   void sweep(const std::filesystem::path& folder) override;
 };
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

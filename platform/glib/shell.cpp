@@ -1,11 +1,11 @@
-#include "platform/gtk/shell.h"
+#include "platform/glib/shell.h"
 
 #include <gio/gio.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-namespace tw::gtk {
+namespace tw::glib {
 
 void Session::log(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -21,4 +21,4 @@ void Session::exit(int status) {
   _exit(status);
 }
 
-}  // namespace tw::gtk
+}  // namespace tw::glib

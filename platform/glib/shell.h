@@ -2,7 +2,7 @@
 
 #include "platform/shell.h"
 
-namespace tw::gtk {
+namespace tw::glib {
 
 // Standard error as the log, and the running GApplication for quitting.
 class Session : public Shell {
@@ -18,4 +18,4 @@ class KeyFileDefaults : public Defaults {
   std::optional<std::string> text(const std::string& key) override;
 };
 
-}  // namespace tw::gtk
+}  // namespace tw::glib
