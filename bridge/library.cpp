@@ -51,7 +51,7 @@ void sortByName(std::vector<fs::path>& entries) {
 
 }  // namespace
 
-void App::list(const Value&, Reply reply) {
+void App::list(const Message&, Reply reply) {
   const auto& folder = tables();
   auto none = std::vector<fs::path>{};
   for (const auto& entry : files.list(folder).value_or(none))
@@ -60,32 +60,34 @@ void App::list(const Value&, Reply reply) {
 
   auto entries = files.list(folder).value_or(none);
   // A name that is not UTF-8 could not come back from the page as the same name.
-  std::erase_if(entries, [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
+  std::erase_if(entries,
+                [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
   sortByName(entries);
 
   Value out = Value::array();
   for (const auto& entry : entries)
-    out.push_back({{"file", entry.filename().string()}, {"json", files.read(entry, kLargestText).value_or("")}});
+    out.push_back({{"file", entry.filename().string()},
+                   {"json", files.read(entry, kLargestText).value_or("")}});
   reply.value(std::move(out));
 }
 
-void App::save(const Value& msg, Reply reply) {
+void App::save(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "name").value_or("");
   auto target = entryNamed(name);
   if (!target || !files.exists(*target)) target = fileURL(name);
-  auto json = arg<std::string>(msg, "json");
+  auto json = arg<Text>(msg, "json");
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   bool replace = files.exists(*target);
   if (replace && arg<bool>(msg, "over") != true) return reply.value({{"exists", true}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
   // Another instance may take the name in the meantime; only a confirmed replace replaces.
-  auto written = replace ? files.write(*target, *json) : files.create(*target, *json);
+  auto written = replace ? files.write(*target, json->view()) : files.create(*target, json->view());
   if (!written && !replace && files.exists(*target)) return reply.value({{"exists", true}});
   if (!written) return reply.value({{"error", written.error()}});
   reply.value({{"file", target->filename().string()}});
 }
 
-void App::remove(const Value& msg, Reply reply) {
+void App::remove(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "file").value_or("");
   auto target = entryNamed(name);
   if (!target) target = fileURL(name);
@@ -95,7 +97,7 @@ void App::remove(const Value& msg, Reply reply) {
   reply.value(true);
 }
 
-void App::reveal(const Value&, Reply reply) {
+void App::reveal(const Message&, Reply reply) {
   (void)files.createFolders(tables());
   ports_.workspace.show(tables());
   reply.value(true);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.h"
@@ -39,10 +40,10 @@ struct Files {
   // regular file, is larger, is unreadable or is not valid UTF-8. Never waits on a pipe or device.
   virtual Result<std::string> read(const std::filesystem::path& file, std::uintmax_t most) = 0;
   // Replaces the file with the text atomically: readers see the old file or the new, never part.
-  virtual Result<void> write(const std::filesystem::path& file, const std::string& text) = 0;
+  virtual Result<void> write(const std::filesystem::path& file, std::string_view text) = 0;
   // Writes the text to a new file, atomically; fails when anything exists at the location at the
   // moment the file would take its name.
-  virtual Result<void> create(const std::filesystem::path& file, const std::string& text) = 0;
+  virtual Result<void> create(const std::filesystem::path& file, std::string_view text) = 0;
   // Deletes what writes cut short left in the folder: this program's own temporary files, once
   // they are too old to belong to a write still under way.
   virtual void sweep(const std::filesystem::path& folder) = 0;

@@ -310,7 +310,7 @@ Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) 
 
 namespace {
 
-Result<void> put(const fs::path& file, const std::string& text, bool sync,
+Result<void> put(const fs::path& file, std::string_view text, bool sync,
                  std::error_code (*rename)(const fs::path&, const fs::path&)) {
   auto temp = temporary(file);
   if (!temp) return failure("Could not write", file, temp.error());
@@ -324,11 +324,11 @@ Result<void> put(const fs::path& file, const std::string& text, bool sync,
 
 // As with GLib's consistent writes, an existing file is synced before it is replaced, so a crash
 // leaves the old text or the new, never an empty file.
-Result<void> LocalFiles::write(const fs::path& file, const std::string& text) {
+Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
   return put(file, text, exists(file), renameReplace);
 }
 
-Result<void> LocalFiles::create(const fs::path& file, const std::string& text) {
+Result<void> LocalFiles::create(const fs::path& file, std::string_view text) {
   return put(file, text, false, renameNoReplace);
 }
 

@@ -19,8 +19,8 @@ class LocalFiles : public Files {
   Result<void> trash(const std::filesystem::path& location) override;
   Result<void> remove(const std::filesystem::path& location) override;
   Result<std::string> read(const std::filesystem::path& file, std::uintmax_t most) override;
-  Result<void> write(const std::filesystem::path& file, const std::string& text) override;
-  Result<void> create(const std::filesystem::path& file, const std::string& text) override;
+  Result<void> write(const std::filesystem::path& file, std::string_view text) override;
+  Result<void> create(const std::filesystem::path& file, std::string_view text) override;
   void sweep(const std::filesystem::path& folder) override;
 };
 
