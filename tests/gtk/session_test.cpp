@@ -24,18 +24,18 @@ struct Front {
   ~Front() { gtk_widget_destroy(window); }
 };
 
-TEST(GtkKeyboard, ModeTwoGrabsTheKeyboardForTheWindowInFrontAndModeZeroLetsGo) {
+TEST(GtkKeyboard, HeldOffGrabsTheKeyboardForTheWindowInFrontAndNormalLetsGo) {
   Front front;
   ASSERT_TRUE(gtk::frontmost(GTK_WINDOW(front.window)));
   gtk::KeyboardGrab grab(gtktest::application());
   ASSERT_TRUE(gtktest::keyboardFree());
-  grab.mode(2);
+  grab.mode(HotKeyMode::heldOff);
   EXPECT_FALSE(gtktest::keyboardFree());
-  grab.mode(2);  // again while held
+  grab.mode(HotKeyMode::heldOff);  // again while held
   EXPECT_FALSE(gtktest::keyboardFree());
-  grab.mode(0);
+  grab.mode(HotKeyMode::normal);
   EXPECT_TRUE(gtktest::keyboardFree());
-  grab.mode(0);
+  grab.mode(HotKeyMode::normal);
   EXPECT_TRUE(gtktest::keyboardFree());
   EXPECT_TRUE(gtk::frontmost(GTK_WINDOW(front.window)));  // the grab took no focus away
 }
