@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "e2e/run.h"
@@ -90,12 +91,22 @@ TEST_F(Game, APageKeyLaunchesTheBallAndItScores) {
     send('keydown', 'KeyP', 'p');
     const paused = app.paused && visible('paused');
     send('keydown', 'KeyP', 'p');
+    const resumed = !app.paused;
+    // Escape never throws a game away: it pauses, and leaving asks first.
     send('keydown', 'Escape', 'Escape');
-    return JSON.stringify({scored, score: text('score'), paused, back: visible('menu') && !app.game});
+    const escaped = app.paused && visible('paused');
+    document.getElementById('to-menu').click();
+    const asked = visible('dialog') && app.screen === 'game';
+    document.getElementById('dialog-yes').click();
+    await until(() => app.screen === 'menu', 3000);
+    return JSON.stringify({scored, score: text('score'), paused, resumed, escaped, asked, back: visible('menu') && !app.game});
   )");
   EXPECT_EQ(r["scored"], true) << r;
   EXPECT_NE(r["score"], "0");
   EXPECT_EQ(r["paused"], true);
+  EXPECT_EQ(r["resumed"], true);
+  EXPECT_EQ(r["escaped"], true);
+  EXPECT_EQ(r["asked"], true);
   EXPECT_EQ(r["back"], true);
 }
 
@@ -142,11 +153,15 @@ TEST_F(Game, ControllerCallsPlayTheGame) {
     tap('start');
     const resumed = !app.paused;
     tap('back');
+    const backPauses = app.paused && app.screen;
+    tap('back');
+    // The controller in use going away pauses the game too.
     KR.padGone();
-    return JSON.stringify({shown, flipped, scored, paused, resumed, menu: app.screen, gone: !visible('padmark')});
+    const gonePauses = app.paused;
+    return JSON.stringify({shown, flipped, scored, paused, resumed, backPauses, gonePauses, gone: !visible('padmark')});
   )");
   EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "flipped": true, "scored": true, "paused": true,
-                                        "resumed": true, "menu": "menu", "gone": true})"));
+                                        "resumed": true, "backPauses": "game", "gonePauses": true, "gone": true})"));
 }
 
 std::array<int, 3> pixel(cairo_surface_t* image, int x, int y) {
@@ -202,35 +217,41 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
     if (!await supported('list')) return 'skip: the native side has no list command yet';
     const cards = [...document.querySelectorAll('#tables .card')];
     const find = name => cards.find(c => c.querySelector('.kind').textContent === name);
-    find('Broken.pinball').querySelector('button.primary').click();
-    const problem = visible('problem') ? text('problem-detail') : '';
     return JSON.stringify({
       titles: cards.map(c => c.querySelector('h3').textContent),
       garbage: find('Garbage.pinball').querySelector('.desc').textContent,
-      problem, stillMenu: app.screen === 'menu',
+      broken: find('Broken.pinball').querySelector('.desc').textContent,
+      plays: cards.map(c => !!c.querySelector('button.primary')),
     });
   )");
   SKIP_IF_WAITING();
   EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Broken.pinball", "Garbage.pinball", "My Own"}));
   EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
-  EXPECT_EQ(r["problem"], "walls: needs at least 1 entry");
-  EXPECT_EQ(r["stillMenu"], true);
+  EXPECT_EQ(r["broken"], "Broken: walls: needs at least 1 entry");
+  EXPECT_EQ(r["plays"], nlohmann::json({true, true, false, false, true}));
 }
 
 TEST_F(Game, OpenedFilesArePlayedOrExplained) {
   spit(s.root() / "Castle.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
   spit(s.root() / "Bad.pinball", R"({"name": "No version"})");
+  spit(s.root() / "Worse.pinball", "[]");
+  // Three files at once: each message waits for the one before to be closed, and the game
+  // comes after them.
   auto r = play(R"(
     if (!await supported('open')) return 'skip: the native side has no open operation yet';
-    await post({op: 'open', path: 'Bad.pinball'});
-    await until(() => visible('problem'), 5000);
-    const problem = text('problem-detail');
-    await post({op: 'open', path: 'Castle.pinball'});
+    for (const path of ['Bad.pinball', 'Worse.pinball', 'Castle.pinball']) await post({op: 'open', path});
+    const seen = [];
+    for (let i = 0; i < 2; i++) {
+      await until(() => visible('problem'), 5000);
+      await sleep(300);
+      seen.push(text('problem-detail'), app.screen);
+      document.getElementById('problem-close').click();
+    }
     await until(() => app.screen === 'game', 5000);
-    return JSON.stringify({problem, playing: app.screen === 'game' && text('hud-table')});
+    return JSON.stringify({seen, playing: app.screen === 'game' && text('hud-table')});
   )");
   SKIP_IF_WAITING();
-  EXPECT_EQ(r["problem"], "the \"version\" field is missing");
+  EXPECT_EQ(r["seen"], nlohmann::json({"the \"version\" field is missing", "menu", "expected an object", "menu"}));
   EXPECT_EQ(r["playing"], "My Own");
 }
 
@@ -254,31 +275,67 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   EXPECT_EQ(saved["name"], "Meadow");
 }
 
-TEST_F(Game, AFinishedGameKeepsItsHighScore) {
+// One whole game: launch, flip, a pause when the window loses focus, every ball played out, the
+// high score entered with initials; the frame gaps during play are read from the page.
+TEST_F(Game, AWholeGameEndsInTheHighScores) {
   spit(s.out() / "settings.json", R"({"volume": 0, "scores": {"My Own": [{"score": 5, "date": "2020-01-01"}]}})");
   table("Mine.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
   auto r = play(R"(
     if (!await supported('getSettings') || !await supported('list')) return 'skip: the native side has no settings or list command yet';
     await KR.openFile('Mine.pinball');
-    // Every ball is launched hard and left to drain.
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
     await running();
+    const gaps = [];
+    let last = 0, measuring = true;
+    const tick = now => { if (last) gaps.push(now - last); last = now; if (measuring) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+    send('keydown', 'KeyZ', 'z');
+    const left = app.game.world.flippers.find(f => f.side === 'left');
+    const flipped = await until(() => left.angle === left.up, 3000);
+    send('keyup', 'KeyZ', 'z');
+    dispatchEvent(new Event('blur'));
+    const ticks = app.game.ticks;
+    await sleep(300);
+    const blurPaused = app.paused && visible('paused') && app.game.ticks === ticks;
+    document.getElementById('resume').click();
+    const resumed = !app.paused && await until(() => app.game.ticks > ticks + 10, 3000);
+    // Every ball is launched hard and left to drain.
     while (!app.game.over) {
       send('keydown', 'Space', ' ');
       await pulled();
       send('keyup', 'Space', ' ');
-      await until(() => app.game.over || app.game.state === 'drained', 20000);
-      await until(() => app.game.over || app.game.state === 'play', 5000);
+      await until(() => app.game.over || app.game.state !== 'play', 30000);
+      await until(() => app.game.over || app.game.state === 'play', 8000);
     }
-    return JSON.stringify({score: app.game.score, note: text('over-note'), over: visible('over')});
+    measuring = false;
+    gaps.sort((a, b) => a - b);
+    const asked = await until(() => visible('initials'), 3000);
+    for (const k of ['z', 'e', 'd']) send('keydown', 'Key' + k.toUpperCase(), k);
+    send('keydown', 'Enter', 'Enter');
+    await sleep(300);
+    return JSON.stringify({flipped, blurPaused, resumed, asked, score: app.game.score, note: text('over-note'),
+                           over: visible('over'), first: document.querySelector('#over-scores li').textContent,
+                           p95: gaps[Math.floor(gaps.length * 0.95)], frames: gaps.length});
   )");
   SKIP_IF_WAITING();
+  EXPECT_EQ(r["flipped"], true) << r;
+  EXPECT_EQ(r["blurPaused"], true) << r;
+  EXPECT_EQ(r["resumed"], true) << r;
+  EXPECT_EQ(r["asked"], true) << r;
   EXPECT_EQ(r["over"], true);
   EXPECT_EQ(r["note"], "A new high score!");
+  EXPECT_EQ(std::string(r["first"]).substr(0, 3), "ZED") << r;
+  // A generous bound: the figure itself is in the closing note and the benchmarks.
+  std::cout << "frame gap p95 " << r["p95"] << " ms over " << r["frames"] << " frames\n";
+  EXPECT_LT(double(r["p95"]), 250.0) << r;
   auto settings = nlohmann::json::parse(slurp(s.out() / "settings.json"));
   EXPECT_EQ(settings["volume"], 0);
-  EXPECT_EQ(settings["scores"]["My Own"][0]["score"], r["score"]);
-  EXPECT_EQ(settings["scores"]["My Own"][1]["score"], 5);
+  ASSERT_EQ(settings["scores"].size(), 1u) << settings;
+  auto list = settings["scores"].begin();
+  EXPECT_EQ(list.key().rfind("My Own #", 0), 0u) << settings;
+  EXPECT_EQ((*list)[0]["score"], r["score"]);
+  EXPECT_EQ((*list)[0]["initials"], "ZED");
+  EXPECT_EQ((*list)[1]["score"], 5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 #include "platform/glib/queue.h"
@@ -209,7 +210,7 @@ TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   VirtualPad pad;
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
-  app->message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}, replies.make());
+  app->message(tw::fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}), replies.make());
   ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
   EXPECT_EQ(replies.got[0], Value("ok"));
   ASSERT_TRUE(spin([&] { return !pad.rumbles.empty() && pad.rumbles.back().low == 0; }));

@@ -151,3 +151,19 @@ test("the same table and inputs always give the same game", () => {
   assert.ok(a.score > 0);
   assert.deepEqual(a, b);
 });
+
+test("a ball that finds a way out of the cabinet is lost at its edge", () => {
+  // No walls along the sides or the top: only a short floor far from the edges.
+  const table = load(fixture({ walls: [{ points: [[200, 1100], [400, 1100]] }] }));
+  for (const [vx, vy] of [[-3000, 0], [3000, 0], [0, -5000], [2000, -2000]]) {
+    const w = physics.world(table);
+    place(w, 150, 500, vx, vy);
+    let drained = false;
+    for (let tick = 0; tick < 240 && !drained; tick++) {
+      drained = physics.step(w, {}).some(e => e.type === "drain");
+      const b = w.ball;
+      assert.ok(b.x + w.r > -1 && b.x - w.r < table.size[0] + 1 && b.y + w.r > -1, `${vx}, ${vy}: at ${b.x}, ${b.y}`);
+    }
+    assert.ok(drained, `${vx}, ${vy}`);
+  }
+});

@@ -18,30 +18,49 @@ test("unreadable or odd settings fall back to defaults, entry by entry", () => {
   assert.deepEqual(s.scores, { Meadow: [{ score: 30, date: "2024-01-02" }, { score: 10, date: "2024-01-01" }] });
 });
 
-test("high scores keep the best five per table, best first", () => {
+test("high scores keep the best five per table, best first, with initials", () => {
   const s = settings.defaults();
-  const places = [500, 100, 900, 300, 700, 200, 50, 1000].map(n => settings.record(s, "T", n, "d"));
+  const places = [500, 100, 900, 300, 700, 200, 50, 1000].map(n => settings.record(s, "T #1", "T", n, "d", "ABC"));
   assert.deepEqual(places, [0, 1, 0, 2, 1, 4, -1, 0]);
-  assert.deepEqual(s.scores.T.map(e => e.score), [1000, 900, 700, 500, 300]);
-  assert.equal(settings.record(s, "T", 0, "d"), -1);
-  assert.equal(settings.best(s, "T"), 1000);
-  assert.equal(settings.best(s, "Other"), 0);
+  assert.deepEqual(s.scores["T #1"].map(e => e.score), [1000, 900, 700, 500, 300]);
+  assert.equal(s.scores["T #1"][0].initials, "ABC");
+  assert.equal(settings.record(s, "T #1", "T", 0, "d"), -1);
+  assert.equal(settings.place(s, "T #1", "T", 301), 4);
+  assert.equal(settings.best(s, "T #1", "T"), 1000);
+  assert.equal(settings.best(s, "T #2", "T"), 0);
+  // Initials that are not one to three letters or digits are not kept.
+  settings.record(s, "T #1", "T", 2000, "d", "a<b");
+  assert.equal(settings.parse(JSON.stringify(s)).scores["T #1"][0].initials, undefined);
 });
 
-test("a key bound to one action is taken from the others", () => {
+test("a list kept under a bare table name is taken over by the first copy to record a score", () => {
+  const s = settings.parse(JSON.stringify({ scores: { T: [{ score: 5, date: "old" }] } }));
+  assert.equal(settings.best(s, "T #1", "T"), 5);
+  settings.record(s, "T #1", "T", 9, "d");
+  assert.deepEqual(Object.keys(s.scores), ["T #1"]);
+  assert.deepEqual(s.scores["T #1"].map(e => e.score), [9, 5]);
+  assert.equal(settings.best(s, "T #2", "T"), 0);
+});
+
+test("an action keeps two keys: a new one takes the oldest's place and is taken from other actions", () => {
   const s = settings.defaults();
+  settings.bind(s, "left", "KeyA");
+  assert.deepEqual(s.keys.left, ["KeyZ", "KeyA"]);
   settings.bind(s, "left", "Space");
-  assert.deepEqual(s.keys.left, ["Space"]);
+  assert.deepEqual(s.keys.left, ["KeyA", "Space"]);
   assert.deepEqual(s.keys.plunger, ["Enter"]);
-  // An action left without keys gets its default back while that key is free.
-  settings.bind(s, "plunger", "KeyX");
-  settings.bind(s, "left", "KeyZ");
-  assert.deepEqual(s.keys.plunger, ["KeyX"]);
-  assert.deepEqual(s.keys.left, ["KeyZ"]);
-  settings.bind(s, "plunger", "KeyZ");
-  assert.deepEqual(s.keys.left, ["ShiftLeft"]);
-  settings.bind(s, "pause", "KeyF");
+  settings.unbind(s, "left", "KeyA");
+  assert.deepEqual(s.keys.left, ["Space"]);
+  settings.unbind(s, "left", "Space");
+  assert.deepEqual(s.keys.left, ["Space"], "the last key stays");
+  // An action left without keys gets a free default back.
+  settings.bind(s, "plunger", "KeyF");
+  assert.deepEqual(s.keys.plunger, ["Enter", "KeyF"]);
   assert.deepEqual(s.keys.full, []);
+  settings.bind(s, "pause", "Enter");
+  settings.bind(s, "pause", "KeyF");
+  assert.deepEqual(s.keys.pause, ["Enter", "KeyF"]);
+  assert.deepEqual(s.keys.plunger, [], "no default of its own is free");
 });
 
 test("keys are named by their place on the keyboard, also when an event lacks it", () => {

@@ -17,9 +17,12 @@
     paused: false,
     prev: null,       // ball and flipper angles one tick back, for smooth drawing
     acc: 0,
-    last: 0,
+    last: 0,         // time of the last frame while moving; 0 after a still one
+    frame: 0,        // the frame asked for, if any
     capture: null,    // the action whose key is being chosen
     dialog: null,     // resolves the open question
+    problemClosed: null,  // resolves when the shown table problem is closed
+    initials: null,   // the initials being entered: { letters, at, done }
     rumbled: 0,
     saveFailed: false,
   };
@@ -27,13 +30,22 @@
 
   // ---- small pieces of screen ------------------------------------------------------------------
 
-  let noticeTimer = 0, bannerTimer = 0;
+  // Notices wait their turn, so one never hides another.
+  const notices = [];
+  let bannerTimer = 0;
   function notice(text) {
+    notices.push(text);
+    if (notices.length === 1) showNotice();
+  }
+
+  function showNotice() {
     const n = $("notice");
-    n.textContent = text;
+    n.textContent = notices[0];
     n.classList.add("on");
-    clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(() => n.classList.remove("on"), 4000);
+    setTimeout(() => {
+      notices.shift();
+      if (notices.length) showNotice(); else n.classList.remove("on");
+    }, 4000);
   }
 
   function banner(text, seconds = 1.6) {
@@ -112,6 +124,8 @@
   }
 
   const keysText = action => state.settings.keys[action].map(TW.keys.keyLabel).join(" or ") || "none";
+  const scoreList = e => TW.settings.scores(state.settings, e.key, e.table.name);
+  const bestOf = e => TW.settings.best(state.settings, e.key, e.table.name);
 
   // Redraws the options; the Change button of the action named keeps the focus.
   function renderOptions(focus) {
@@ -124,10 +138,23 @@
       name.textContent = ACTION_NAMES[action];
       const keys = document.createElement("span");
       keys.className = "keys";
-      keys.textContent = state.capture === action ? "press a key… (Escape keeps it)" : keysText(action);
-      const change = button("Change", () => { state.capture = action; renderOptions(action); });
-      box.append(name, keys, change);
-      if (focus === action) change.focus();
+      if (state.capture === action) keys.textContent = "press a key… (Escape leaves them)";
+      else {
+        const own = state.settings.keys[action];
+        keys.append(...own.map(code => {
+          const b = button(`${TW.keys.keyLabel(code)} ✕`, () => {
+            TW.settings.unbind(state.settings, action, code);
+            saveSettings();
+            renderOptions(action);
+          }, "key");
+          b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
+          b.disabled = own.length < 2;
+          return b;
+        }));
+      }
+      const add = button("Add key", () => { state.capture = action; renderOptions(action); });
+      box.append(name, keys, add);
+      if (focus === action) add.focus();
     }
   }
 
@@ -135,7 +162,7 @@
 
   function entry(fields, json) {
     const { table, error } = TW.schema.load(json);
-    return { ...fields, json, table, error };
+    return { ...fields, json, table, error, key: table ? TW.schema.key(table) : null };
   }
 
   async function refreshLibrary() {
@@ -155,11 +182,11 @@
     desc.textContent = e.error ? `Broken: ${e.error}` : e.table.description;
     const best = document.createElement("div");
     best.className = "label";
-    const top = e.table ? TW.settings.best(state.settings, e.table.name) : 0;
+    const top = e.table ? bestOf(e) : 0;
     best.textContent = top ? `Best ${top.toLocaleString("en")}` : "";
     const row = document.createElement("nav");
     row.className = "row";
-    row.append(button("Play", () => play(e), "primary"));
+    if (!e.error) row.append(button("Play", () => play(e), "primary"));
     if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
     else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
     c.append(title, kind, desc, best, row);
@@ -212,24 +239,31 @@
     $("problem-detail").textContent = e.error;
     $("problem").hidden = false;
     focusFirst($("problem"));
+    return new Promise(resolve => { state.problemClosed = resolve; });
+  }
+
+  function closeProblem() {
+    $("problem").hidden = true;
+    state.problemClosed?.();
+    state.problemClosed = null;
   }
 
   function play(e) {
     if (state.dialog) state.dialog(false);
-    $("problem").hidden = true;
     if (e.error) {
       if (state.screen !== "menu") show("menu");
-      problem(e);
-      return;
+      return problem(e);
     }
     state.entry = e;
     state.game = new TW.Game(e.table);
     state.paused = false;
     state.prev = null;
     state.acc = 0;
+    state.initials = null;
     input.release();
     sound.ready();
     show("game");
+    wake();
     document.activeElement?.blur();
     $("hud-table").textContent = e.table.name;
     banner(`${e.table.name}\nBall 1`);
@@ -237,36 +271,126 @@
 
   function toMenu() {
     state.game = null;
+    state.paused = false;
     input.release();
     show("menu");
   }
 
-  function togglePause() {
-    const g = state.game;
-    if (!g || g.over || state.screen !== "game") return;
-    state.paused = !state.paused;
+  const inPlay = () => state.screen === "game" && !!state.game && !state.game.over && !state.paused && !state.initials;
+
+  // Stops the game where it stands; only the player resumes it.
+  function pause() {
+    if (!inPlay()) return;
+    state.paused = true;
     input.release();
-    $("paused").hidden = !state.paused;
-    if (state.paused) focusFirst($("paused")); else document.activeElement?.blur();
+    $("paused").hidden = false;
+    focusFirst($("paused"));
     updatePlaying();
+    wake();
   }
 
-  function gameOver() {
-    const g = state.game, name = g.table.name, date = new Date().toISOString().slice(0, 10);
-    const place = TW.settings.record(state.settings, name, g.score, date);
-    if (place >= 0) saveSettings();
+  function resume() {
+    if (!state.paused || state.dialog) return;
+    state.paused = false;
+    input.release();
+    $("paused").hidden = true;
+    document.activeElement?.blur();
+    updatePlaying();
+    wake();
+  }
+
+  const togglePause = () => (state.paused ? resume() : pause());
+
+  // A game left before its end keeps its score once a ball has been played out.
+  const counts = g => !g.over && g.score > 0 && (g.ball > 1 || g.state !== "play");
+
+  // Leaves the paused game for `next` after asking; a score worth keeping is offered first.
+  async function leave(question, yes, next) {
+    if (!await ask(question, yes)) { focusFirst($("paused")); return; }
+    const g = state.game, e = state.entry;
+    $("paused").hidden = true;
+    if (g && counts(g) && TW.settings.place(state.settings, e.key, e.table.name, g.score) >= 0) {
+      g.state = "over";
+      await scoreboard(g, "Game ended");
+    }
+    next();
+  }
+
+  // Shows the score of a game that is over; initials are asked when it makes the list.
+  async function scoreboard(g, title) {
+    const e = state.entry, name = e.table.name;
+    $("over").querySelector("h2").textContent = title;
     $("over-score").textContent = g.score.toLocaleString("en");
-    $("over-note").textContent = place === 0 ? "A new high score!" : place > 0 ? `Number ${place + 1} on this table.` : "";
-    const list = $("over-scores");
-    list.replaceChildren(...(state.settings.scores[name] ?? []).map((s, i) => {
+    const at = TW.settings.place(state.settings, e.key, name, g.score);
+    $("over-note").textContent = at === 0 ? "A new high score!" : at > 0 ? `Number ${at + 1} on this table.` : "";
+    listScores(e, -1);
+    $("over").hidden = false;
+    updatePlaying();
+    if (at < 0) { focusFirst($("over")); return; }
+    const initials = await askInitials();
+    const date = new Date().toISOString().slice(0, 10);
+    const place = TW.settings.record(state.settings, e.key, name, g.score, date, initials);
+    state.settings.initials = initials;
+    saveSettings();
+    listScores(e, place);
+    focusFirst($("over"));
+  }
+
+  function listScores(e, place) {
+    $("over-scores").replaceChildren(...scoreList(e).map((s, i) => {
       const li = document.createElement("li");
-      li.textContent = `${s.score.toLocaleString("en").padStart(11)}  ${s.date}`;
+      li.textContent = `${(s.initials ?? "---").padEnd(3)} ${s.score.toLocaleString("en").padStart(11)}  ${s.date}`;
       if (i === place) li.className = "new";
       return li;
     }));
-    $("over").hidden = false;
-    focusFirst($("over"));
-    updatePlaying();
+  }
+
+  // ---- initials ------------------------------------------------------------------------------
+
+  const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+  function askInitials() {
+    const last = state.settings.initials.padEnd(3, "A");
+    state.initials = { letters: [...last], at: 0 };
+    $("initials").hidden = false;
+    $("over").querySelectorAll("button").forEach(b => { b.hidden = true; });
+    document.activeElement?.blur();
+    drawInitials();
+    return new Promise(resolve => { state.initials.done = resolve; });
+  }
+
+  function drawInitials() {
+    const q = state.initials;
+    [...$("initials-slots").children].forEach((el, i) => {
+      el.textContent = q.letters[i];
+      el.className = i === q.at ? "at" : "";
+    });
+  }
+
+  // One step of entering initials: a typed letter, or "up", "down", "left", "right", "back", "enter".
+  function initials(what) {
+    const q = state.initials;
+    if (what === "enter") {
+      state.initials = null;
+      $("initials").hidden = true;
+      $("over").querySelectorAll("button").forEach(b => { b.hidden = false; });
+      q.done(q.letters.join(""));
+      return;
+    }
+    const turn = step => { q.letters[q.at] = LETTERS[(LETTERS.indexOf(q.letters[q.at]) + step + LETTERS.length) % LETTERS.length]; };
+    if (what === "up") turn(1);
+    else if (what === "down") turn(-1);
+    else if (what === "left" || what === "back") q.at = Math.max(0, q.at - 1);
+    else if (what === "right") q.at = Math.min(2, q.at + 1);
+    else if (what.length === 1 && LETTERS.includes(what)) {
+      q.letters[q.at] = what;
+      q.at = Math.min(2, q.at + 1);
+    }
+    drawInitials();
+  }
+
+  function gameOver() {
+    scoreboard(state.game, "Game over");
   }
 
   function rumble(left, right, ms) {
@@ -306,28 +430,44 @@
     }
   }
 
-  function updateHud() {
-    const g = state.game;
-    $("score").textContent = g.score.toLocaleString("en");
-    $("hud-ball").textContent = `Ball ${g.ball} of ${g.table.balls}`;
-    $("hud-multiplier").textContent = g.multiplier > 1 ? `×${g.multiplier}` : "";
-    const best = TW.settings.best(state.settings, g.table.name);
-    $("hud-best").textContent = best ? `Best ${best.toLocaleString("en")}` : "";
-    const b = g.world.ball, p = g.world.plunger;
-    const waiting = b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r;
-    $("hud-hint").textContent = state.paused ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
-      `Flippers: ${keysText("left")} and ${keysText("right")}.`;
-    $("pause-button").textContent = state.paused ? "Resume" : "Pause";
-    $("pause-button").hidden = g.over;
-    if (g.over) $("hud-hint").textContent = "";
+  // Text of the screen changed only when it differs, so a frame lays out nothing that stayed.
+  function put(id, text) {
+    const el = $(id);
+    if (el.textContent !== text) el.textContent = text;
   }
 
-  function frame() {
-    requestAnimationFrame(frame);
-    const now = performance.now();
-    const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
-    state.last = now;
+  function updateHud() {
     const g = state.game;
+    put("score", g.score.toLocaleString("en"));
+    put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
+    put("hud-multiplier", g.multiplier > 1 ? `×${g.multiplier}` : "");
+    const best = bestOf(state.entry);
+    put("hud-best", best ? `Best ${best.toLocaleString("en")}` : "");
+    const b = g.world.ball, p = g.world.plunger;
+    const waiting = b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r;
+    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
+      `Flippers: ${keysText("left")} and ${keysText("right")}.`);
+    put("pause-button", state.paused ? "Resume" : "Pause");
+    if ($("pause-button").hidden !== g.over) $("pause-button").hidden = g.over;
+  }
+
+  // Frames are asked for only while something moves; anything that changes a still picture
+  // (pausing, the end of a game, a new size) asks for one more frame to draw it.
+  function moving() {
+    const g = state.game;
+    return state.screen === "game" && !!g && !g.over && !state.paused && !document.hidden;
+  }
+
+  function wake() {
+    if (!state.frame && state.screen === "game" && state.game && !document.hidden)
+      state.frame = requestAnimationFrame(frame);
+  }
+
+  function frame(now) {
+    state.frame = 0;
+    const dt = Math.min(0.25, Math.max(0, (now - (state.last || now)) / 1000));
+    const g = state.game;
+    state.last = moving() ? now : 0;
     if (!g || state.screen !== "game") return;
     try {
       advance(g, dt);
@@ -338,7 +478,9 @@
       // A fault of the game itself ends this game rather than freezing it.
       toMenu();
       notice(`The game stopped (${e.message}).`);
+      return;
     }
+    if (moving()) wake();
   }
 
   // Runs the ticks that the time since the last frame calls for.
@@ -373,20 +515,26 @@
       else if (code.startsWith("Arrow")) moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1);
       return;
     }
+    if (state.initials) {
+      e.preventDefault();
+      const named = { ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Backspace: "back",
+                      Enter: "enter", NumpadEnter: "enter" }[code];
+      initials(named ?? (e.key?.length === 1 ? e.key.toUpperCase() : ""));
+      return;
+    }
     const action = input.action(code, state.settings.keys);
     if (action === "full") { e.preventDefault(); if (!e.repeat) TW.native.full(); return; }
-    const inPlay = state.screen === "game" && state.game && !state.game.over && !state.paused;
-    if (inPlay && action) {
+    if (inPlay() && action) {
       e.preventDefault();
       if (e.repeat) return;
       if (FLIPPING.includes(action)) input.key(action, true);
-      else if (action === "pause") togglePause();
-      else if (action === "menu") toMenu();
+      else if (action.startsWith("nudge")) state.game.nudge(action.slice(5).toLowerCase());
+      else if (action === "pause" || action === "menu") pause();
       return;
     }
     const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
     if (code.startsWith("Arrow") && !slider) { e.preventDefault(); moveFocus(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
-    if (action === "pause" && state.paused) { e.preventDefault(); togglePause(); return; }
+    if (action === "pause" && state.paused) { e.preventDefault(); resume(); return; }
     if (action === "menu") { e.preventDefault(); back(); }
   }
 
@@ -395,11 +543,14 @@
     if (FLIPPING.includes(action)) input.key(action, false);
   }
 
-  // Escape, or the controller's back button, away from a game.
+  // Escape, or the controller's back button: one step back; in a game, the pause panel and out of it.
   function back() {
-    if (!$("problem").hidden) { $("problem").hidden = true; focusFirst($("menu")); return; }
+    if (!$("problem").hidden) { closeProblem(); focusFirst($("menu")); return; }
     if (state.screen === "options") { show("menu"); return; }
-    if (state.screen === "game") toMenu();
+    if (state.screen !== "game") return;
+    if (state.paused) resume();
+    else if (state.game?.over) toMenu();
+    else pause();
   }
 
   const NAV = new Set();  // controller buttons held while in the menus
@@ -409,20 +560,24 @@
     const down = value > 0.5, fresh = down && !NAV.has(name);
     if (down) NAV.add(name); else NAV.delete(name);
     if (state.capture) return;
-    const inPlay = state.screen === "game" && state.game && !state.game.over && !state.paused && !state.dialog;
-    if (inPlay) {
-      if (pressed === "pause") togglePause();
-      else if (pressed === "menu") toMenu();
+    if (inPlay() && !state.dialog) {
+      if (pressed === "pause" || pressed === "menu") pause();
+      else if (pressed?.startsWith("nudge")) state.game.nudge(pressed.slice(5).toLowerCase());
       return;
     }
     if (!fresh) return;
+    if (state.initials) {
+      const named = { up: "up", down: "down", dleft: "left", dright: "right", a: "enter", start: "enter", b: "back" }[name];
+      if (named) initials(named);
+      return;
+    }
     switch (name) {
       case "up": case "dleft": moveFocus(-1); break;
       case "down": case "dright": moveFocus(1); break;
       case "a": document.activeElement?.click?.(); break;
       case "b": if (state.dialog) state.dialog(false); else back(); break;
       case "back": if (state.dialog) state.dialog(false); else back(); break;
-      case "start": if (state.paused) togglePause(); break;
+      case "start": if (state.paused) resume(); break;
     }
   }
 
@@ -433,7 +588,10 @@
   function wire() {
     addEventListener("keydown", keyDown);
     addEventListener("keyup", keyUp);
-    addEventListener("blur", () => input.release());
+    // Focus gone, window hidden or minimised: the game waits for the player.
+    addEventListener("blur", () => { input.release(); pause(); });
+    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); });
+    addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
     $("options-close").addEventListener("click", () => show("menu"));
     $("reveal").addEventListener("click", () =>
@@ -444,11 +602,13 @@
       if (!await TW.native.quit()) notice("Quitting is not available here.");
     });
     $("pause-button").addEventListener("click", e => { e.currentTarget.blur(); togglePause(); });
-    $("resume").addEventListener("click", togglePause);
-    $("to-menu").addEventListener("click", toMenu);
+    $("resume").addEventListener("click", resume);
+    $("restart").addEventListener("click", () =>
+      leave("Restart this game from the first ball?", "Restart", () => play(state.entry)));
+    $("to-menu").addEventListener("click", () => leave("Leave this game for the menu?", "Leave", toMenu));
     $("again").addEventListener("click", () => play(state.entry));
     $("over-menu").addEventListener("click", toMenu);
-    $("problem-close").addEventListener("click", back);
+    $("problem-close").addEventListener("click", () => { closeProblem(); focusFirst($("menu")); });
     $("dialog-yes").addEventListener("click", () => state.dialog?.(true));
     $("dialog-no").addEventListener("click", () => state.dialog?.(false));
     $("volume").addEventListener("input", e => { state.settings.volume = Number(e.target.value); sound.setVolume(state.settings.volume); });
@@ -464,13 +624,20 @@
     state.shipped = (TW.shipped ?? []).map(raw => entry({ name: raw.name }, JSON.stringify(raw, null, 2)));
     await refreshLibrary();
     show("menu");
-    requestAnimationFrame(frame);
   }
 
   const started = start().catch(e => { notice(`The game could not start properly (${e.message}).`); });
 
-  // The table file of this name in the library, played at once.
-  async function openFile(f) {
+  // Opened files are handled one after another: a table that can't be played holds the next
+  // one back until its message is closed, and a game in progress is left only when the player says so.
+  let opening = Promise.resolve();
+  function openFile(f) {
+    const done = opening.then(() => openOne(f));
+    opening = done.catch(() => {});
+    return done;
+  }
+
+  async function openOne(f) {
     await started;
     await refreshLibrary();
     const e = state.library.find(x => x.file === f);
@@ -479,7 +646,18 @@
       notice(`"${f}" is not in the tables folder.`);
       return;
     }
-    play(e);
+    const g = state.game;
+    if (!e.error && state.screen === "game" && g && !g.over) {
+      pause();
+      const title = e.table.name;
+      if (!await ask(`Leave this game to play "${title}"?`, "Play it")) { focusFirst($("paused")); return; }
+      if (counts(g) && TW.settings.place(state.settings, state.entry.key, state.entry.table.name, g.score) >= 0) {
+        $("paused").hidden = true;
+        g.state = "over";
+        await scoreboard(g, "Game ended");
+      }
+    }
+    await play(e);
   }
 
   window.KR = {
@@ -487,7 +665,7 @@
     openFile,
     pad,
     padHere: () => showPad(true),
-    padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); },
+    padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); pause(); },
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
   TW.app = { state, renderer };

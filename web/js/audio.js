@@ -1,18 +1,23 @@
 "use strict";
 // Sounds made on the spot with Web Audio: short tones and filtered noise, no sample files.
 (function (TW) {
+  const REST = 3000;  // ms of quiet after which the context is suspended, so it stops rendering silence
+
   class Sound {
     constructor() {
       this.ctx = null;
       this.master = null;
       this.volume = 0.7;
       this.noise = null;
+      this.resting = 0;
     }
 
-    // The audio context starts on first use, so a page without audio still plays.
+    // The audio context starts on first use, so a page without audio still plays, and rests
+    // after a quiet spell.
     ready() {
       if (this.ctx) {
         if (this.ctx.state === "suspended") this.ctx.resume().catch(() => {});
+        this.rest();
         return true;
       }
       const Ctx = window.AudioContext || window.webkitAudioContext;
@@ -26,7 +31,13 @@
       const data = this.noise.getChannelData(0);
       let seed = 1;
       for (let i = 0; i < length; i++) data[i] = ((seed = (seed * 16807) % 2147483647) / 1073741823.5) - 1;
+      this.rest();
       return true;
+    }
+
+    rest() {
+      clearTimeout(this.resting);
+      this.resting = setTimeout(() => this.ctx.suspend().catch(() => {}), REST);
     }
 
     setVolume(v) {

@@ -381,7 +381,8 @@
       if (inside && !l.inside) events.push({ type: "lane", index: i });
       l.inside = inside;
     });
-    const out = b.x < -100 || b.x > t.size[0] + 100 || b.y < -200;
+    // Whatever way a ball finds out of the cabinet, it is lost there and never drawn beyond it.
+    const out = b.x - w.r < 0 || b.x + w.r > t.size[0] || b.y - w.r < 0 || b.y + w.r > t.size[1];
     if (b.y - w.r > t.drain.y || out) {
       b.live = false;
       events.push({ type: "drain" });

@@ -188,6 +188,16 @@
     return out;
   }
 
+  // What high scores are kept under: the name and a digest of everything that changes play, so an
+  // edited copy of a table starts a list of its own while a re-saved one keeps its list.
+  function key(t) {
+    const { description, colors, ...play } = t;
+    const text = JSON.stringify(play);
+    let h = 0x811c9dc5;
+    for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
+    return `${t.name} #${h.toString(16).padStart(8, "0")}`;
+  }
+
   // Table text → { table } or { error }; never throws.
   function load(json) {
     let raw;
@@ -204,5 +214,5 @@
     }
   }
 
-  TW.schema = { VERSION, COLORS, load };
+  TW.schema = { VERSION, COLORS, load, key };
 })(globalThis.TW ||= {});

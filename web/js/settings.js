@@ -7,13 +7,15 @@
     left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
     pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
   };
-  const TOP = 5;  // high scores kept per table
+  const TOP = 5;   // high scores kept per table
+  const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), scores: {} };
+    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), scores: {}, initials: "" };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
+  const isInitials = v => typeof v === "string" && /^[A-Z0-9]{1,3}$/.test(v);
 
   function parse(text) {
     const s = defaults();
@@ -22,6 +24,7 @@
     if (!isObject(raw)) return s;
     if (typeof raw.volume === "number" && raw.volume >= 0 && raw.volume <= 1) s.volume = raw.volume;
     if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
+    if (isInitials(raw.initials)) s.initials = raw.initials;
     if (isObject(raw.keys))
       for (const a of ACTIONS) {
         const k = raw.keys[a];
@@ -30,33 +33,59 @@
     if (isObject(raw.scores))
       for (const [name, list] of Object.entries(raw.scores)) {
         if (!Array.isArray(list)) continue;
-        const good = list.filter(e => isObject(e) && Number.isSafeInteger(e.score) && e.score >= 0 && typeof e.date === "string");
+        const good = list.filter(e => isObject(e) && Number.isSafeInteger(e.score) && e.score >= 0 && typeof e.date === "string")
+                         .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
         if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
       }
     return s;
   }
 
-  // Adds a finished game's score; returns its place in the table's list (0 is best), or -1.
-  function record(s, table, score, date) {
+  // A table's scores live under its key (name and content, see schema.key). Lists kept under the
+  // bare name by earlier versions are taken over by the first table of that name to record one.
+  const scores = (s, key, name) => s.scores[key] ?? s.scores[name] ?? [];
+
+  // The place a score would take in the table's list (0 is best), or -1.
+  function place(s, key, name, score) {
     if (score <= 0) return -1;
-    const list = s.scores[table] ||= [];
-    const entry = { score, date };
+    const list = scores(s, key, name);
     let at = list.findIndex(e => score > e.score);
     if (at < 0) at = list.length;
-    if (at >= TOP) return -1;
-    list.splice(at, 0, entry);
+    return at < TOP ? at : -1;
+  }
+
+  // Adds a game's score; returns its place in the table's list, or -1.
+  function record(s, key, name, score, date, initials = "") {
+    const at = place(s, key, name, score);
+    if (at < 0) return -1;
+    if (!s.scores[key]) {
+      s.scores[key] = s.scores[name] ?? [];
+      delete s.scores[name];
+    }
+    const list = s.scores[key];
+    list.splice(at, 0, isInitials(initials) ? { score, date, initials } : { score, date });
     list.length = Math.min(list.length, TOP);
     return at;
   }
 
-  const best = (s, table) => s.scores[table]?.[0]?.score ?? 0;
+  const best = (s, key, name) => scores(s, key, name)[0]?.score ?? 0;
 
-  // Binds a key to one action alone, taking it away from any other.
+  // Adds a key to an action, taking it from any other; the oldest of a full set makes room. An
+  // action that loses its last key gets a free default back.
   function bind(s, action, code) {
     for (const a of ACTIONS) s.keys[a] = s.keys[a].filter(c => c !== code);
-    s.keys[action] = [code];
-    for (const a of ACTIONS) if (!s.keys[a].length) s.keys[a] = KEYS[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
+    s.keys[action] = [...s.keys[action], code].slice(-KEYS_PER_ACTION);
+    refill(s);
   }
 
-  TW.settings = { ACTIONS, KEYS, defaults, parse, record, best, bind };
+  // Takes a key off an action, unless it is the action's only one.
+  function unbind(s, action, code) {
+    if (s.keys[action].length > 1) s.keys[action] = s.keys[action].filter(c => c !== code);
+  }
+
+  function refill(s) {
+    for (const a of ACTIONS)
+      if (!s.keys[a].length) s.keys[a] = KEYS[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
+  }
+
+  TW.settings = { ACTIONS, KEYS, TOP, defaults, parse, scores, place, record, best, bind, unbind };
 })(globalThis.TW ||= {});
