@@ -29,3 +29,17 @@ struct Serial {
 };
 
 }  // namespace tw
+
+namespace tw {
+
+// A serial queue served by the main queue: its tasks run on the main thread, in the order posted.
+class MainSerial : public Serial {
+ public:
+  explicit MainSerial(Queue& main) : main_(main) {}
+  void post(Task task) override { main_.post(std::move(task)); }
+
+ private:
+  Queue& main_;
+};
+
+}  // namespace tw
