@@ -112,6 +112,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
 
   // Game controllers.
   void connect(const Pad& controller);
+  void disconnect(const Pad& controller);
+  void announce();
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -135,6 +137,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void key(const Message& msg, Reply reply);
   void resize(const Message& msg, Reply reply);
   void forward(const Pad& controller, const std::string& name, float value);
+  // Whether a controller with the extended profile is connected.
+  bool accepted();
 
   Ports ports_;
   std::filesystem::path cwd_;
