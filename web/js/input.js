@@ -16,7 +16,7 @@
   }
 
   const LABELS = { ShiftLeft: "Left Shift", ShiftRight: "Right Shift", Slash: "/", Space: "Space",
-                   Enter: "Return", Escape: "Escape", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
+                   Enter: "Return", Escape: "Escape", Period: ".", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
   function keyLabel(code) {
     if (LABELS[code]) return LABELS[code];
     if (/^Key[A-Z]$/.test(code)) return code.slice(3);
@@ -25,7 +25,8 @@
   }
 
   // Controller names of the native side, mapped to the game's actions.
-  const PAD = { lb: "left", lt: "left", rb: "right", rt: "right", a: "plunger", start: "pause", back: "menu" };
+  const PAD = { lb: "left", lt: "left", rb: "right", rt: "right", a: "plunger", start: "pause", back: "menu",
+                x: "nudgeLeft", b: "nudgeRight", y: "nudgeUp", rsl: "nudgeLeft", rsr: "nudgeRight", rsu: "nudgeUp" };
 
   class Input {
     constructor() {

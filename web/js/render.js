@@ -54,14 +54,20 @@
       ctx.roundRect(0, 0, t.size[0], t.size[1], 24);
       ctx.fill();
 
+      const blink = Math.floor(w.time * 4) % 2 === 0;
+      this.paths(t, "orbit");
       t.lanes.forEach((l, i) => {
         ctx.beginPath();
         ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
         ctx.lineWidth = 2.5;
         ctx.strokeStyle = col.lanes;
         ctx.stroke();
-        if (game.lit[i] || this.lit("lane", i)) { ctx.fillStyle = col.lanes; ctx.fill(); }
+        const skill = game.skill?.on && game.top[game.skill.lane] === i && blink;
+        if (game.lit[i] || skill || this.lit("lane", i)) { ctx.fillStyle = col.lanes; ctx.fill(); }
       });
+      this.saucers(t);
+      this.kickbacks(t, w);
+      this.lights(t, game, blink);
 
       for (const wall of t.walls) {
         ctx.beginPath();
@@ -113,17 +119,113 @@
       ctx.fillRect(pl.x - pl.width / 2 + 3, headY - 2, pl.width - 6, 6);
       ctx.fillRect(pl.x - 4, headY, 8, Math.max(0, t.size[1] - headY));
 
+      this.spinners(t, w);
       const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
       w.flippers.forEach((f, i) => this.flipper(f, mix(prev?.angles[i], f.angle), col.flippers));
 
-      const b = w.ball;
-      if (b.live || game.state === "drained") {
-        const x = mix(prev?.x, b.x), y = mix(prev?.y, b.y);
-        const g = ctx.createRadialGradient(x - w.r * 0.35, y - w.r * 0.35, w.r * 0.1, x, y, w.r);
-        g.addColorStop(0, "#ffffff");
-        g.addColorStop(0.5, col.ball);
-        g.addColorStop(1, "#5a6070");
-        this.disc(x, y, w.r, g);
+      // Balls stay inside the cabinet's outline; those riding a ramp are drawn above it.
+      ctx.save();
+      ctx.beginPath();
+      ctx.roundRect(0, 0, t.size[0], t.size[1], 24);
+      ctx.clip();
+      const shown = w.balls.filter(b => b.live || game.state !== "play");
+      for (const b of shown) if (!this.onRamp(t, b)) this.ball(w, b, prev, alpha, 1);
+      this.paths(t, "ramp");
+      for (const b of shown) if (this.onRamp(t, b)) this.ball(w, b, prev, alpha, 1.18);
+      ctx.restore();
+    }
+
+    onRamp(t, b) { return !!b.path && t.paths[b.path.index].kind === "ramp"; }
+
+    ball(w, b, prev, alpha, grow) {
+      const before = prev?.balls?.find(p => p.b === b);
+      const x = before ? before.x + (b.x - before.x) * alpha : b.x, y = before ? before.y + (b.y - before.y) * alpha : b.y;
+      const r = w.r * grow, g = this.ctx.createRadialGradient(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+      g.addColorStop(0, "#ffffff");
+      g.addColorStop(0.5, w.table.colors.ball);
+      g.addColorStop(1, "#5a6070");
+      this.disc(x, y, r, g);
+    }
+
+    // Ramps and orbits: a lane as wide as a ball along the path, its rails, and an arrow at the mouth.
+    paths(t, kind) {
+      const ctx = this.ctx, col = t.colors;
+      t.paths.forEach((p, i) => {
+        if (p.kind !== kind) return;
+        const mid = [(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], line = [mid, ...p.points];
+        const trace = () => { ctx.beginPath(); line.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y))); };
+        const width = 2 * t.ball.radius + 10;
+        trace();
+        ctx.globalAlpha = kind === "ramp" ? 0.45 : 0.22;
+        ctx.lineWidth = width;
+        ctx.strokeStyle = col.ramps;
+        ctx.stroke();
+        ctx.globalAlpha = 1;
+        trace();
+        ctx.lineWidth = width - 5;
+        ctx.strokeStyle = this.lit("path", i) ? "#ffffff" : col.playfield;
+        ctx.globalAlpha = kind === "ramp" ? 0.55 : 0.8;
+        ctx.stroke();
+        ctx.globalAlpha = 1;
+        this.line(p.mouth[0], p.mouth[1], 4, col.ramps);
+      });
+    }
+
+    saucers(t) {
+      const ctx = this.ctx;
+      t.saucers.forEach((s, i) => {
+        this.disc(s.at[0], s.at[1], s.radius + 4, t.colors.walls);
+        this.disc(s.at[0], s.at[1], s.radius, "#05060c");
+        if (s.kind === "scoop") {
+          const a = s.angle * Math.PI / 180;
+          this.line(s.at, [s.at[0] + Math.cos(a) * (s.radius + 10), s.at[1] + Math.sin(a) * (s.radius + 10)], 4, t.colors.walls);
+        }
+        if (this.lit("saucer", i)) {
+          ctx.globalAlpha = 0.5;
+          this.disc(s.at[0], s.at[1], s.radius, "#ffffff");
+          ctx.globalAlpha = 1;
+        }
+      });
+    }
+
+    kickbacks(t, w) {
+      t.kickbacks.forEach((k, i) => {
+        const on = w.kickbacks[i].lit, a = k.angle * Math.PI / 180;
+        const [x, y] = k.at, back = [x - Math.cos(a) * k.radius, y - Math.sin(a) * k.radius];
+        this.line(back, [x - Math.cos(a) * k.radius * 0.2, y - Math.sin(a) * k.radius * 0.2], 8, on ? t.colors.flippers : t.colors.walls);
+      });
+    }
+
+    spinners(t, w) {
+      const ctx = this.ctx;
+      t.spinners.forEach((s, i) => {
+        const o = w.spinners[i], open = Math.abs(Math.cos(o.angle));
+        this.line(s.from, s.to, 2 + 7 * open, t.colors.targets);
+        ctx.globalAlpha = 0.6;
+        this.disc(s.from[0], s.from[1], 4, t.colors.walls);
+        this.disc(s.to[0], s.to[1], 4, t.colors.walls);
+        ctx.globalAlpha = 1;
+      });
+    }
+
+    // Lights tied to the rules: filled while their rule is on, the ball save flashing near its end.
+    lights(t, game, blink) {
+      const ctx = this.ctx;
+      for (const l of t.lights) {
+        let on = game.on?.(l.rule) ?? false;
+        if (on && l.rule === "ballSave" && game.save.left < 2 && !blink) on = false;
+        ctx.beginPath();
+        ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
+        ctx.fillStyle = on ? t.colors.lights : "rgba(255,255,255,0.08)";
+        ctx.fill();
+        ctx.lineWidth = 1.5;
+        ctx.strokeStyle = t.colors.lights;
+        ctx.stroke();
+        if (!l.label) continue;
+        ctx.font = "600 11px system-ui, sans-serif";
+        ctx.textAlign = "center";
+        ctx.fillStyle = on ? "#ffffff" : "rgba(255,255,255,0.45)";
+        ctx.fillText(l.label, l.at[0], l.at[1] + l.radius + 12);
       }
     }
 

@@ -2,9 +2,10 @@
 // The player's options and high scores, kept by the native side as one JSON text. Whatever the
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
 (function (TW) {
-  const ACTIONS = ["left", "right", "plunger", "pause", "menu", "full"];
+  const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
   const KEYS = {
     left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
+    nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
     pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
   };
   const TOP = 5;   // high scores kept per table
