@@ -1,6 +1,7 @@
 #include "updater/fetch.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/glib/own.h"
 
@@ -27,7 +28,8 @@ struct Request {
   Own<GCancellable> outer;  // the caller's
   Own<GCancellable> own = glib::own(g_cancellable_new());
   gulong linked = 0;
-  guint deadline = 0;
+  Queue* queue = nullptr;
+  Ticket deadline = 0;
   bool late = false;
   Limits limits;
   std::string first;     // the location asked for, as the user knows it
@@ -39,7 +41,7 @@ struct Request {
   std::move_only_function<void(Result<std::string>)> done;
 
   ~Request() {
-    if (deadline) g_source_remove(deadline);
+    if (deadline) queue->cancel(deadline);
     if (linked) g_cancellable_disconnect(outer.get(), linked);
   }
 
@@ -136,16 +138,16 @@ void send(std::unique_ptr<Request> r) {
 // A server that sends a byte now and then never trips the session's idle timeout; the whole
 // check has a deadline of its own.
 void bound(Request& r) {
-  r.linked = g_cancellable_connect(r.outer.get(), G_CALLBACK(+[](GCancellable*, GCancellable* own) {
-    g_cancellable_cancel(own);
-  }), r.own.get(), nullptr);
-  r.deadline = g_timeout_add_seconds(r.limits.seconds, +[](gpointer data) -> gboolean {
-    auto* r = static_cast<Request*>(data);
-    r->deadline = 0;
-    r->late = true;
+  // Called off with the caller's cancellable, while the caller (and its queue) still exists.
+  r.linked = g_cancellable_connect(r.outer.get(), G_CALLBACK(+[](GCancellable*, Request* r) {
+    r->queue->cancel(std::exchange(r->deadline, 0));
     g_cancellable_cancel(r->own.get());
-    return G_SOURCE_REMOVE;
-  }, &r);
+  }), &r, nullptr);
+  r.deadline = r.queue->after(r.limits.seconds, [&r] {
+    r.deadline = 0;
+    r.late = true;
+    g_cancellable_cancel(r.own.get());
+  });
 }
 
 }  // namespace
@@ -165,11 +167,12 @@ Result<void> fetchable(const std::string& location) {
 }
 
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
-           Limits limits, std::move_only_function<void(Result<std::string>)> done) {
+           Queue& queue, Limits limits, std::move_only_function<void(Result<std::string>)> done) {
   if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
   auto r = std::make_unique<Request>();
   r->session = glib::ref(session);
   r->outer = glib::ref(cancellable);
+  r->queue = &queue;
   r->limits = limits;
   r->first = r->location = location;
   r->done = std::move(done);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/queue.h"
 #include "platform/value.h"
 
 namespace tw::updates {
@@ -25,6 +26,6 @@ struct Limits {
 // limits. Done runs once on the main thread, perhaps before fetch returns, with the body or a
 // sentence saying what went wrong; never once the cancellable has been cancelled.
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
-           Limits limits, std::move_only_function<void(Result<std::string>)> done);
+           Queue& queue, Limits limits, std::move_only_function<void(Result<std::string>)> done);
 
 }  // namespace tw::updates
