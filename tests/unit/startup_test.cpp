@@ -35,8 +35,25 @@ TEST(Testing, ItsArgumentsAreKeptFromTheApplication) {
       {{"tiltwick", "--selftest", "a.js", "out", "x.pinball"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball", "--selftest", "a.js"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball"}, {"tiltwick", "x.pinball"}},
+      {{"tiltwick", "--selftest", "a", "b", "--selftest", "c", "d"}, {"tiltwick"}},
+      {{"tiltwick", "--selftest", "a", "b", "x", "--selftest", "c"}, {"tiltwick", "x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(withoutSelfTest(c.args), c.left);
+}
+
+TEST(Testing, AnyOtherOptionIsUnknown) {
+  struct Case {
+    Args args;
+    std::optional<std::string> unknown;
+  } cases[] = {
+      {{"tiltwick", "--bogus"}, "--bogus"},
+      {{"tiltwick", "x.pinball", "-v", "--w"}, "-v"},
+      {{"tiltwick", "x.pinball", "-", "y"}, std::nullopt},
+      {{"tiltwick", "--", "--not-an-option.pinball"}, std::nullopt},
+      {{"tiltwick"}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unknownOption(c.args), c.unknown) << c.args.size();
+  EXPECT_EQ(unknownOption(withoutSelfTest({"tiltwick", "--selftest", "s.js", "out", "--foo"})), "--foo");
 }
 
 TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {
@@ -69,8 +86,7 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   EXPECT_DOUBLE_EQ(window.wanted.background.blue, 0.09);
   EXPECT_EQ(window.events, app.get());
   ASSERT_EQ(p.web().loads.size(), 1u);
-  EXPECT_EQ(p.web().loads[0].first, p.resources() / "web" / "index.html");
-  EXPECT_EQ(p.web().loads[0].second, p.resources() / "web");
+  EXPECT_EQ(p.web().loads[0], p.resources() / "web" / "index.html");
   EXPECT_EQ(window.presented, std::vector<std::string>{"Kickrail"});
   EXPECT_TRUE(p.shell.lines.empty());
 }
