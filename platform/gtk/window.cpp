@@ -118,9 +118,17 @@ class Frame {
     });
   }
 
+  // On Wayland the configure event of a size set just before the window goes may never come, so
+  // a window still on screen is measured once more.
   void flush() {
-    if (!timer_) return;
-    queue_.cancel(std::exchange(timer_, 0));
+    bool changed = false;
+    if (gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+      auto before = now_;
+      measure();
+      changed = now_ != before;
+    }
+    if (!timer_ && !changed) return;
+    if (timer_) queue_.cancel(std::exchange(timer_, 0));
     save();
   }
 
