@@ -41,13 +41,13 @@ void App::launched() {
   }
   auto size = contentSize(ports_.toolkit.workArea(), testing.has_value());
   window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
-  auto view = window->embed(*this, kBackground);
+  auto view = window->embed(*this);
   if (!view) {
     ports_.shell.log("Tiltwick: cannot start: " + view.error());
     return ports_.shell.exit(1);
   }
   web = std::move(*view);
-  web->load(page, page.parent_path());
+  web->load(page);
   if (testing) return;
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
