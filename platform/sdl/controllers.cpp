@@ -171,13 +171,14 @@ std::unique_ptr<Gamepads> Gamepads::start(Queue& main, Watcher& watcher, Nodes n
 }
 
 Gamepads::Gamepads(Queue& main, Watcher& watcher, Nodes nodes)
-    : main_(main), watcher_(watcher), nodes_(std::move(nodes)), self_(std::make_shared<Gamepads*>(this)) {
+    : main_(main), watcher_(watcher), nodes_(std::move(nodes)) {
   arrivals_ = watcher_.folder(nodes_.folder, [this] { hurry(); });
   for (int i = 0; i < SDL_NumJoysticks(); ++i) add(i);
   schedule();
 }
 
 Gamepads::~Gamepads() {
+  main_.cancel(due_);
   for (auto& pad : pads_) pad->detach();
   pads_.clear();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -280,14 +281,12 @@ int Gamepads::pace() const {
 
 void Gamepads::schedule() {
   int interval = pace();
-  if (armed_ && interval == interval_) return;
-  armed_ = true;
+  if (due_ && interval == interval_) return;
+  main_.cancel(due_);
   interval_ = interval;
-  main_.after(interval / 1000.0, [self = std::weak_ptr(self_), due = ++due_] {
-    auto pads = self.lock();
-    if (!pads || (*pads)->due_ != due) return;  // replaced by a pump at another pace
-    (*pads)->armed_ = false;
-    (*pads)->pump();
+  due_ = main_.after(interval / 1000.0, [this] {
+    due_ = 0;
+    pump();
   });
 }
 

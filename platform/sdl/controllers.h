@@ -66,9 +66,7 @@ class Gamepads : public tw::Controllers {
   Nodes nodes_;
   std::unique_ptr<Watch> arrivals_;
   Uint64 hurried_ = 0;  // SDL ticks until which the pace stays fast
-  std::shared_ptr<Gamepads*> self_;  // held weakly by the pumps queued, so none outlives this
-  unsigned due_ = 0;                 // the one queued pump that still counts
-  bool armed_ = false;
+  Ticket due_ = 0;  // the next pump
   int interval_ = 0;
 };
 
