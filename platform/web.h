@@ -42,6 +42,8 @@ struct Web {
   virtual void load(const std::filesystem::path& file, const std::filesystem::path& readable) = 0;
   // Runs the editing command in the page.
   virtual void edit(Edit command) = 0;
+  // Composites the page through GL when on, draws it on the CPU without compositing when off.
+  virtual void accelerate(bool on) = 0;
 };
 
 }  // namespace tw

@@ -24,6 +24,7 @@ class WebView : public Web {
   void reload() override;
   void load(const std::filesystem::path& file, const std::filesystem::path& readable) override;
   void edit(Edit command) override;
+  void accelerate(bool on) override;
 
  private:
   struct Hooks;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/gtk/keys.h"
+#include "platform/gtk/renderer.h"
 #include "platform/glib/state.h"
 #include "platform/gtk/web.h"
 
@@ -309,6 +310,8 @@ std::optional<Rect> Toolkit::workArea() {
   gdk_monitor_get_workarea(monitor, &r);
   return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
 }
+
+std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 
 std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
   // The dark variant parses the whole theme again. First thing once the main loop runs, before

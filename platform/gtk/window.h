@@ -16,6 +16,7 @@ class Toolkit : public tw::Toolkit {
  public:
   explicit Toolkit(GtkApplication* app) : app_(app) {}
   std::optional<Rect> workArea() override;
+  std::optional<std::string> renderer() override;
   std::unique_ptr<Window> window(const WindowSpec& wanted) override;
 
  private:
