@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,20 @@ std::string readyPage(const std::string& body) {
          "openFile(){},pad(){},padHere(){},padGone(){}};</script>" +
          body;
 }
+
+std::optional<std::filesystem::path> waylandSocket() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (!display || !*display) return std::nullopt;
+  std::filesystem::path socket = display;
+  if (socket.is_relative()) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return std::nullopt;
+    socket = std::filesystem::path(runtime) / socket;
+  }
+  return socket;
+}
+
+bool onWayland() { return waylandSocket().has_value(); }
 
 Sandbox::Sandbox() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-e2e-XXXXXX").string();
@@ -85,6 +100,13 @@ pid_t Sandbox::spawn(std::vector<std::string> argText) {
   vars["XDG_STATE_HOME"] = (root_ / "state").string();
   vars["XDG_CACHE_HOME"] = (root_ / "cache").string();
   vars["XDG_RUNTIME_DIR"] = (root_ / "runtime").string();
+  if (auto socket = waylandSocket()) {
+    // The program's runtime folder stays its own; the compositor's socket is linked into it.
+    auto name = socket->filename();
+    std::error_code ec;
+    std::filesystem::create_symlink(*socket, root_ / "runtime" / name, ec);
+    vars["WAYLAND_DISPLAY"] = name.string();
+  }
   vars["TILTWICK_RESOURCES"] = (root_ / "resources").string();
   vars["NO_AT_BRIDGE"] = "1";
   // No session bus unless a test brings its own: without an address GLib would start one.

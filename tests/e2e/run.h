@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class Sandbox {
   std::filesystem::path root_;
   std::chrono::steady_clock::time_point started_;
 };
+
+// The Wayland compositor's socket the tests run on, when they run on one.
+std::optional<std::filesystem::path> waylandSocket();
+bool onWayland();
 
 // A page with a KR whose readiness resolves at once.
 std::string readyPage(const std::string& body = "");

@@ -1,17 +1,36 @@
 #include "gtk/env.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw::gtktest {
+
+namespace {
+
+std::string& outerBus() {
+  static std::string address;
+  return address;
+}
+
+}  // namespace
+
+std::string compositorBus() {
+  application();
+  return outerBus();
+}
 
 GtkApplication* application() {
   static GtkApplication* app = [] {
     // A session bus of the tests' own, which goes when they end; it hides the display, which
-    // the tests need back.
-    std::string display = g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "";
+    // the tests need back, X11's or the Wayland compositor's.
+    std::vector<std::pair<const char*, std::string>> display;
+    for (auto* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+      if (auto* value = g_getenv(name)) display.emplace_back(name, value);
+    if (auto* address = g_getenv("DBUS_SESSION_BUS_ADDRESS")) outerBus() = address;
     auto* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
     g_test_dbus_up(bus);
-    g_setenv("DISPLAY", display.c_str(), TRUE);
+    for (const auto& [name, value] : display) g_setenv(name, value.c_str(), TRUE);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
     auto* made = gtk_application_new("io.github.tiltwick.Tests", G_APPLICATION_NON_UNIQUE);
     g_application_register(G_APPLICATION(made), nullptr, nullptr);

@@ -5,11 +5,16 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace tw::gtktest {
 
 // The application shared by the tests; registered, so its windows may be created.
 GtkApplication* application();
+
+// The session bus the tests were started on (the compositor's, under mutter), which the
+// tests' own bus hides; empty when there was none.
+std::string compositorBus();
 
 // Runs the main loop until the condition holds or a second has passed; returns the condition.
 inline bool until(const std::function<bool()>& condition) {
