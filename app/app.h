@@ -98,20 +98,22 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::optional<std::filesystem::path> fileURL(const std::string& name);
 
   // The bridge and its commands.
-  void message(const Value& body, Reply reply) override;
-  void list(const Value& msg, Reply reply);
-  void save(const Value& msg, Reply reply);
-  void remove(const Value& msg, Reply reply);
-  void reveal(const Value& msg, Reply reply);
-  void getSettings(const Value& msg, Reply reply);
-  void setSettings(const Value& msg, Reply reply);
-  void play(const Value& msg, Reply reply);  // "playing"
-  void full(const Value& msg, Reply reply);
-  void quit(const Value& msg, Reply reply);
-  void rumbleOp(const Value& msg, Reply reply);
+  void message(const Message& body, Reply reply) override;
+  void list(const Message& msg, Reply reply);
+  void save(const Message& msg, Reply reply);
+  void remove(const Message& msg, Reply reply);
+  void reveal(const Message& msg, Reply reply);
+  void getSettings(const Message& msg, Reply reply);
+  void setSettings(const Message& msg, Reply reply);
+  void play(const Message& msg, Reply reply);  // "playing"
+  void full(const Message& msg, Reply reply);
+  void quit(const Message& msg, Reply reply);
+  void rumbleOp(const Message& msg, Reply reply);
 
   // Game controllers.
   void connect(const Pad& controller);
+  void disconnect(const Pad& controller);
+  void announce();
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -125,16 +127,18 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);
-  void testOp(const std::string& op, const Value& msg, Reply reply);
+  void testOp(const std::string& op, const Message& msg, Reply reply);
 
  private:
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
   bool inLibrary(const std::filesystem::path& file);
   std::filesystem::path freeName(const std::filesystem::path& file);
-  void key(const Value& msg, Reply reply);
-  void resize(const Value& msg, Reply reply);
+  void key(const Message& msg, Reply reply);
+  void resize(const Message& msg, Reply reply);
   void forward(const Pad& controller, const std::string& name, float value);
+  // Whether a controller with the extended profile is connected.
+  bool accepted();
 
   Ports ports_;
   std::filesystem::path cwd_;

@@ -17,7 +17,6 @@
 #include "platform/gtk/window.h"
 #include "platform/none/controllers.h"
 #include "platform/sdl/controllers.h"
-#include "platform/worker.h"
 #include "updater/dialog.h"
 
 int main(int argc, char** argv) {
@@ -42,10 +41,12 @@ int main(int argc, char** argv) {
   tw::gtk::BlankCursor cursor;
   tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
   // A self-test run never looks at controllers, so it leaves SDL and the devices alone.
-  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start();
+  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start(queue);
   tw::none::Controllers noControllers;
   tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
-  tw::Worker rumbleQueue("rumble");  // stops before the controllers its tasks may ask about
+  // SDL's rumble returns without waiting for the device, so the rumble queue is served by the
+  // main loop, where SDL is pumped: no thread to wake on the way to the reply.
+  tw::MainSerial rumbleQueue(queue);
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
                cursor, menuBar, rumbleQueue, controllers},
               args, cwd, tw::resourceFolder(override, program));

@@ -59,10 +59,7 @@ void App::launched() {
   ports_.controllers.onConnect([this](Pad controller) {
     if (controller) connect(controller);
   });
-  ports_.controllers.onDisconnect([this](Pad controller) {
-    if (controller) rumble->lost(controller);
-    js("KR.padGone()");
-  });
+  ports_.controllers.onDisconnect([this](Pad controller) { disconnect(controller); });
   for (const auto& controller : ports_.controllers.connected()) connect(controller);
 }
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/fixtures.h"
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 #include "platform/gtk/jsvalue.h"
@@ -33,7 +34,7 @@ struct Library {
 
   tw::Value list() {
     tw::fake::Replies replies;
-    app->message({{"op", "list"}}, replies.make());
+    app->message(tw::fake::Message(tw::Value{{"op", "list"}}), replies.make());
     return std::move(*replies.got.at(0));
   }
 };

@@ -3,22 +3,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
-#include "platform/value.h"
+#include "platform/web.h"
 
 namespace tw {
 
 template <class T>
-std::optional<T> arg(const Value& msg, const std::string& key) {
-  auto it = msg.find(key);
-  if (it == msg.end()) return std::nullopt;
-  if constexpr (std::is_same_v<T, std::string>) {
-    if (it->is_string()) return it->template get<std::string>();
+std::optional<T> arg(const Message& msg, std::string_view key) {
+  using Kind = Message::Kind;
+  auto kind = msg.kind(key);
+  if constexpr (std::is_same_v<T, Text>) {
+    if (kind == Kind::string) return msg.text(key);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (kind == Kind::string) return msg.string(key);
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) return it->template get<bool>();
+    if (kind == Kind::boolean) return msg.boolean(key);
   } else {
     static_assert(std::is_same_v<T, double>, "arguments are strings, booleans or numbers");
-    if (it->is_number()) return it->template get<double>();
+    if (kind == Kind::number) return msg.number(key);
   }
   return std::nullopt;
 }

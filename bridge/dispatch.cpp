@@ -1,12 +1,13 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "bridge/args.h"
 
 namespace tw {
 
 namespace {
 
-using Command = void (App::*)(const Value&, Reply);
+using Command = void (App::*)(const Message&, Reply);
 
 struct Entry {
   std::string_view op;
@@ -29,15 +30,13 @@ constexpr Entry kCommands[] = {
 
 }  // namespace
 
-void App::message(const Value& body, Reply reply) {
-  if (!body.is_object()) return reply.error("bad message");
-  auto op = body.find("op");
-  if (op == body.end() || !op->is_string()) return reply.error("bad message");
-  const auto& name = op->get_ref<const std::string&>();
+void App::message(const Message& body, Reply reply) {
+  auto op = body.dictionary() ? arg<std::string>(body, "op") : std::nullopt;
+  if (!op) return reply.error("bad message");
   for (const auto& [command, run] : kCommands)
-    if (name == command) return (this->*run)(body, std::move(reply));
-  if (!testing) return reply.error("unknown: " + name);
-  testOp(name, body, std::move(reply));
+    if (*op == command) return (this->*run)(body, std::move(reply));
+  if (!testing) return reply.error("unknown: " + *op);
+  testOp(*op, body, std::move(reply));
 }
 
 }  // namespace tw

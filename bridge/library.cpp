@@ -50,7 +50,7 @@ void sortByName(std::vector<fs::path>& entries) {
 
 }  // namespace
 
-void App::list(const Value&, Reply reply) {
+void App::list(const Message&, Reply reply) {
   const auto& folder = tables();
   auto none = std::vector<fs::path>{};
   for (const auto& entry : files.list(folder).value_or(none))
@@ -67,19 +67,19 @@ void App::list(const Value&, Reply reply) {
   reply.value(std::move(out));
 }
 
-void App::save(const Value& msg, Reply reply) {
+void App::save(const Message& msg, Reply reply) {
   auto target = fileURL(arg<std::string>(msg, "name").value_or(""));
-  auto json = arg<std::string>(msg, "json");
+  auto json = arg<Text>(msg, "json");
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   if (files.exists(*target) && arg<bool>(msg, "over") != true)
     return reply.value({{"exists", true}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
-  if (auto written = files.write(*target, *json); !written)
+  if (auto written = files.write(*target, json->view()); !written)
     return reply.value({{"error", written.error()}});
   reply.value({{"file", target->filename().string()}});
 }
 
-void App::remove(const Value& msg, Reply reply) {
+void App::remove(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "file").value_or("");
   auto target = fileURL(name);
   if (!target) return reply.error("bad name");
@@ -92,7 +92,7 @@ void App::remove(const Value& msg, Reply reply) {
   reply.value(true);
 }
 
-void App::reveal(const Value&, Reply reply) {
+void App::reveal(const Message&, Reply reply) {
   (void)files.createFolders(tables());
   ports_.workspace.show(tables());
   reply.value(true);

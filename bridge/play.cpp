@@ -9,7 +9,7 @@ constexpr const char* kReason = "Playing pinball";
 
 }  // namespace
 
-void App::play(const Value& msg, Reply reply) {
+void App::play(const Message& msg, Reply reply) {
   playing = arg<bool>(msg, "on").value_or(false);
   shortcuts();
   if (playing) {
@@ -22,13 +22,13 @@ void App::play(const Value& msg, Reply reply) {
   reply.value(true);
 }
 
-void App::full(const Value&, Reply reply) {
+void App::full(const Message&, Reply reply) {
   if (window) window->toggleFullScreen();
   reply.value(true);
 }
 
 // The page hears back before the program starts to end.
-void App::quit(const Value&, Reply reply) {
+void App::quit(const Message&, Reply reply) {
   reply.value(true);
   if (!testing) ports_.shell.terminate();
 }

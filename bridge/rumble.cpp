@@ -13,7 +13,7 @@ float single(double v) { return static_cast<float>(std::clamp(v, -double(FLT_MAX
 
 }  // namespace
 
-void App::rumbleOp(const Value& msg, Reply reply) {
+void App::rumbleOp(const Message& msg, Reply reply) {
   float left = single(arg<double>(msg, "left").value_or(0));
   float right = single(arg<double>(msg, "right").value_or(0));
   auto ms = arg<double>(msg, "ms").value_or(50);

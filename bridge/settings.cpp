@@ -3,14 +3,14 @@
 
 namespace tw {
 
-void App::getSettings(const Value&, Reply reply) {
+void App::getSettings(const Message&, Reply reply) {
   reply.value(files.read(support() / "settings.json").value_or("{}"));
 }
 
-void App::setSettings(const Value& msg, Reply reply) {
+void App::setSettings(const Message& msg, Reply reply) {
   if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
-  auto text = arg<std::string>(msg, "json").value_or("{}");
-  if (auto written = files.write(support() / "settings.json", text); !written)
+  auto text = arg<Text>(msg, "json");
+  if (auto written = files.write(support() / "settings.json", text ? text->view() : "{}"); !written)
     return reply.error(written.error());
   reply.value(true);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.h"
@@ -32,7 +33,7 @@ struct Files {
   // The whole file as text; fails when it is missing, unreadable or not valid UTF-8.
   virtual Result<std::string> read(const std::filesystem::path& file) = 0;
   // Replaces the file with the text atomically: readers see the old file or the new, never part.
-  virtual Result<void> write(const std::filesystem::path& file, const std::string& text) = 0;
+  virtual Result<void> write(const std::filesystem::path& file, std::string_view text) = 0;
 };
 
 }  // namespace tw

@@ -3,7 +3,9 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,25 @@ template <class T>
 using Result = std::expected<T, std::string>;
 
 using Failure = std::unexpected<std::string>;
+
+// Text kept by whoever made it: a page's long string reaches a file without being copied again.
+class Text {
+ public:
+  Text() = default;
+  explicit Text(std::string chars)
+      : Text(std::make_shared<const std::string>(std::move(chars))) {}
+  Text(std::string_view chars, std::shared_ptr<const void> keeper)
+      : chars_(chars), keeper_(std::move(keeper)) {}
+
+  std::string_view view() const { return chars_; }
+  std::string str() const { return std::string(chars_); }
+
+ private:
+  explicit Text(std::shared_ptr<const std::string> kept) : Text(*kept, kept) {}
+
+  std::string_view chars_;
+  std::shared_ptr<const void> keeper_;
+};
 
 // Answers one bridge message; only the first answer counts.
 class Reply {

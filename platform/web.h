@@ -4,10 +4,30 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/value.h"
 
 namespace tw {
+
+// A body the page posted, read where it lies: an entry is looked up when it is asked for, and the
+// body is never copied as a whole.
+struct Message {
+  // What an entry holds; none when it is absent or holds anything else.
+  enum class Kind { none, string, boolean, number };
+
+  virtual ~Message() = default;
+  // Whether the body is a dictionary with string keys.
+  virtual bool dictionary() const = 0;
+  // What the entry under the key holds.
+  virtual Kind kind(std::string_view key) const = 0;
+  // The entry's value, asked for only after kind() said it holds one of that kind. string() suits
+  // short strings such as names; text() suits long ones such as a table's text, kept where they lie.
+  virtual std::string string(std::string_view key) const = 0;
+  virtual Text text(std::string_view key) const = 0;
+  virtual bool boolean(std::string_view key) const = 0;
+  virtual double number(std::string_view key) const = 0;
+};
 
 // What the web view tells its owner. Called on the main thread.
 struct WebEvents {
@@ -19,7 +39,7 @@ struct WebEvents {
   // The page's process ended.
   virtual void terminated() = 0;
   // The page posted this body to "kickrail"; the reply reaches the page exactly once.
-  virtual void message(const Value& body, Reply reply) = 0;
+  virtual void message(const Message& body, Reply reply) = 0;
 };
 
 // The editing commands of the web view, acting on the page's focused element or selection.

@@ -13,8 +13,7 @@ constexpr double kResizeDelay = 0.2;
 constexpr double kLargest = 16384;  // beyond what any display or texture takes
 
 // A whole number in [0, most], or nothing.
-std::optional<std::uint64_t> whole(const Value& msg, const std::string& key, double most) {
-  auto n = arg<double>(msg, key);
+std::optional<std::uint64_t> whole(std::optional<double> n, double most) {
   if (!n || !(*n >= 0 && *n <= most) || std::trunc(*n) != *n) return std::nullopt;
   return static_cast<std::uint64_t>(*n);
 }
@@ -27,7 +26,7 @@ bool plainFileName(const std::string& name) {
 
 }  // namespace
 
-void App::testOp(const std::string& op, const Value& msg, Reply reply) {
+void App::testOp(const std::string& op, const Message& msg, Reply reply) {
   if (op == "open") {
     auto path = arg<std::string>(msg, "path");
     if (!path) return reply.error("open: \"path\" must be a string");
@@ -38,14 +37,14 @@ void App::testOp(const std::string& op, const Value& msg, Reply reply) {
   resize(msg, std::move(reply));
 }
 
-void App::key(const Value& msg, Reply reply) {
-  auto code = whole(msg, "code", 0xFFFF);
+void App::key(const Message& msg, Reply reply) {
+  auto code = whole(arg<double>(msg, "code"), 0xFFFF);
   if (!code) return reply.error("key: \"code\" must be a whole number from 0 to 65535");
   auto down = arg<bool>(msg, "down");
   if (!down) return reply.error("key: \"down\" must be true or false");
   std::uint64_t flags = 0;
-  if (msg.contains("flags") && msg["flags"].is_number()) {
-    auto given = whole(msg, "flags", 9007199254740992.0);
+  if (auto number = arg<double>(msg, "flags")) {
+    auto given = whole(number, 9007199254740992.0);
     if (!given) return reply.error("key: \"flags\" must be a whole number of 0 or more");
     flags = *given;
   }
@@ -61,7 +60,7 @@ void App::key(const Value& msg, Reply reply) {
   ports_.queue.after(kKeyDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
 }
 
-void App::resize(const Value& msg, Reply reply) {
+void App::resize(const Message& msg, Reply reply) {
   auto w = arg<double>(msg, "w"), h = arg<double>(msg, "h");
   if (w && h) {
     auto size = [](double v) { return v >= 1 && v <= kLargest; };

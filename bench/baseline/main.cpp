@@ -98,6 +98,13 @@ void list(JSCContext* context, WebKitScriptMessageReply* reply) {
   answer(reply, array);
 }
 
+// As Tiltwick must write a table or its settings: to a temporary file, flushed to disk, then
+// renamed into place.
+void write(const std::string& file, const std::string& text) {
+  g_file_set_contents_full(file.c_str(), text.data(), gssize(text.size()), G_FILE_SET_CONTENTS_CONSISTENT, 0666,
+                           nullptr);
+}
+
 void save(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) {
   std::string name = property(body, "name");
   if (!g_str_has_suffix(name.c_str(), ".pinball")) name += ".pinball";
@@ -111,7 +118,7 @@ void save(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) 
   } else {
     std::string json = property(body, "json");
     g_mkdir_with_parents(host.tables.c_str(), 0755);
-    g_file_set_contents(target.c_str(), json.data(), gssize(json.size()), nullptr);
+    write(target, json);
     entry = jsc_value_new_string(context, name.c_str());
   }
   jsc_value_object_set_property(result, key, entry);
@@ -133,8 +140,7 @@ void rumble(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply
 void setSettings(JSCContext* context, JSCValue* body, WebKitScriptMessageReply* reply) {
   std::string json = property(body, "json");
   g_mkdir_with_parents(host.support.c_str(), 0755);
-  std::string file = host.support + "/settings.json";
-  g_file_set_contents(file.c_str(), json.data(), gssize(json.size()), nullptr);
+  write(host.support + "/settings.json", json);
   answer(reply, jsc_value_new_boolean(context, TRUE));
 }
 

@@ -138,9 +138,7 @@ for (let i = 0; i < 6; i++) {
                                 std::to_string(kTableBytes) + R"()
     throw new Error('list gave ' + tables.length + ' tables');
 }
-const part = '{"kind":"bumper","x":512,"y":1024},';
-const big = '{"parts":[' + part.repeat(Math.floor(()" + std::to_string(kBigTableBytes) +
-                                R"( - 14) / part.length)) + '{}]}';
+)" + bigTable() + R"(
 for (let i = 0; i < 11; i++) {
   const t = clock();
   const saved = await post({op: 'save', name: 'Big', json: big, over: true});
@@ -152,6 +150,21 @@ out.list.shift();
 out.save.shift();
 return JSON.stringify(out);
 )";
+}
+
+std::string bigTable() {
+  return R"(
+const part = '{"kind":"bumper","x":512,"y":1024},';
+const big = '{"parts":[' + part.repeat(Math.floor(()" + std::to_string(kBigTableBytes) +
+         R"( - 14) / part.length)) + '{}]}';
+)";
+}
+
+std::string countedScript(const std::string& setup, const std::vector<Phase>& phases) {
+  const std::string mark = "await post({op: 0}).catch(() => {});\n";
+  std::string script = std::string(kPrelude) + setup + "\n" + mark + mark;
+  for (const auto& phase : phases) script += phase.code + "\n" + mark;
+  return script + "return 'done';\n";
 }
 
 }  // namespace bench

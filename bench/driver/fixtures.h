@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -37,5 +38,18 @@ void tables(const fs::path& folder);
 std::string startupScript();  // the page clock (ms since the epoch) at the first reply
 std::string bridgeScript();   // µs per round trip: getSettings and playing, in a row and in flight
 std::string libraryScript();  // ms per "list" and per "save" of a big table
+
+// A script whose messages callgrind counts: after each phase the page posts a message that both
+// hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two
+// marks close the start-up with setup, and the mark alone; each later one closes a phase.
+struct Phase {
+  std::string figure;  // the row the count belongs to
+  std::string code;    // page script that posts `messages` messages
+  int messages;
+};
+std::string countedScript(const std::string& setup, const std::vector<Phase>& phases);
+
+// Page script that makes `big`, a table text of kBigTableBytes.
+std::string bigTable();
 
 }  // namespace bench

@@ -90,6 +90,9 @@ class Bench {
   Outcome selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out);
   enum class Controller { none, active, background };
   Figures idle(int side, Controller controller);
+  std::vector<double> callgrind(int side, const fs::path& resources, const std::string& script, const fs::path& out);
+  void instructions(const std::function<fs::path(int side)>& out, const std::string& setup,
+                    const std::vector<Phase>& phases);
   Figures input(int side);
   Figures phases(int side);
   double busy(pid_t pid, double seconds);
@@ -105,7 +108,7 @@ class Bench {
 Row& Bench::row(const std::string& figure, const std::string& unit) {
   for (auto& r : rows_)
     if (r.figure == figure) return r;
-  rows_.push_back({figure, unit, {}, {}});
+  rows_.push_back({figure, unit, {}, {}, {}, {}});
   return rows_.back();
 }
 
@@ -181,6 +184,63 @@ void Bench::startup() {
   });
 }
 
+// The UI process's counts from one callgrind run of the script, one per dump, in order.
+std::vector<double> Bench::callgrind(int side, const fs::path& resources, const std::string& script, const fs::path& out) {
+  const auto& program = programs_[side];
+  auto folder = sandbox_.root() / ("callgrind-" + program.name);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  fs::create_directories(out);
+  spit(folder / "script.js", script);
+  pid_t pid = start({"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=" + (folder / "out.%p").string(),
+                     "--dump-after=webkit_script_message_reply_return_error_message", program.path.string(),
+                     "--selftest", (folder / "script.js").string(), out.string()},
+                    sandbox_.environment(resources), folder / "log");
+  if (pid < 0 || !wait(pid, 900).ended || slurp(out / "result.txt") != "done\n") {
+    std::fprintf(stderr, "%s did not finish its run under callgrind; its log: %s\n", program.name.c_str(),
+                 (folder / "log").c_str());
+    return {};
+  }
+  std::vector<double> counts;
+  for (int n = 1;; ++n) {
+    auto dump = slurp(folder / ("out." + std::to_string(pid) + "." + std::to_string(n)));
+    auto at = dump.find("\nsummary: ");
+    if (at == std::string::npos) break;
+    counts.push_back(std::stod(dump.substr(at + 10)));
+  }
+  return counts;
+}
+
+// Instructions per message of the UI process, deterministic where wall clock is not: each
+// phase's count less the mark's own, over the phase's messages.
+void Bench::instructions(const std::function<fs::path(int side)>& out, const std::string& setup,
+                         const std::vector<Phase>& phases) {
+  std::fprintf(stderr, "instructions ");
+  auto script = countedScript(setup, phases);
+  for (int side : {0, 1}) {
+    auto counts = callgrind(side, plain_, script, out(side));
+    if (counts.size() < phases.size() + 2) continue;
+    for (size_t i = 0; i < phases.size(); ++i) {
+      auto& r = row(phases[i].figure, "");
+      (side ? r.baselineCount : r.tiltwickCount).push_back((counts[i + 2] - counts[1]) / phases[i].messages);
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
+}
+
+namespace {
+
+const char* const kGetSequential = "round trip getSettings, 20,000 one after another";
+const char* const kGetInFlight = "round trip getSettings, 1,000 in flight";
+const char* const kPlayingSequential = "round trip playing off, 20,000 one after another";
+const char* const kPlayingInFlight = "round trip playing off, 1,000 in flight";
+const char* const kList = "\"list\" of 1,000 tables of 20 KB";
+const char* const kSave = "\"save\" of a 5 MB table";
+
+}  // namespace
+
 void Bench::bridge() {
   std::fprintf(stderr, "round trips ");
   rounds(runs(5), [&](int side) -> Figures {
@@ -193,12 +253,23 @@ void Bench::bridge() {
     auto blocks = [&](const char* key, const char* figure) {
       if (r.contains(key)) f.emplace_back(figure, "µs", median(r[key].get<std::vector<double>>()));
     };
-    blocks("getSequential", "round trip getSettings, 20,000 one after another");
-    blocks("getInFlight", "round trip getSettings, 1,000 in flight");
-    blocks("playingSequential", "round trip playing off, 20,000 one after another");
-    blocks("playingInFlight", "round trip playing off, 1,000 in flight");
+    blocks("getSequential", kGetSequential);
+    blocks("getInFlight", kGetInFlight);
+    blocks("playingSequential", kPlayingSequential);
+    blocks("playingInFlight", kPlayingInFlight);
     return f;
   });
+  auto sequential = [](const char* body) { return std::string("for (let i = 0; i < 1000; i++) await post(") + body + ");"; };
+  auto inFlight = [](const char* body) {
+    return std::string("await Promise.all(Array.from({length: 1000}, () => post(") + body + ")));";
+  };
+  instructions([&](int side) { return sandbox_.root() / "bridge" / programs_[side].name; },
+               "const get = {op: 'getSettings'}, playing = {op: 'playing', on: false};\n"
+               "for (let i = 0; i < 200; i++) { await post(get); await post(playing); }",
+               {{kGetSequential, sequential("get"), 1000},
+                {kGetInFlight, inFlight("get"), 1000},
+                {kPlayingSequential, sequential("playing"), 1000},
+                {kPlayingInFlight, inFlight("playing"), 1000}});
 }
 
 void Bench::library() {
@@ -211,9 +282,14 @@ void Bench::library() {
     fs::remove(out / "Tables" / "Big.pinball", ec);
     if (!o.ok) return {};
     auto r = Json::parse(o.result);
-    return {{"\"list\" of 1,000 tables of 20 KB", "ms per call", median(r["list"].get<std::vector<double>>())},
-            {"\"save\" of a 5 MB table", "ms per call", median(r["save"].get<std::vector<double>>())}};
+    return {{kList, "ms per call", median(r["list"].get<std::vector<double>>())},
+            {kSave, "ms per call", median(r["save"].get<std::vector<double>>())}};
   });
+  const std::string save = "await post({op: 'save', name: 'Big', json: big, over: true});";
+  instructions([&](int side) { return sandbox_.root() / "library" / programs_[side].name; },
+               bigTable() + "await post({op: 'list'});\n" + save,
+               {{kList, "for (let i = 0; i < 2; i++) await post({op: 'list'});", 2},
+                {kSave, "for (let i = 0; i < 3; i++) " + save, 3}});
 }
 
 // Memory after load, and CPU over 10 s of idling after settling, of the program in its normal

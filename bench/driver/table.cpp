@@ -32,10 +32,10 @@ std::string spread(std::vector<double> v) {
   return number(*lo) + " / " + number(median(v)) + " / " + number(*hi);
 }
 
-std::string ratio(const Row& row) {
+std::string ratio(const std::vector<double>& tiltwick, const std::vector<double>& baseline) {
   std::vector<double> ratios;
-  for (size_t i = 0; i < std::min(row.tiltwick.size(), row.baseline.size()); ++i)
-    if (row.baseline[i] != 0) ratios.push_back(row.tiltwick[i] / row.baseline[i]);
+  for (size_t i = 0; i < std::min(tiltwick.size(), baseline.size()); ++i)
+    if (baseline[i] != 0) ratios.push_back(tiltwick[i] / baseline[i]);
   double r = median(ratios);
   if (!std::isfinite(r)) return "—";
   char buf[32];
@@ -50,6 +50,13 @@ size_t width(const std::string& s) {
 
 std::string pad(const std::string& s, size_t w) { return s + std::string(w > width(s) ? w - width(s) : 0, ' '); }
 
+// Thousands of instructions, one program's count over the other's.
+std::string counts(const Row& row) {
+  if (row.tiltwickCount.empty() && row.baselineCount.empty()) return "";
+  auto k = [](const std::vector<double>& v) { return v.empty() ? std::string("—") : number(median(v) / 1000); };
+  return k(row.tiltwickCount) + " / " + k(row.baselineCount);
+}
+
 }  // namespace
 
 double median(std::vector<double> v) {
@@ -61,22 +68,23 @@ double median(std::vector<double> v) {
 }
 
 void print(const std::string& title, const std::vector<Row>& rows) {
-  std::vector<std::vector<std::string>> cells{{"figure", "Tiltwick (min / median / max)", "baseline (min / median / max)", "ratio"}};
+  std::vector<std::vector<std::string>> cells{{"figure", "Tiltwick (min / median / max)", "baseline (min / median / max)",
+                                               "ratio", "k instructions per message (Tiltwick / baseline)", "ratio"}};
   for (const auto& row : rows) {
-    cells.push_back({row.figure + ", " + row.unit, spread(row.tiltwick), spread(row.baseline), ratio(row)});
+    bool counted = !row.tiltwickCount.empty() || !row.baselineCount.empty();
+    cells.push_back({row.figure + ", " + row.unit, spread(row.tiltwick), spread(row.baseline),
+                     ratio(row.tiltwick, row.baseline), counts(row),
+                     counted ? ratio(row.tiltwickCount, row.baselineCount) : ""});
   }
-  std::vector<size_t> widths(4, 0);
+  std::vector<size_t> widths(cells[0].size(), 0);
   for (const auto& line : cells)
-    for (size_t i = 0; i < 4; ++i) widths[i] = std::max(widths[i], width(line[i]));
+    for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], width(line[i]));
   std::printf("\n%s\n\n", title.c_str());
   for (size_t n = 0; n < cells.size(); ++n) {
-    const auto& line = cells[n];
-    std::printf("%s  %s  %s  %s\n", pad(line[0], widths[0]).c_str(), pad(line[1], widths[1]).c_str(),
-                pad(line[2], widths[2]).c_str(), line[3].c_str());
-    if (n == 0) {
-      size_t total = widths[0] + widths[1] + widths[2] + 6 + 5;
-      std::printf("%s\n", std::string(total, '-').c_str());
-    }
+    std::string text;
+    for (size_t i = 0; i < cells[n].size(); ++i) text += (i ? "  " : "") + pad(cells[n][i], widths[i]);
+    std::printf("%s\n", text.substr(0, text.find_last_not_of(' ') + 1).c_str());
+    if (n == 0) std::printf("%s\n", std::string(width(text), '-').c_str());
   }
   std::fflush(stdout);
 }

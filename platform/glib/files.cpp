@@ -143,7 +143,7 @@ Result<std::string> LocalFiles::read(const fs::path& file) {
   return text;
 }
 
-Result<void> LocalFiles::write(const fs::path& file, const std::string& text) {
+Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
   Own<GError> error;
   if (!g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()),
                                 G_FILE_SET_CONTENTS_CONSISTENT, 0666, out(error)))

@@ -17,7 +17,7 @@ class LocalFiles : public Files {
   Result<void> trash(const std::filesystem::path& location) override;
   Result<void> remove(const std::filesystem::path& location) override;
   Result<std::string> read(const std::filesystem::path& file) override;
-  Result<void> write(const std::filesystem::path& file, const std::string& text) override;
+  Result<void> write(const std::filesystem::path& file, std::string_view text) override;
 };
 
 }  // namespace tw::glib

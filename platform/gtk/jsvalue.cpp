@@ -22,28 +22,31 @@ Value number(double d) {
   return d;
 }
 
-std::string bytes(JSCValue* js) {
-  auto bytes = own(jsc_value_to_string_as_bytes(js));
+Text bytes(JSCValue* js) {
+  std::shared_ptr<GBytes> kept = own(jsc_value_to_string_as_bytes(js));
+  if (!kept) return {};
   gsize size = 0;
-  auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-  return std::string(data ? data : "", size);
-}
-
-// How many UTF-16 units the UTF-8 text takes.
-double units(const std::string& text) {
-  double n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xF0 ? 2 : 1) : 0;
-  return n;
+  auto* data = static_cast<const char*>(g_bytes_get_data(kept.get(), &size));
+  return Text(std::string_view(data ? data : "", size), std::move(kept));
 }
 
 // JavaScriptCore ends its UTF-8 at the first lone surrogate and drops the rest of the text; the
 // web's own rule for such text (USVString) makes each one U+FFFD and keeps everything else.
-std::string string(JSCValue* js) {
-  auto text = bytes(js);
-  auto length = own(jsc_value_object_get_property(js, "length"));
-  if (units(text) == jsc_value_to_double(length.get())) return text;
+// toWellFormed does that, and gives a text without surrogates back as it is, at once for text
+// kept as Latin-1.
+Text text(JSCValue* js) {
   auto whole = own(jsc_value_object_invoke_method(js, "toWellFormed", G_TYPE_NONE));
-  return whole && jsc_value_is_string(whole.get()) ? bytes(whole.get()) : text;
+  return bytes(whole && jsc_value_is_string(whole.get()) ? whole.get() : js);
+}
+
+// A short string the cheapest way there is: JSON holds every lone surrogate as an escape, so
+// JSON without one is the whole string between its quotes.
+std::string name(JSCValue* js) {
+  auto json = own(jsc_value_to_json(js, 0));
+  std::string_view quoted(json ? json.get() : "");
+  if (quoted.size() >= 2 && quoted.find('\\') == std::string_view::npos)
+    return std::string(quoted.substr(1, quoted.size() - 2));
+  return text(js).str();
 }
 
 Result<Value> convert(JSCValue* js, int depth, std::size_t& left);
@@ -80,13 +83,38 @@ Result<Value> convert(JSCValue* js, int depth, std::size_t& left) {
   --left;
   if (jsc_value_is_boolean(js)) return Value(static_cast<bool>(jsc_value_to_boolean(js)));
   if (jsc_value_is_number(js)) return number(jsc_value_to_double(js));
-  if (jsc_value_is_string(js)) return Value(string(js));
+  if (jsc_value_is_string(js)) return Value(text(js).str());
   if (jsc_value_is_array(js)) return array(js, depth, left);
   if (jsc_value_is_object(js)) return object(js, depth, left);
   return Value(nullptr);  // undefined and null
 }
 
 }  // namespace
+
+bool JSMessage::dictionary() const { return jsc_value_is_object(body_) && !jsc_value_is_array(body_); }
+
+JSCValue* JSMessage::entry(std::string_view key) const {
+  if (entry_ && key == key_) return entry_.get();
+  key_ = key;
+  entry_ = own(jsc_value_object_get_property(body_, key_.c_str()));
+  return entry_.get();
+}
+
+Message::Kind JSMessage::kind(std::string_view key) const {
+  auto* v = entry(key);
+  if (jsc_value_is_string(v)) return Kind::string;
+  if (jsc_value_is_boolean(v)) return Kind::boolean;
+  if (jsc_value_is_number(v)) return Kind::number;
+  return Kind::none;
+}
+
+std::string JSMessage::string(std::string_view key) const { return name(entry(key)); }
+
+Text JSMessage::text(std::string_view key) const { return tw::gtk::text(entry(key)); }
+
+bool JSMessage::boolean(std::string_view key) const { return jsc_value_to_boolean(entry(key)); }
+
+double JSMessage::number(std::string_view key) const { return jsc_value_to_double(entry(key)); }
 
 Result<Value> fromJS(JSCValue* js) {
   std::size_t left = kValues;

@@ -60,8 +60,7 @@ struct WebView::Hooks {
   static gboolean message(WebKitUserContentManager*, JSCValue* js, WebKitScriptMessageReply* reply,
                           gpointer self) {
     auto* web = static_cast<WebView*>(self);
-    auto body = fromJS(js);
-    web->events_.message(body ? *body : Value(), Reply(Answer(reply, jsc_value_get_context(js))));
+    web->events_.message(JSMessage(js), Reply(Answer(reply, jsc_value_get_context(js))));
     return TRUE;
   }
 

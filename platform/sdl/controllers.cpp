@@ -11,9 +11,9 @@ namespace {
 
 // Milliseconds between pumps. Every wake-up of the main loop costs tens of microseconds, so
 // only input that reaches the page gets the fast pace.
-constexpr guint kInput = 1;         // a controller and the window active: within a millisecond
-constexpr guint kBackground = 250;  // a controller, the window inactive: to notice it activate
-constexpr guint kIdle = 1000;       // no controller: hot-plugging only
+constexpr int kInput = 1;         // a controller and the window active: within a millisecond
+constexpr int kBackground = 250;  // a controller, the window inactive: to notice it activate
+constexpr int kIdle = 1000;       // no controller: hot-plugging only
 
 constexpr int kElements = int(Element::rightThumbstickY) + 1;
 
@@ -74,11 +74,11 @@ class Input : public Button, public Axis {
 // A controller SDL knows. Only those SDL has a game-controller mapping for offer the profile.
 class Gamepad : public Controller, public Profile {
  public:
-  Gamepad(SDL_JoystickID id, SDL_GameController* controller)
+  Gamepad(Queue& main, SDL_JoystickID id, SDL_GameController* controller)
       : id(id), mapped_(controller != nullptr), controller_(controller) {
     if (!controller_) return;
     if (SDL_GameControllerHasRumble(controller_)) {
-      motors_ = std::make_shared<Motors>(controller_);
+      motors_ = std::make_shared<Motors>(main, controller_);
       rumbler_ = std::make_unique<Rumbler>(motors_);
     }
     for (int e = 0; e < kElements; ++e) present_[e] = has(Element(e));
@@ -87,7 +87,7 @@ class Gamepad : public Controller, public Profile {
 
   const SDL_JoystickID id;
 
-  // Fixed from the start, since the rumble queue may ask at any time.
+  // Fixed from the start.
   tw::Profile* extended() override { return mapped_ ? this : nullptr; }
   tw::Haptics* haptics() override { return rumbler_.get(); }
 
@@ -107,9 +107,13 @@ class Gamepad : public Controller, public Profile {
     update();
   }
 
+  // Whether SDL still has the controller: once it is removed, what SDL reports of it (the
+  // centring of everything held) is no input of the player's.
+  bool attached() const { return controller_ && SDL_GameControllerGetAttached(controller_); }
+
   // Takes SDL's current state, telling the callbacks what changed.
   void sync() {
-    if (!controller_) return;
+    if (!attached()) return;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
       buttons_[b] = SDL_GameControllerGetButton(controller_, SDL_GameControllerButton(b));
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
@@ -128,6 +132,7 @@ class Gamepad : public Controller, public Profile {
     const auto& from = kSources[int(e)];
     if (from.button) return buttons_[from.index] ? 1.0f : 0.0f;
     float v = from.sign * std::clamp(axes_[from.index] / 32767.0f, -1.0f, 1.0f);
+    if (v == 0) return 0.0f;  // a centred axis turned upwards is still 0, never -0
     return from.half ? std::max(0.0f, v) : v;
   }
 
@@ -153,25 +158,22 @@ class Gamepad : public Controller, public Profile {
   std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> axes_{};
 };
 
-std::unique_ptr<Gamepads> Gamepads::start() {
+std::unique_ptr<Gamepads> Gamepads::start(Queue& main) {
   // GLib keeps SIGINT and SIGTERM; SDL owns no window, so no window focus can gate its input.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-  return std::unique_ptr<Gamepads>(new Gamepads());
+  return std::unique_ptr<Gamepads>(new Gamepads(main));
 }
 
-Gamepads::Gamepads() {
+Gamepads::Gamepads(Queue& main) : main_(main), self_(std::make_shared<Gamepads*>(this)) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) add(i);
-  publish();
   schedule();
 }
 
 Gamepads::~Gamepads() {
-  if (timer_) g_source_remove(timer_);
   for (auto& pad : pads_) pad->detach();
   pads_.clear();
-  list_.store(nullptr);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -180,10 +182,7 @@ void Gamepads::activeWhen(std::function<bool()> active) {
   schedule();
 }
 
-std::vector<Pad> Gamepads::connected() {
-  auto list = list_.load();
-  return list ? *list : std::vector<Pad>{};
-}
+std::vector<Pad> Gamepads::connected() { return {pads_.begin(), pads_.end()}; }
 
 void Gamepads::onConnect(std::function<void(Pad)> fn) { connects_ = std::move(fn); }
 void Gamepads::onDisconnect(std::function<void(Pad)> fn) { disconnects_ = std::move(fn); }
@@ -217,10 +216,12 @@ void Gamepads::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (auto pad = find(e.cbutton.which)) pad->buttonChanged(e.cbutton.button, e.cbutton.state);
+      if (auto pad = find(e.cbutton.which); pad && pad->attached())
+        pad->buttonChanged(e.cbutton.button, e.cbutton.state);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (auto pad = find(e.caxis.which)) pad->axisChanged(e.caxis.axis, e.caxis.value);
+      if (auto pad = find(e.caxis.which); pad && pad->attached())
+        pad->axisChanged(e.caxis.axis, e.caxis.value);
       break;
   }
 }
@@ -230,9 +231,8 @@ void Gamepads::add(int index) {
   if (id < 0 || find(id)) return;
   SDL_GameController* controller =
       SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
-  auto pad = std::make_shared<Gamepad>(id, controller);
+  auto pad = std::make_shared<Gamepad>(main_, id, controller);
   pads_.push_back(pad);
-  publish();
   if (connects_) connects_(pad);
 }
 
@@ -241,7 +241,6 @@ void Gamepads::remove(SDL_JoystickID id) {
   if (!pad) return;
   pad->detach();
   std::erase(pads_, pad);
-  publish();
   if (disconnects_) disconnects_(pad);
 }
 
@@ -251,21 +250,19 @@ std::shared_ptr<Gamepad> Gamepads::find(SDL_JoystickID id) const {
   return nullptr;
 }
 
-void Gamepads::publish() {
-  list_.store(std::make_shared<const std::vector<Pad>>(pads_.begin(), pads_.end()));
-}
-
 void Gamepads::schedule() {
   bool attached = std::any_of(pads_.begin(), pads_.end(),
                               [](const auto& p) { return p->extended() != nullptr; });
-  guint interval = !attached ? kIdle : wasActive_ ? kInput : kBackground;
-  if (timer_ && interval == interval_) return;
-  if (timer_) g_source_remove(timer_);
+  int interval = !attached ? kIdle : wasActive_ ? kInput : kBackground;
+  if (armed_ && interval == interval_) return;
+  armed_ = true;
   interval_ = interval;
-  timer_ = g_timeout_add(interval, +[](gpointer self) -> gboolean {
-    static_cast<Gamepads*>(self)->pump();
-    return G_SOURCE_CONTINUE;  // unless pump replaced this timer, which removed it
-  }, this);
+  main_.after(interval / 1000.0, [self = std::weak_ptr(self_), due = ++due_] {
+    auto pads = self.lock();
+    if (!pads || (*pads)->due_ != due) return;  // replaced by a pump at another pace
+    (*pads)->armed_ = false;
+    (*pads)->pump();
+  });
 }
 
 }  // namespace tw::sdl

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <SDL.h>
-#include <glib.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/controllers.h"
+#include "platform/queue.h"
 
 namespace tw::sdl {
 
@@ -18,8 +17,9 @@ class Gamepad;
 // attached and the window is active, rarely otherwise.
 class Gamepads : public tw::Controllers {
  public:
-  // Starts SDL's controller subsystem alone; null when it cannot start.
-  static std::unique_ptr<Gamepads> start();
+  // Starts SDL's controller subsystem alone, pumped through the main queue; null when it
+  // cannot start.
+  static std::unique_ptr<Gamepads> start(Queue& main);
   ~Gamepads() override;
 
   // Input reaches the program only while this says its window is active; until then it does not.
@@ -30,24 +30,25 @@ class Gamepads : public tw::Controllers {
   void onDisconnect(std::function<void(Pad)> fn) override;
 
  private:
-  Gamepads();
+  explicit Gamepads(Queue& main);
   // Pumps SDL once: follows connections, and forwards input while the window is active.
   void pump();
   void add(int index);
   void remove(SDL_JoystickID id);
   void handle(const SDL_Event& event);
   std::shared_ptr<Gamepad> find(SDL_JoystickID id) const;
-  void publish();
+  // Keeps a pump due at the pace the controllers and the window ask for.
   void schedule();
 
   std::function<bool()> active_ = [] { return false; };
   bool wasActive_ = false;
   std::vector<std::shared_ptr<Gamepad>> pads_;
-  // What connected() hands out, replaced whole so the rumble queue may read it any time.
-  std::atomic<std::shared_ptr<const std::vector<Pad>>> list_;
   std::function<void(Pad)> connects_, disconnects_;
-  guint timer_ = 0;
-  guint interval_ = 0;
+  Queue& main_;
+  std::shared_ptr<Gamepads*> self_;  // held weakly by the pumps queued, so none outlives this
+  unsigned due_ = 0;                 // the one queued pump that still counts
+  bool armed_ = false;
+  int interval_ = 0;
 };
 
 }  // namespace tw::sdl

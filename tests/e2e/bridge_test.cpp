@@ -24,30 +24,21 @@ TEST(Bridge, MalformedMessagesAreRejected) {
   EXPECT_EQ(o.result, expected + "\n");
 }
 
-TEST(Bridge, DeepAndCyclicBodiesGetOneReplyEach) {
+// Only "op" and the command's own entries are read: a body that is cyclic, deeply nested or
+// shares its objects over and over (2^40 values when walked) is served at once.
+TEST(Bridge, OnlyTheEntriesACommandReadsAreLookedAt) {
   Sandbox s;
   s.page("index.html", readyPage());
   auto o = s.selftest(std::string(kPoster) + R"(
-    const cyclic = {op: 'x'}; cyclic.self = cyclic;
+    const cyclic = {op: 'getSettings'}; cyclic.self = cyclic;
     let deep = {}; for (let i = 0; i < 5000; i++) deep = {d: deep};
-    deep.op = 'x';
-    const replies = await Promise.all([post(cyclic), post(deep)]);
-    return replies.join('|');
-  )");
-  EXPECT_EQ(o.result, "error bad message|error bad message\n");
-}
-
-// A body whose objects are shared over and over stands for far more values than the page holds;
-// it is refused within seconds. A large array that is really there is served.
-TEST(Bridge, BodiesThatExpandBeyondBoundsAreRefused) {
-  Sandbox s;
-  s.page("index.html", readyPage());
-  auto o = s.selftest(std::string(kPoster) + R"(
+    deep.op = 'getSettings';
     let shared = {}; for (let i = 0; i < 40; i++) shared = {a: shared, b: [shared, shared]};
-    const bodies = [{op: 'getSettings', x: shared}, {op: 'getSettings', x: new Array(100000).fill(1.5)}];
+    const bodies = [cyclic, deep, {op: 'getSettings', x: shared}, {op: 'playing', on: true, x: shared},
+                    {op: cyclic}];
     return (await Promise.all(bodies.map(post))).join('|');
   )", 30);
-  EXPECT_EQ(o.result, "error bad message|value \"{}\"\n");
+  EXPECT_EQ(o.result, R"(value "{}"|value "{}"|value "{}"|value true|error bad message)" "\n");
 }
 
 // A lone surrogate is no character UTF-8 can hold: it becomes U+FFFD, and the text after it stays.
@@ -59,10 +50,17 @@ TEST(Bridge, LoneSurrogatesBecomeReplacementCharacters) {
     await post({op: 'setSettings', json: '\ud800x\udc00y'});
     const saved = await post({op: 'save', name: 'n\udfff', json: 'j\ud800k'});
     const listed = await post({op: 'list'});
+    // Long texts take another road: both kinds JavaScriptCore keeps them in.
+    await post({op: 'save', name: 'long', json: 'é🎱'.repeat(600) + '\udc00' + 'z'.repeat(600)});
+    await post({op: 'save', name: 'plain', json: 'a'.repeat(3000)});
     return [await post({op: 'getSettings'}), saved.file, listed[0].file, listed[0].json].join('|');
   )");
   EXPECT_EQ(o.result, "\uFFFDx\uFFFDy|n\uFFFD.pinball|n\uFFFD.pinball|j\uFFFDk\n");
   EXPECT_EQ(slurp(s.out() / "settings.json"), "\uFFFDx\uFFFDy");
+  std::string twice;
+  for (int i = 0; i < 600; ++i) twice += "é🎱";
+  EXPECT_EQ(slurp(s.out() / "Tables" / "long.pinball"), twice + "\uFFFD" + std::string(600, 'z'));
+  EXPECT_EQ(slurp(s.out() / "Tables" / "plain.pinball"), std::string(3000, 'a'));
 }
 
 TEST(Bridge, PostingWorksBeforeReadiness) {

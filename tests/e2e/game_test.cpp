@@ -299,13 +299,15 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     const blurPaused = app.paused && visible('paused') && app.game.ticks === ticks;
     document.getElementById('resume').click();
     const resumed = !app.paused && await until(() => app.game.ticks > ticks + 10, 3000);
-    // Every ball is launched hard and left to drain.
+    // Every ball is launched hard and left to drain; a saved one is launched again.
+    const waiting = () => app.game.over || (app.game.state === 'play' && !app.game.launched);
     while (!app.game.over) {
+      await until(waiting, 30000);
+      if (app.game.over) break;
       send('keydown', 'Space', ' ');
       await pulled();
       send('keyup', 'Space', ' ');
-      await until(() => app.game.over || app.game.state !== 'play', 30000);
-      await until(() => app.game.over || app.game.state === 'play', 8000);
+      await until(() => app.game.over || app.game.launched, 3000);
     }
     measuring = false;
     gaps.sort((a, b) => a - b);

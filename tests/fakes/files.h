@@ -30,7 +30,7 @@ struct Files : glib::LocalFiles {
     if (failing.contains("trash")) return Failure("Trashing is not supported on this file system");
     return LocalFiles::trash(location);
   }
-  Result<void> write(const std::filesystem::path& file, const std::string& text) override {
+  Result<void> write(const std::filesystem::path& file, std::string_view text) override {
     if (failing.contains("write")) return Failure("disk full");
     return LocalFiles::write(file, text);
   }

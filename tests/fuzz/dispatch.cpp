@@ -1,6 +1,7 @@
 // Any JSON value as a bridge message, in normal and in self-test mode: exactly one reply, a value
 // or an error text, and nothing written outside the fuzzer's own folder.
 
+#include "fakes/message.h"
 #include "fakes/disk.h"
 #include "fakes/haptics.h"
 #include "fakes/platform.h"
@@ -61,7 +62,7 @@ struct Confined : tw::fake::Files {
     if (!inside(root, file)) return outside(file);
     return Files::read(file);
   }
-  Result<void> write(const fs::path& file, const std::string& text) override {
+  Result<void> write(const fs::path& file, std::string_view text) override {
     mine(file);
     return Files::write(file, text);
   }
@@ -144,7 +145,7 @@ void dispatch(Sandbox& box, const Value& body, std::vector<std::string> args, Se
       if (r) require(!r->is_null() && !r->is_discarded(), "a value reply holds a value", shown(body));
       else require(!r.error().empty(), "an error reply holds a text", shown(body));
     });
-    app->message(body, std::move(reply));
+    app->message(tw::fake::Message(body), std::move(reply));
   }
   settle(box, box.platform.web(), setting.snapshotsWork);
   require(replies == 1, "exactly one reply", std::to_string(replies) + " for " + shown(body));

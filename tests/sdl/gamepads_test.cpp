@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 #include "platform/glib/queue.h"
 #include "platform/sdl/controllers.h"
-#include "platform/worker.h"
 
 namespace tw {
 namespace {
@@ -43,6 +43,7 @@ struct VirtualPad {
     gint64 at;
   };
   std::vector<Motors> rumbles;
+  bool refuse = false;  // the device turns every rumble down
   SDL_Joystick* joystick = nullptr;
 
   explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
@@ -56,7 +57,9 @@ struct VirtualPad {
     desc.name = "Virtual pad";
     desc.userdata = this;
     desc.Rumble = +[](void* self, Uint16 low, Uint16 high) -> int {
-      static_cast<VirtualPad*>(self)->rumbles.push_back({low, high, g_get_monotonic_time()});
+      auto* pad = static_cast<VirtualPad*>(self);
+      if (pad->refuse) return SDL_SetError("the pad turned it down");
+      pad->rumbles.push_back({low, high, g_get_monotonic_time()});
       return 0;
     };
     joystick = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
@@ -84,14 +87,19 @@ struct VirtualPad {
 struct Backend : ::testing::Test {
   fake::Platform p;
   glib::MainQueue main;
-  Worker rumbleQueue{"rumble"};
-  std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start();
+  MainSerial rumbleQueue{main};
+  std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start(main);
   std::unique_ptr<App> app;
   bool active = true;
 
   void SetUp() override {
     ASSERT_TRUE(pads) << SDL_GetError();
     pads->activeWhen([this] { return active; });
+  }
+  // Work still queued on the main loop refers to this test's objects: it runs now, not in the next test.
+  void TearDown() override {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
   }
   void launch() {
     Ports ports{p.toolkit,    main,     p.shell,       p.defaults, p.files,
@@ -123,6 +131,8 @@ TEST_F(Backend, AControllerPluggedInWhileRunningDrivesThePage) {
   EXPECT_TRUE(sends("KR.pad('lx',0.50001526)"));
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
   EXPECT_TRUE(sends("KR.pad('ly',-1.0)")) << "y points up";
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_TRUE(sends("KR.pad('ly',0.0)")) << "centred is 0, not -0";
   pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
   EXPECT_TRUE(sends("KR.pad('rt',1.0)"));
   pad.button(SDL_CONTROLLER_BUTTON_START, true);
@@ -161,14 +171,32 @@ TEST_F(Backend, LeavingSendsPadGone) {
   EXPECT_TRUE(pads->connected().empty());
 }
 
+TEST_F(Backend, APadPulledOutWhileHeldSendsNoRelease) {
+  launch();
+  auto pad = std::make_unique<VirtualPad>();
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  pad->button(SDL_CONTROLLER_BUTTON_A, true);
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
+  ASSERT_TRUE(sends("KR.pad('a',1.0)"));
+  ASSERT_TRUE(sends("KR.pad('ly',-1.0)"));
+  pad.reset();  // SDL centres what was held before it says the pad is gone
+  ASSERT_TRUE(sends("KR.padGone()"));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',0.0)"), 0);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('ly',0.0)"), 0);
+}
+
 TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // keeps the virtual pad across the restart
   auto pad = std::make_unique<VirtualPad>();
-  pads = sdl::Gamepads::start();
+  pads = sdl::Gamepads::start(main);
   pads->activeWhen([] { return true; });
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
   EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
+  app->finished();
+  p.web().finish(Value(true));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 2)
+      << "told again once the page is ready";
   pad->button(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(sends("KR.pad('b',1.0)"));
   app.reset();
@@ -209,7 +237,7 @@ TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   VirtualPad pad;
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
-  app->message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}, replies.make());
+  app->message(tw::fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}), replies.make());
   ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
   EXPECT_EQ(replies.got[0], Value("ok"));
   ASSERT_TRUE(spin([&] { return !pad.rumbles.empty() && pad.rumbles.back().low == 0; }));
@@ -220,6 +248,21 @@ TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   EXPECT_EQ(off.high, 0);
   EXPECT_GE(off.at - on.at, 115'000);
   EXPECT_LE(off.at - on.at, 1'000'000);
+}
+
+TEST_F(Backend, ARumbleThePadRefusesIsReportedAsNo) {
+  launch();
+  VirtualPad pad;
+  pad.refuse = true;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  fake::Replies replies;
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 1}, {"ms", 50}}), replies.make());
+  ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
+  EXPECT_EQ(replies.got[0], Value("no"));
+  pad.refuse = false;
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0}, {"ms", 50}}), replies.make());
+  ASSERT_TRUE(spin([&] { return replies.got.size() == 2; }));
+  EXPECT_EQ(replies.got[1], Value("ok")) << "the next request tries again";
 }
 
 TEST_F(Backend, OverlappingVibrationsPlayAtTheStrongestUntilEachEnds) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bridge/args.h"
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 Result<Value> post(App& app, const Value& body) {
   fake::Replies replies;
-  app.message(body, replies.make());
+  app.message(fake::Message(body), replies.make());
   EXPECT_EQ(replies.got.size(), 1u) << body.dump();
   return replies.got.empty() ? Failure("no reply") : replies.got[0];
 }
@@ -42,8 +43,8 @@ TEST(Dispatch, UnknownOpsGoToTheTestOperationsInSelfTestMode) {
 }
 
 TEST(Args, TakeTheValueOnlyWhenItHasTheKind) {
-  Value msg = {{"s", "text"}, {"b", true}, {"n", 2.5}, {"i", 3}, {"z", nullptr},
-               {"sb", "true"}, {"sn", "80"}, {"nb", 1}, {"bn", false}, {"nan", NAN}};
+  fake::Message msg({{"s", "text"}, {"b", true}, {"n", 2.5}, {"i", 3}, {"z", nullptr},
+                     {"sb", "true"}, {"sn", "80"}, {"nb", 1}, {"bn", false}, {"nan", NAN}});
   EXPECT_EQ(arg<std::string>(msg, "s"), "text");
   EXPECT_EQ(arg<bool>(msg, "b"), true);
   EXPECT_EQ(arg<double>(msg, "n"), 2.5);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "fakes/message.h"
 #include "fakes/disk.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
@@ -20,7 +21,7 @@ struct Library : ::testing::Test {
 
   Result<Value> post(const Value& msg) {
     fake::Replies replies;
-    app->message(msg, replies.make());
+    app->message(tw::fake::Message(msg), replies.make());
     EXPECT_EQ(replies.got.size(), 1u);
     return replies.got.at(0);
   }
@@ -143,7 +144,7 @@ TEST(LibrarySelfTest, RemoveDeletesOutright) {
   auto app = p.launched({"--selftest", "s.js", "out"});
   spit(p.temp.path / "out/Tables/T.pinball", "{}");
   fake::Replies replies;
-  app->message({{"op", "remove"}, {"file", "T"}}, replies.make());
+  app->message(tw::fake::Message({{"op", "remove"}, {"file", "T"}}), replies.make());
   EXPECT_EQ(replies.got.at(0), Value(true));
   EXPECT_FALSE(fs::exists(p.temp.path / "out/Tables/T.pinball"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fakes/message.h"
 #include "fakes/disk.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
@@ -15,7 +16,7 @@ struct Ops : ::testing::Test {
   fake::Replies replies;
   fs::path out = p.temp.path / "out";
 
-  void post(const Value& msg) { app->message(msg, replies.make()); }
+  void post(const Value& msg) { app->message(tw::fake::Message(msg), replies.make()); }
   fake::Window& window() { return *p.toolkit.last; }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 
@@ -10,7 +11,7 @@ using Modes = std::vector<int>;
 
 Result<Value> post(App& app, const Value& body) {
   fake::Replies replies;
-  app.message(body, replies.make());
+  app.message(tw::fake::Message(body), replies.make());
   EXPECT_EQ(replies.got.size(), 1u) << body.dump();
   return replies.got.empty() ? Failure("no reply") : replies.got[0];
 }
@@ -119,7 +120,7 @@ TEST(Quit, RepliesFirstThenTerminatesInNormalModeOnly) {
     fake::Platform p;
     auto app = selftest ? p.launched({"--selftest", "s.js", "out"}) : p.launched();
     int terminationsAtReply = -1;
-    app->message({{"op", "quit"}}, Reply([&](Result<Value> r) {
+    app->message(tw::fake::Message(Value{{"op", "quit"}}), Reply([&](Result<Value> r) {
                    EXPECT_EQ(r, Value(true));
                    terminationsAtReply = p.shell.terminations;
                  }));

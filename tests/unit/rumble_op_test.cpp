@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "fakes/message.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 
@@ -20,7 +21,7 @@ struct RumbleOp : ::testing::Test {
   }
   Result<Value> post(const Value& body) {
     fake::Replies replies;
-    app->message(body, replies.make());
+    app->message(tw::fake::Message(body), replies.make());
     EXPECT_TRUE(replies.got.empty()) << "the reply comes later";
     p.settle();
     EXPECT_EQ(replies.got.size(), 1u);
@@ -58,7 +59,7 @@ TEST_F(RumbleOp, RequestsAreAnsweredInOrder) {
   haptics.unmakeable = {Locality::rightHandle};
   std::vector<Value> said;
   for (const char* side : {"left", "right", "left"})
-    app->message({{"op", "rumble"}, {side, 1}},
+    app->message(tw::fake::Message({{"op", "rumble"}, {side, 1}}),
                  Reply([&](Result<Value> r) { said.push_back(r.value_or("error")); }));
   p.settle();
   EXPECT_EQ(said, (std::vector<Value>{"ok", "no", "ok"}));

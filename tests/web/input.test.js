@@ -51,7 +51,7 @@ test("held input lasts through a pause; presses made while paused do not count",
   assert.deepEqual(input.tick(1 / 120), { left: false, right: false, pull: 0 });
 });
 
-test("controller buttons bind like keys: taken from other actions, B and unknown names refused", () => {
+test("controller buttons bind like keys: taken from other actions, unknown names refused", () => {
   const s = TW.settings.defaults();
   TW.settings.bind(s, "plunger", "lb", "pads");
   assert.deepEqual(s.pads.left, ["lt"]);
@@ -62,6 +62,6 @@ test("controller buttons bind like keys: taken from other actions, B and unknown
   TW.settings.unbind(s, "plunger", "lb", "pads");
   TW.settings.unbind(s, "plunger", "x", "pads");
   assert.deepEqual(s.pads.plunger, [], "buttons may all go: the keys remain");
-  const read = TW.settings.parse(JSON.stringify({ pads: { left: ["x", "x"], right: ["b"], pause: "start", menu: [] } }));
+  const read = TW.settings.parse(JSON.stringify({ pads: { left: ["x", "x"], right: ["ly"], pause: "start", menu: [] } }));
   assert.deepEqual(read.pads, { ...TW.settings.PADS, left: ["x"], menu: [] });
 });

@@ -4,8 +4,8 @@
 (function (TW) {
   const $ = id => document.getElementById(id);
   const TICK = TW.physics.TICK;
-  const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", pause: "Pause",
-                         menu: "Menu", full: "Full screen" };
+  const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", nudgeLeft: "Nudge left",
+                         nudgeRight: "Nudge right", nudgeUp: "Nudge up", pause: "Pause", menu: "Pause menu", full: "Full screen" };
 
   const state = {
     settings: TW.settings.defaults(),
@@ -438,19 +438,49 @@
       }
       case "target": renderer.flash("target", e.index); break;
       case "lane": renderer.flash("lane", e.index); break;
-      case "drain":
-        rumble(0.8, 0.8, 300);
-        banner(g.ball < t.balls ? "Ball lost" : "Last ball lost");
-        break;
-      case "ball":
-        state.prev = null;
-        banner(`Ball ${e.ball}`);
-        break;
-      case "stuck": state.prev = null; banner("The ball was stuck: here it is again"); break;
-      case "multiplier": banner(`Multiplier ×${e.multiplier}`); break;
-      case "bank": banner(`Bank complete +${e.points.toLocaleString("en")}`); break;
-      case "over": gameOver(); break;
+      case "saucer": renderer.flash("saucer", e.index); break;
+      case "path": renderer.flash("path", e.index); break;
+      case "drain": rumble(0.8, 0.8, 300); break;
+      case "kickback": rumble(0.9, 0.9, 120); banner("Kickback!"); break;
+      case "nudge": rumble(0.5, 0.5, 80); break;
+      default: {
+        const text = says(e, g);
+        if (text) banner(text, e.type === "over" ? 1.6 : 2.2);
+      }
     }
+    if (e.type === "ball" || e.type === "stuck" || e.type === "saved") state.prev = null;
+    if (e.type === "over") gameOver();
+  }
+
+  const points = n => n.toLocaleString("en");
+  // The banner's words for what the rules report.
+  function says(e, g) {
+    switch (e.type) {
+      case "ball": return e.again ? "Shoot again" : `Ball ${e.ball}`;
+      case "stuck": return "The ball was stuck: here it is again";
+      case "saved": return "Ball saved";
+      case "multiplier": return `Bonus multiplier ×${e.multiplier}`;
+      case "bank": return `Bank complete +${points(e.points)}`;
+      case "skill": return `Skill shot +${points(e.points)}`;
+      case "combo": return `Combo ×${e.count}`;
+      case "jackpot": return `Jackpot +${points(e.points)}`;
+      case "lockLit": return "Lock is lit";
+      case "lock": return e.locks < e.of ? `Ball ${e.locks} locked` : "";
+      case "multiball": return `Multiball!\n${e.balls} balls`;
+      case "single": return "Multiball over";
+      case "extraLit": return "Extra ball is lit";
+      case "extraBall": return "Extra ball!";
+      case "warning": return e.count < e.of ? "Warning" : "Danger";
+      case "tilt": return "TILT";
+      case "mode": return `${e.name}!`;
+      case "modeDone": return `${e.name} complete\n+${points(e.points)}`;
+      case "modeOver": return `${e.name} is over`;
+      case "kickbackLit": return "Kickback lit";
+      case "outlane": return e.kickback ? "" : "Outlane";
+      case "bonus": return g.ball < g.table.balls || g.extra ? "Ball lost" : "Last ball lost";
+      case "bonusDone": return e.points ? `Bonus +${points(e.points)}` : "";
+    }
+    return "";
   }
 
   // Text of the screen changed only when it differs, so a frame lays out nothing that stayed.
@@ -463,11 +493,14 @@
     const g = state.game;
     put("score", g.score.toLocaleString("en"));
     put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
-    put("hud-multiplier", g.multiplier > 1 ? `×${g.multiplier}` : "");
+    put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
+    put("hud-prompt", state.paused ? "" : g.prompt());
+    const c = g.counting;
+    if (c && c.bonus) banner(`Bonus ${points(Math.round(c.shown))}${c.multiplier > 1 ? ` ×${c.multiplier}` : ""}`, 1);
     const best = bestOf(state.entry);
     put("hud-best", best ? `Best ${best.toLocaleString("en")}` : "");
-    const b = g.world.ball, p = g.world.plunger;
-    const waiting = b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r;
+    const p = g.world.plunger;
+    const waiting = g.world.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r);
     put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${hintText("plunger")} to pull the plunger, let go to launch.` :
       `Flippers: ${hintText("left")} and ${hintText("right")}.`);
     put("pause-button", state.paused ? "Resume" : "Pause");
@@ -512,7 +545,7 @@
     state.acc += dt;
     while (state.acc >= TICK) {
       const w = g.world;
-      state.prev = { x: w.ball.x, y: w.ball.y, angles: w.flippers.map(f => f.angle) };
+      state.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
       for (const e of g.tick(input.tick(TICK))) happened(e);
       state.acc -= TICK;
       if (state.game !== g) return;
@@ -617,8 +650,9 @@
   // B or Back leaves the bindings as they are; any other button joins the action's.
   function capturePad(name) {
     const action = state.capture;
-    if (name !== "b" && name !== "back" && !TW.settings.PAD_BUTTONS.includes(name)) return;
-    if (name !== "b" && name !== "back") { TW.settings.bind(state.settings, action, name, "pads"); saveSettings(); }
+    const cancel = name === "b" || name === "back";
+    if (!cancel && !TW.settings.PAD_BUTTONS.includes(name)) return;
+    if (!cancel) { TW.settings.bind(state.settings, action, name, "pads"); saveSettings(); }
     state.capture = null;
     renderOptions(action);
   }

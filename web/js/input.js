@@ -16,7 +16,7 @@
   }
 
   const LABELS = { ShiftLeft: "Left Shift", ShiftRight: "Right Shift", Slash: "/", Space: "Space",
-                   Enter: "Return", Escape: "Escape", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
+                   Enter: "Return", Escape: "Escape", Period: ".", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
   function keyLabel(code) {
     if (LABELS[code]) return LABELS[code];
     if (/^Key[A-Z]$/.test(code)) return code.slice(3);

@@ -6,6 +6,10 @@
   const FLASH = 0.18;  // seconds a struck bumper, slingshot or target stays lit
 
   const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  const around = (points, pad) => {
+    const xs = points.map(p => p[0]), ys = points.map(p => p[1]);
+    return [Math.min(...xs) - pad, Math.min(...ys) - pad, Math.max(...xs) + pad, Math.max(...ys) + pad];
+  };
 
   class Renderer {
     constructor(canvas) {
@@ -17,6 +21,8 @@
       this.layout = "";    // the canvas size and table placement the layer was drawn for
       this.game = null;    // the game the canvas shows
       this.drawn = new Map();  // id of each part on the canvas: its key and device box
+      this.balls = new WeakMap();  // ball: its number, for the ids of its parts
+      this.ballCount = 0;
     }
 
     // Matches the canvas to its box on screen; returns the view used for drawing. The table is
@@ -57,7 +63,6 @@
         this.layout = layout;
         this.game = game;
         this.paintLayer(t, v);
-        this.drawn = new Map();
       }
       const parts = this.parts(game, prev, alpha), dirty = full ? [[0, 0, c.width, c.height]] : [];
       for (const p of parts) {
@@ -68,7 +73,7 @@
         dirty.push(p.box);
       }
       const now = new Map(parts.map(p => [p.id, p]));
-      for (const [id, was] of this.drawn) if (!now.has(id)) dirty.push(was.box);
+      if (!full) for (const [id, was] of this.drawn) if (!now.has(id)) dirty.push(was.box);
       this.drawn = now;
       if (!dirty.length) return;
 
@@ -120,13 +125,18 @@
     parts(game, prev, alpha) {
       const t = game.table, w = game.world, col = t.colors, out = [];
       const part = (id, key, box, paint) => out.push({ id, key, box, paint });
-      const around = (points, pad) => {
-        const xs = points.map(p => p[0]), ys = points.map(p => p[1]);
-        return [Math.min(...xs) - pad, Math.min(...ys) - pad, Math.max(...xs) + pad, Math.max(...ys) + pad];
-      };
+      const blink = Math.floor(w.time * 4) % 2 === 0;
+
+      const path = kind => t.paths.forEach((p, i) => {
+        if (p.kind !== kind) return;
+        const on = this.lit("path", i);
+        part(`path${i}`, on, around([...p.mouth, ...p.points], t.ball.radius + 7), () => this.paths(t, kind, i));
+      });
+      path("orbit");
 
       t.lanes.forEach((l, i) => {
-        const on = !!game.lit[i] || this.lit("lane", i);
+        const skill = game.skill?.on && game.top[game.skill.lane] === i && blink;
+        const on = !!game.lit[i] || !!skill || this.lit("lane", i);
         part(`lane${i}`, on, around([l.at], l.radius + 2), () => {
           const ctx = this.ctx;
           ctx.beginPath();
@@ -136,6 +146,16 @@
           ctx.stroke();
           if (on) { ctx.fillStyle = col.lanes; ctx.fill(); }
         });
+      });
+
+      t.saucers.forEach((s, i) =>
+        part(`saucer${i}`, this.lit("saucer", i), around([s.at], s.radius + 13), () => this.saucers(t, i)));
+      t.kickbacks.forEach((k, i) =>
+        part(`kickback${i}`, w.kickbacks[i].lit, around([k.at], k.radius + 5), () => this.kickbacks(t, w, i)));
+      t.lights.forEach((l, i) => {
+        const half = Math.max(l.radius, (l.label?.length ?? 0) * 4.5) + 2;
+        part(`light${i}`, this.lightOn(l, game, blink), [l.at[0] - half, l.at[1] - l.radius - 2, l.at[0] + half, l.at[1] + l.radius + 17],
+             () => this.lights(t, game, blink, i));
       });
 
       t.slings.forEach((s, i) => {
@@ -187,24 +207,41 @@
         ctx.fillRect(pl.x - 4, headY, 8, Math.max(0, t.size[1] - headY));
       });
 
+      t.spinners.forEach((s, i) => {
+        const open = Math.abs(Math.cos(w.spinners[i].angle));
+        part(`spinner${i}`, open, around([s.from, s.to], 6), () => this.spinners(t, w, i));
+      });
+
       const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
       w.flippers.forEach((f, i) => {
         const angle = mix(prev?.angles[i], f.angle), tip = [f.px + Math.cos(angle) * f.len, f.py + Math.sin(angle) * f.len];
         part(`flipper${i}`, angle, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + 1), () => this.flipper(f, angle, col.flippers));
       });
 
-      const b = w.ball;
-      if (b.live || game.state === "drained") {
-        const x = mix(prev?.x, b.x), y = mix(prev?.y, b.y);
-        part("ball", `${x} ${y}`, around([[x, y]], w.r + 1), () => {
-          const g = this.ctx.createRadialGradient(x - w.r * 0.35, y - w.r * 0.35, w.r * 0.1, x, y, w.r);
-          g.addColorStop(0, "#ffffff");
-          g.addColorStop(0.5, col.ball);
-          g.addColorStop(1, "#5a6070");
-          this.disc(x, y, w.r, g);
+      // Balls stay inside the cabinet's outline; those riding a ramp are drawn above it.
+      const shown = w.balls.filter(b => b.live || game.state !== "play");
+      const ball = (b, grow) => {
+        const before = prev?.balls?.find(p => p.b === b);
+        const x = before ? before.x + (b.x - before.x) * alpha : b.x, y = before ? before.y + (b.y - before.y) * alpha : b.y;
+        part(`ball${this.ballId(b)}`, `${x} ${y} ${grow}`, around([[x, y]], w.r * grow + 1), () => {
+          this.ctx.save();
+          this.ctx.beginPath();
+          this.ctx.roundRect(0, 0, t.size[0], t.size[1], 24);
+          this.ctx.clip();
+          this.ball(w, x, y, grow);
+          this.ctx.restore();
         });
-      }
+      };
+      for (const b of shown) if (!this.onRamp(t, b)) ball(b, 1);
+      path("ramp");
+      for (const b of shown) if (this.onRamp(t, b)) ball(b, 1.18);
       return out;
+    }
+
+    // A name for each ball that lasts as long as the ball.
+    ballId(b) {
+      if (!this.balls.has(b)) this.balls.set(b, this.ballCount++);
+      return this.balls.get(b);
     }
 
     // A box in table units as whole device pixels on the canvas, with a pixel to spare for
@@ -213,6 +250,106 @@
       const v = this.view, c = this.canvas;
       return [Math.max(0, Math.floor(v.x + x0 * v.scale) - 1), Math.max(0, Math.floor(v.y + y0 * v.scale) - 1),
               Math.min(c.width, Math.ceil(v.x + x1 * v.scale) + 1), Math.min(c.height, Math.ceil(v.y + y1 * v.scale) + 1)];
+    }
+
+    onRamp(t, b) { return !!b.path && t.paths[b.path.index].kind === "ramp"; }
+
+    ball(w, x, y, grow) {
+      const r = w.r * grow, g = this.ctx.createRadialGradient(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+      g.addColorStop(0, "#ffffff");
+      g.addColorStop(0.5, w.table.colors.ball);
+      g.addColorStop(1, "#5a6070");
+      this.disc(x, y, r, g);
+    }
+
+    // Ramps and orbits: a lane as wide as a ball along the path, its rails, and an arrow at the mouth.
+    paths(t, kind, only) {
+      const ctx = this.ctx, col = t.colors;
+      t.paths.forEach((p, i) => {
+        if (p.kind !== kind || (only !== undefined && i !== only)) return;
+        const mid = [(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], line = [mid, ...p.points];
+        const trace = () => { ctx.beginPath(); line.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y))); };
+        const width = 2 * t.ball.radius + 10;
+        trace();
+        ctx.globalAlpha = kind === "ramp" ? 0.45 : 0.22;
+        ctx.lineWidth = width;
+        ctx.strokeStyle = col.ramps;
+        ctx.stroke();
+        ctx.globalAlpha = 1;
+        trace();
+        ctx.lineWidth = width - 5;
+        ctx.strokeStyle = this.lit("path", i) ? "#ffffff" : col.playfield;
+        ctx.globalAlpha = kind === "ramp" ? 0.55 : 0.8;
+        ctx.stroke();
+        ctx.globalAlpha = 1;
+        this.line(p.mouth[0], p.mouth[1], 4, col.ramps);
+      });
+    }
+
+    saucers(t, only) {
+      const ctx = this.ctx;
+      t.saucers.forEach((s, i) => {
+        if (only !== undefined && i !== only) return;
+        this.disc(s.at[0], s.at[1], s.radius + 4, t.colors.walls);
+        this.disc(s.at[0], s.at[1], s.radius, "#05060c");
+        if (s.kind === "scoop") {
+          const a = s.angle * Math.PI / 180;
+          this.line(s.at, [s.at[0] + Math.cos(a) * (s.radius + 10), s.at[1] + Math.sin(a) * (s.radius + 10)], 4, t.colors.walls);
+        }
+        if (this.lit("saucer", i)) {
+          ctx.globalAlpha = 0.5;
+          this.disc(s.at[0], s.at[1], s.radius, "#ffffff");
+          ctx.globalAlpha = 1;
+        }
+      });
+    }
+
+    kickbacks(t, w, only) {
+      t.kickbacks.forEach((k, i) => {
+        if (only !== undefined && i !== only) return;
+        const on = w.kickbacks[i].lit, a = k.angle * Math.PI / 180;
+        const [x, y] = k.at, back = [x - Math.cos(a) * k.radius, y - Math.sin(a) * k.radius];
+        this.line(back, [x - Math.cos(a) * k.radius * 0.2, y - Math.sin(a) * k.radius * 0.2], 8, on ? t.colors.flippers : t.colors.walls);
+      });
+    }
+
+    spinners(t, w, only) {
+      const ctx = this.ctx;
+      t.spinners.forEach((s, i) => {
+        if (only !== undefined && i !== only) return;
+        const o = w.spinners[i], open = Math.abs(Math.cos(o.angle));
+        this.line(s.from, s.to, 2 + 7 * open, t.colors.targets);
+        ctx.globalAlpha = 0.6;
+        this.disc(s.from[0], s.from[1], 4, t.colors.walls);
+        this.disc(s.to[0], s.to[1], 4, t.colors.walls);
+        ctx.globalAlpha = 1;
+      });
+    }
+
+    // Lights tied to the rules: filled while their rule is on, the ball save flashing near its end.
+    lightOn(l, game, blink) {
+      const on = game.on?.(l.rule) ?? false;
+      return on && !(l.rule === "ballSave" && game.save.left < 2 && !blink);
+    }
+
+    lights(t, game, blink, only) {
+      const ctx = this.ctx;
+      for (const [i, l] of t.lights.entries()) {
+        if (only !== undefined && i !== only) continue;
+        const on = this.lightOn(l, game, blink);
+        ctx.beginPath();
+        ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
+        ctx.fillStyle = on ? t.colors.lights : "rgba(255,255,255,0.08)";
+        ctx.fill();
+        ctx.lineWidth = 1.5;
+        ctx.strokeStyle = t.colors.lights;
+        ctx.stroke();
+        if (!l.label) continue;
+        ctx.font = "600 11px system-ui, sans-serif";
+        ctx.textAlign = "center";
+        ctx.fillStyle = on ? "#ffffff" : "rgba(255,255,255,0.45)";
+        ctx.fillText(l.label, l.at[0], l.at[1] + l.radius + 12);
+      }
     }
 
     line(a, b, width, style) {

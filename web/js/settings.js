@@ -2,15 +2,17 @@
 // The player's options and high scores, kept by the native side as one JSON text. Whatever the
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
 (function (TW) {
-  const ACTIONS = ["left", "right", "plunger", "pause", "menu", "full"];
+  const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
   const KEYS = {
     left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
+    nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
     pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
   };
-  // Controller buttons by the native side's names. B and Back cancel a binding, so they are not
-  // offered; Back keeps its place as the default for the menu.
-  const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], pause: ["start"], menu: ["back"], full: [] };
-  const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
+  // Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
+  // so they keep the actions they have by default.
+  const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
+                 nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: [] };
+  const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
   const DEFAULTS = { keys: KEYS, pads: PADS };
   const TOP = 5;   // high scores kept per table
   const KEYS_PER_ACTION = 2;
