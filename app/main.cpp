@@ -27,15 +27,15 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> override;
   if (const char* env = std::getenv("TILTWICK_RESOURCES")) override = env;
 
-  tw::gtk::Application application;
-  tw::gtk::Toolkit toolkit(application.get());
   tw::glib::MainQueue queue;
+  tw::gtk::Application application(queue);
+  tw::gtk::Toolkit toolkit(application.get(), queue);
   tw::glib::Session shell;
   tw::glib::KeyFileDefaults defaults;
   tw::glib::LocalFiles files;
   tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
-  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs, queue);
   tw::gtk::KeyboardGrab hotKeys(application.get());
   tw::gtk::Inhibitor activities(application.get());
   tw::gtk::BlankCursor cursor;

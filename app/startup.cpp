@@ -45,14 +45,14 @@ void App::launched() {
   auto acceleration = chosen(ports_.defaults.text(kAccelerationKey));
   if (!acceleration) acceleration = tw::acceleration(ports_.toolkit.renderer());
   window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
-  auto view = window->embed(*this, kBackground);
+  auto view = window->embed(*this);
   if (!view) {
     ports_.shell.log("Tiltwick: cannot start: " + view.error());
     return ports_.shell.exit(1);
   }
   web = std::move(*view);
   web->accelerate(*acceleration == Acceleration::always);
-  web->load(page, page.parent_path());
+  web->load(page);
   if (testing) return;
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");

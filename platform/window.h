@@ -46,8 +46,9 @@ struct WindowSpec {
 
 struct Window {
   virtual ~Window() = default;
-  // Creates the web view as the window's content and gives it the keyboard focus.
-  virtual Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) = 0;
+  // Creates the web view as the window's content, showing the window's background colour under
+  // the page, and gives it the keyboard focus.
+  virtual Result<std::unique_ptr<Web>> embed(WebEvents& events) = 0;
   // Sets the size of the window's content area in points.
   virtual void setContentSize(Size size) = 0;
   // Offers the key to the window's key equivalents first; true when one of them took it.

@@ -69,8 +69,10 @@ void App::resize(const Message& msg, Reply reply) {
     if (window) window->setContentSize({*w, *h});
   }
   auto name = arg<std::string>(msg, "name");
-  if (!name)
-    return ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+  if (!name) {
+    ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+    return;
+  }
   if (!plainFileName(*name))
     return reply.error("the snapshot name must be a plain file name, not \"" + *name + "\"");
   if (!web) return reply.error("there is no page to take a picture of");

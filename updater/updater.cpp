@@ -20,8 +20,9 @@ std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
 
 class Controller : public UpdateController, public Updater {
  public:
-  Controller(const Options& options, Prompt& prompt, UpdaterDelegate& delegate)
-      : ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
+  Controller(const Options& options, Prompt& prompt, Queue& queue, UpdaterDelegate& delegate)
+      : queue_(queue),
+        ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
         feed_(options.feed),
         prompt_(prompt),
         delegate_(delegate),
@@ -32,7 +33,7 @@ class Controller : public UpdateController, public Updater {
   }
 
   ~Controller() override {
-    if (timer_) g_source_remove(timer_);
+    queue_.cancel(timer_);
     g_cancellable_cancel(cancellable_.get());
   }
 
@@ -56,17 +57,15 @@ class Controller : public UpdateController, public Updater {
  private:
   // Wakes when the next automatic check is due; while they are off, looks again a day later.
   void arm() {
-    if (timer_) g_source_remove(timer_);
+    queue_.cancel(timer_);
     auto wait = automaticallyChecks() ? untilDue(last_, now()) : kDay;
-    timer_ = g_timeout_add_seconds(static_cast<guint>(wait), fire, this);
+    timer_ = queue_.after(double(wait), [this] { fire(); });
   }
 
-  static gboolean fire(gpointer self) {
-    auto* c = static_cast<Controller*>(self);
-    c->timer_ = 0;
-    if (c->automaticallyChecks() && untilDue(c->last_, now()) == 0) c->check(false);
-    c->arm();
-    return G_SOURCE_REMOVE;
+  void fire() {
+    timer_ = 0;
+    if (automaticallyChecks() && untilDue(last_, now()) == 0) check(false);
+    arm();
   }
 
   void check(bool interactive) {
@@ -100,13 +99,14 @@ class Controller : public UpdateController, public Updater {
     }
   }
 
+  Queue& queue_;
   Version ours_;
   std::string feed_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
-  guint timer_ = 0;
+  Ticket timer_ = 0;
   bool started_ = false;
   bool running_ = false;
   bool interactive_ = false;
@@ -116,7 +116,7 @@ class Controller : public UpdateController, public Updater {
 }  // namespace
 
 std::unique_ptr<UpdateController> Framework::controller(bool start, UpdaterDelegate& delegate) {
-  auto made = std::make_unique<Controller>(options_, prompt_, delegate);
+  auto made = std::make_unique<Controller>(options_, prompt_, queue_, delegate);
   if (start) made->start();
   return made;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/queue.h"
 #include "platform/updates.h"
 #include "updater/feed.h"
 
@@ -27,13 +28,15 @@ struct Options {
 
 class Framework : public UpdateFramework {
  public:
-  Framework(Options options, Prompt& prompt) : options_(std::move(options)), prompt_(prompt) {}
+  Framework(Options options, Prompt& prompt, Queue& queue)
+      : options_(std::move(options)), prompt_(prompt), queue_(queue) {}
 
   std::unique_ptr<UpdateController> controller(bool start, UpdaterDelegate& delegate) override;
 
  private:
   Options options_;
   Prompt& prompt_;
+  Queue& queue_;
 };
 
 }  // namespace tw::updates

@@ -1,4 +1,4 @@
-// The default page asks for frames only while something moves.
+// The default page's game asks for frames only while something moves, and draws only what changed.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace tw::e2e {
 namespace {
 
-// Counts the frames the page asks for; `asked(ms)` is how many it asked for in that time.
+// Counts the frames the game asks for; `asked(ms)` is how many it asked for in that time.
 const char* kCounting = R"(
   const sleep = ms => new Promise(r => setTimeout(r, ms));
   const until = async (test, ms = 10000) => {
@@ -22,7 +22,8 @@ const char* kCounting = R"(
   const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
   let count = 0;
   const ask = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = f => { count++; return ask(f); };
+  // Only the game's own loop is counted: the start menu's demo has a loop of its own.
+  window.requestAnimationFrame = f => { if (f.name === 'frame') count++; return ask(f); };
   const asked = async ms => { await sleep(100); const c = count; await sleep(ms); return count - c; };
   await until(() => document.querySelector('#tables .card'));
 )";

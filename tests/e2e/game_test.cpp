@@ -72,7 +72,7 @@ TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
       menu: visible('menu'), game: visible('hud'), focused: document.activeElement.textContent,
     });
   )");
-  EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl"}));
+  EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse"}));
   EXPECT_EQ(r["menu"], true);
   EXPECT_EQ(r["game"], false);
   EXPECT_EQ(r["focused"], "Play");
@@ -225,10 +225,10 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
     });
   )");
   SKIP_IF_WAITING();
-  EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Broken.pinball", "Garbage.pinball", "My Own"}));
+  EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse", "Broken.pinball", "Garbage.pinball", "My Own"}));
   EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
   EXPECT_EQ(r["broken"], "Broken: walls: needs at least 1 entry");
-  EXPECT_EQ(r["plays"], nlohmann::json({true, true, false, false, true}));
+  EXPECT_EQ(r["plays"], nlohmann::json({true, true, true, false, false, true}));
 }
 
 TEST_F(Game, OpenedFilesArePlayedOrExplained) {
@@ -260,7 +260,7 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
     if (!await supported('save')) return 'skip: the native side has no save command yet';
     const saveButton = () => document.querySelector('#tables .card').querySelectorAll('button')[1];
     saveButton().click();
-    await until(() => document.querySelectorAll('#tables .card').length === 3);
+    await until(() => document.querySelectorAll('#tables .card').length === 4);
     saveButton().click();
     const asked = await until(() => visible('dialog')) && text('dialog-text');
     document.getElementById('dialog-yes').click();
@@ -269,7 +269,7 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   )");
   SKIP_IF_WAITING();
   EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
-  EXPECT_EQ(r["cards"], 3);
+  EXPECT_EQ(r["cards"], 4);
   auto saved = nlohmann::json::parse(slurp(s.out() / "Tables" / "Meadow.pinball"), nullptr, false);
   ASSERT_FALSE(saved.is_discarded());
   EXPECT_EQ(saved["name"], "Meadow");

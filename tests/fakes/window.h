@@ -24,7 +24,7 @@ struct Window : tw::Window {
 
   explicit Window(WindowSpec s) : wanted(std::move(s)) {}
 
-  Result<std::unique_ptr<tw::Web>> embed(WebEvents& e, Color) override {
+  Result<std::unique_ptr<tw::Web>> embed(WebEvents& e) override {
     if (fail) return Failure(*fail);
     events = &e;
     auto made = std::make_unique<Web>();

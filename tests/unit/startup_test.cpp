@@ -69,8 +69,7 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   EXPECT_DOUBLE_EQ(window.wanted.background.blue, 0.09);
   EXPECT_EQ(window.events, app.get());
   ASSERT_EQ(p.web().loads.size(), 1u);
-  EXPECT_EQ(p.web().loads[0].first, p.resources() / "web" / "index.html");
-  EXPECT_EQ(p.web().loads[0].second, p.resources() / "web");
+  EXPECT_EQ(p.web().loads[0], p.resources() / "web" / "index.html");
   EXPECT_EQ(window.presented, std::vector<std::string>{"Kickrail"});
   EXPECT_TRUE(p.shell.lines.empty());
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/glib/queue.h"
 #include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
@@ -71,7 +72,7 @@ class UpdaterTest : public testing::Test {
 
   // A controller with our version 1.2 whose delegate answers the server's "/feed.xml".
   std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "") {
-    framework = std::make_unique<Framework>(Options{"1.2", builtIn}, shown);
+    framework = std::make_unique<Framework>(Options{"1.2", builtIn}, shown, queue);
     return framework->controller(start, delegate);
   }
 
@@ -83,6 +84,7 @@ class UpdaterTest : public testing::Test {
     return shown.seen.size() > before ? shown.seen.back() : "";
   }
 
+  glib::MainQueue queue;
   Server server;
   Shown shown;
   Feed delegate;

@@ -99,10 +99,11 @@
     state.screen = screen;
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
-    $("hud").hidden = $("table").hidden = screen !== "game";
+    $("hud").hidden = screen !== "game";
+    $("table").hidden = screen !== "game" && screen !== "menu";
     $("paused").hidden = $("over").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
-    if (screen === "menu") renderMenu();
+    if (screen === "menu") { renderMenu(); stir(); }
     if (screen === "options") renderOptions();
     if (screen !== "game") focusFirst($(screen));
     updatePlaying();
@@ -218,7 +219,8 @@
     const full = !pad || p.full.length ? ` · ${first("full")} full screen` : "";
     $("menu").querySelector(".hint").textContent =
       `Flippers: ${hintText("left")} and ${hintText("right")} · Plunger: hold ${hintText("plunger")} · ` +
-      `${first("pause")} pause · ${first("menu")} menu${full}`;
+      `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +
+      `${first("pause")} or ${first("menu")} pause${full}`;
   }
 
   // Notes what the player used last, so that the hints name it.
@@ -552,11 +554,68 @@
     }
   }
 
+  // ---- attract mode --------------------------------------------------------------------------
+
+  // The start menu plays a demo game behind it while the window is seen and someone is about;
+  // after a spell with no input it rests on a still picture until the next key or move.
+  const ATTRACT_REST = 90;   // seconds without input
+  const DEMO_LENGTH = 40;    // seconds of one table before the next
+  const attract = { demo: null, at: -1, frame: 0, last: 0, acc: 0, idle: 0, words: 0, line: 0, prev: null };
+
+  const attracting = () => state.screen === "menu" && !document.hidden && attract.idle < ATTRACT_REST;
+
+  // Someone is about: the demo goes on.
+  function stir() {
+    attract.idle = 0;
+    if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+  }
+
+  function nextDemo() {
+    const tables = [...state.shipped, ...state.library].filter(e => e.table);
+    if (!tables.length) return;
+    attract.at = (attract.at + 1) % tables.length;
+    attract.demo = new TW.Demo(tables[attract.at].table, attract.at + 1);
+    attract.prev = null;
+  }
+
+  function attractFrame(now) {
+    attract.frame = 0;
+    if (!attracting()) { attract.last = 0; return; }
+    const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
+    attract.last = now;
+    attract.idle += dt;
+    const d = attract.demo;
+    if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
+    if (attract.demo) {
+      const g = attract.demo.game;
+      for (attract.acc += dt; attract.acc >= TICK; attract.acc -= TICK) {
+        attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
+        attract.demo.tick();
+      }
+      renderer.draw(g, attract.prev, attract.acc / TICK, dt, 0);
+    }
+    if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
+    attract.frame = requestAnimationFrame(attractFrame);
+  }
+
+  // The line under the title: what is playing, how to start, and the best scores of each table.
+  function sayAttract() {
+    const lines = ["Pick a table and play."];
+    if (attract.demo) lines.push(`Demo: ${attract.demo.game.table.name}`);
+    for (const e of [...state.shipped, ...state.library].filter(x => x.table)) {
+      const top = scoreList(e)[0];
+      if (top) lines.push(`${e.table.name} high score: ${top.initials ?? "---"} ${points(top.score)}`);
+    }
+    attract.line = (attract.line + 1) % lines.length;
+    $("menu").querySelector(".tagline").textContent = lines[attract.line];
+  }
+
   // ---- keys and controllers ------------------------------------------------------------------
 
   const FLIPPING = ["left", "right", "plunger"];
 
   function keyDown(e) {
+    stir();
     const code = TW.keys.keyCode(e);
     used("keys");
     if (state.capture) {
@@ -613,6 +672,7 @@
   const NAV = new Set();  // controller buttons held while in the menus
   function pad(name, value) {
     showPad(true);
+    stir();
     input.bindings = state.settings.pads;
     const pressed = input.pad(name, value);
     const down = value > 0.5, fresh = down && !NAV.has(name);
@@ -675,7 +735,8 @@
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
     addEventListener("blur", () => { input.release(); pause(); });
-    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); });
+    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); stir(); });
+    addEventListener("pointermove", stir);
     addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
     $("options-close").addEventListener("click", () => show("menu"));
