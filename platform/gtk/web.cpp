@@ -217,19 +217,14 @@ void WebView::edit(Edit command) {
   webkit_web_view_execute_editing_command(kit(view_), kNames[static_cast<int>(command)]);
 }
 
-<<<<<<< HEAD
 void WebView::accelerate(bool on) {
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(kit(view_)),
       on ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
-void WebView::load(const std::filesystem::path& file, const std::filesystem::path&) {
-  // WebKitGTK lets a file page read the files beside it without being told a folder.
-=======
 // WebKitGTK lets a file page read the files beside it without being told a folder.
 void WebView::load(const std::filesystem::path& file) {
->>>>>>> main
   auto uri = own(g_filename_to_uri(file.c_str(), nullptr, nullptr));
   if (uri) webkit_web_view_load_uri(kit(view_), uri.get());
 }

@@ -8,12 +8,9 @@
 #include <cmath>
 
 #include "platform/gtk/keys.h"
-<<<<<<< HEAD
-#include "platform/gtk/renderer.h"
-=======
 #include "platform/frame.h"
->>>>>>> main
 #include "platform/glib/state.h"
+#include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
 
 namespace tw::gtk {

@@ -78,8 +78,6 @@ test("keys are named by their place on the keyboard, also when an event lacks it
 
 test("controller buttons and the left stick drive flippers and plunger", () => {
   const input = new TW.Input();
-  input.bindings = TW.settings.PADS;
-  input.setLive(true);
   assert.equal(input.pad("lt", 1), "left");
   assert.equal(input.pad("lt", 1), null);
   assert.equal(input.pad("start", 1), "pause");

@@ -40,8 +40,8 @@
       this.pull = 0;            // digital plunger pull, ramping while held
       this.sent = 0;            // the pull the last tick was given
       this.easing = false;      // the plunger goes back slowly, so the ball is not launched
-      this.live = false;        // a ball is in play: only then do presses count
-      this.bindings = null;     // controller buttons of each action (settings.pads)
+      this.live = true;         // a ball is in play: only then do presses count
+      this.bindings = TW.settings?.PADS ?? null;  // controller buttons of each action (settings.pads)
     }
 
     // The action a key stands for under these bindings, or null.
