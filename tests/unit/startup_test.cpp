@@ -35,8 +35,25 @@ TEST(Testing, ItsArgumentsAreKeptFromTheApplication) {
       {{"tiltwick", "--selftest", "a.js", "out", "x.pinball"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball", "--selftest", "a.js"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball"}, {"tiltwick", "x.pinball"}},
+      {{"tiltwick", "--selftest", "a", "b", "--selftest", "c", "d"}, {"tiltwick"}},
+      {{"tiltwick", "--selftest", "a", "b", "x", "--selftest", "c"}, {"tiltwick", "x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(withoutSelfTest(c.args), c.left);
+}
+
+TEST(Testing, AnyOtherOptionIsUnknown) {
+  struct Case {
+    Args args;
+    std::optional<std::string> unknown;
+  } cases[] = {
+      {{"tiltwick", "--bogus"}, "--bogus"},
+      {{"tiltwick", "x.pinball", "-v", "--w"}, "-v"},
+      {{"tiltwick", "x.pinball", "-", "y"}, std::nullopt},
+      {{"tiltwick", "--", "--not-an-option.pinball"}, std::nullopt},
+      {{"tiltwick"}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unknownOption(c.args), c.unknown) << c.args.size();
+  EXPECT_EQ(unknownOption(withoutSelfTest({"tiltwick", "--selftest", "s.js", "out", "--foo"})), "--foo");
 }
 
 TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {

@@ -734,7 +734,8 @@
     addEventListener("keydown", keyDown);
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
-    addEventListener("blur", () => { input.release(); pause(); });
+    addEventListener("blur", () => { input.release(); pause(); attract.idle = ATTRACT_REST; });
+    addEventListener("focus", stir);
     document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); stir(); });
     addEventListener("pointermove", stir);
     addEventListener("resize", wake);

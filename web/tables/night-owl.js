@@ -290,13 +290,13 @@
       "label": "MULTI"
     },
     {
-      "at": [30, 540],
+      "at": [34, 515],
       "radius": 7,
       "rule": "jackpot",
       "label": "JACKPOT"
     },
     {
-      "at": [75, 540],
+      "at": [110, 560],
       "radius": 7,
       "rule": "combo",
       "label": "COMBO"
