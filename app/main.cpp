@@ -7,6 +7,7 @@
 #include "app/resources.h"
 #include "platform/glib/files.h"
 #include "platform/glib/queue.h"
+#include "platform/glib/watch.h"
 #include "platform/glib/shell.h"
 #include "platform/glib/workspace.h"
 #include "platform/gtk/application.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   tw::glib::MainQueue queue;
   tw::gtk::Application application(queue);
   tw::gtk::Toolkit toolkit(application.get(), queue);
+  tw::glib::Watcher watcher;
   tw::glib::KeyFileDefaults defaults;
   tw::glib::LocalFiles files;
   tw::glib::FileManager workspace;
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   tw::gtk::BlankCursor cursor;
   tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
   // A self-test run never looks at controllers, so it leaves SDL and the devices alone.
-  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start(queue);
+  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start(queue, watcher);
   tw::none::Controllers noControllers;
   tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
   // SDL's rumble returns without waiting for the device, so the rumble queue is served by the

@@ -122,6 +122,30 @@ TEST(Startup, StopsWithOneLineWhenThePageOrTheWebViewIsMissing) {
   }
 }
 
+// The renderer is asked only when the user leaves the choice to it.
+TEST(Startup, TheWebViewDrawsOnThePathTheRendererOrTheUserChooses) {
+  struct Case {
+    std::optional<std::string> setting, gl;
+    bool accelerated;
+    int probes;
+  } cases[] = {
+      {std::nullopt, "llvmpipe (LLVM 15.0.7, 256 bits)", false, 1},
+      {std::nullopt, "AMD Radeon RX 6700 XT (radeonsi, navi22)", true, 1},
+      {std::nullopt, std::nullopt, true, 1},
+      {"auto", "llvmpipe (LLVM 15.0.7, 256 bits)", false, 1},
+      {"always", "llvmpipe (LLVM 15.0.7, 256 bits)", true, 0},
+      {"never", "AMD Radeon RX 6700 XT (radeonsi, navi22)", false, 0},
+  };
+  for (const auto& c : cases) {
+    fake::Platform p;
+    if (c.setting) p.defaults.values["HardwareAcceleration"] = *c.setting;
+    p.toolkit.gl = c.gl;
+    auto app = p.launched();
+    EXPECT_EQ(p.web().accelerated, std::vector<bool>{c.accelerated}) << c.setting.value_or("-") << c.gl.value_or("-");
+    EXPECT_EQ(p.toolkit.probes, c.probes);
+  }
+}
+
 TEST(Resources, OverrideThenBuildTreeThenInstallPrefix) {
   fake::TempDir t;
   std::filesystem::create_directories(t.path / "build" / "web");
