@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/renderer.h"
 
 namespace tw {
 
@@ -40,6 +41,9 @@ void App::launched() {
     return ports_.shell.exit(1);
   }
   auto size = contentSize(ports_.toolkit.workArea(), testing.has_value());
+  // Asked before the web view exists, so the probe's GL display is gone before WebKit opens its own.
+  auto acceleration = chosen(ports_.defaults.text(kAccelerationKey));
+  if (!acceleration) acceleration = tw::acceleration(ports_.toolkit.renderer());
   window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
   auto view = window->embed(*this);
   if (!view) {
@@ -47,6 +51,7 @@ void App::launched() {
     return ports_.shell.exit(1);
   }
   web = std::move(*view);
+  web->accelerate(*acceleration == Acceleration::always);
   web->load(page);
   if (testing) return;
   updates = ports_.framework.controller(true, *this);

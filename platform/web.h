@@ -62,6 +62,8 @@ struct Web {
   virtual void load(const std::filesystem::path& file) = 0;
   // Runs the editing command in the page.
   virtual void edit(Edit command) = 0;
+  // Composites the page through GL when on, draws it on the CPU without compositing when off.
+  virtual void accelerate(bool on) = 0;
 };
 
 }  // namespace tw

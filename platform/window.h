@@ -73,6 +73,9 @@ struct Toolkit {
   virtual ~Toolkit() = default;
   // The primary monitor's work area, if there is a monitor.
   virtual std::optional<Rect> workArea() = 0;
+  // The GL renderer the session offers the web view, as GL_RENDERER names it; none when no GL
+  // context can be made.
+  virtual std::optional<std::string> renderer() = 0;
   // Creates the window, dark themed, not yet shown.
   virtual std::unique_ptr<Window> window(const WindowSpec& wanted) = 0;
 };

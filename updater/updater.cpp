@@ -24,6 +24,7 @@ class Controller : public UpdateController, public Updater {
       : queue_(queue),
         ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
         feed_(options.feed),
+        limits_(options.limits),
         prompt_(prompt),
         delegate_(delegate),
         session_(soup_session_new()),
@@ -77,7 +78,8 @@ class Controller : public UpdateController, public Updater {
     auto location = delegate_.feedLocation(*this).value_or(feed_);
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
-    fetch(session_.get(), location, cancellable_.get(), [this, location](Result<std::string> body) {
+    fetch(session_.get(), location, cancellable_.get(), queue_, limits_,
+          [this, location](Result<std::string> body) {
       running_ = false;
       if (!body) return report(Failure(body.error()));
       auto found = newer(*body, ours_);
@@ -102,6 +104,7 @@ class Controller : public UpdateController, public Updater {
   Queue& queue_;
   Version ours_;
   std::string feed_;
+  Limits limits_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;

@@ -7,6 +7,7 @@
 #include "platform/queue.h"
 #include "platform/updates.h"
 #include "updater/feed.h"
+#include "updater/fetch.h"
 
 namespace tw::updates {
 
@@ -24,6 +25,7 @@ struct Prompt {
 struct Options {
   std::string version;  // the program's own
   std::string feed;     // built into the program; empty for none
+  Limits limits;
 };
 
 class Framework : public UpdateFramework {

@@ -217,6 +217,12 @@ void WebView::edit(Edit command) {
   webkit_web_view_execute_editing_command(kit(view_), kNames[static_cast<int>(command)]);
 }
 
+void WebView::accelerate(bool on) {
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(kit(view_)),
+      on ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 // WebKitGTK lets a file page read the files beside it without being told a folder.
 void WebView::load(const std::filesystem::path& file) {
   auto uri = own(g_filename_to_uri(file.c_str(), nullptr, nullptr));

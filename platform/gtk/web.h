@@ -26,6 +26,7 @@ class WebView : public Web {
   void reload() override;
   void load(const std::filesystem::path& file) override;
   void edit(Edit command) override;
+  void accelerate(bool on) override;
 
  private:
   struct Hooks;

@@ -10,6 +10,7 @@
 #include "platform/gtk/keys.h"
 #include "platform/frame.h"
 #include "platform/glib/state.h"
+#include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
 
 namespace tw::gtk {
@@ -336,6 +337,8 @@ bool frontmost(GtkWindow* window) {
 }
 
 std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }
+
+std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 
 std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
   // The dark variant parses the whole theme again. First thing once the main loop runs, before

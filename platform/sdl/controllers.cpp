@@ -13,7 +13,9 @@ namespace {
 // only input that reaches the page gets the fast pace.
 constexpr int kInput = 1;         // a controller and the window active: within a millisecond
 constexpr int kBackground = 250;  // a controller, the window inactive: to notice it activate
-constexpr int kIdle = 1000;       // no controller: hot-plugging only
+constexpr int kIdle = 1000;       // no controller, or each wakes the pump itself: a fallback
+constexpr int kHurry = 10;        // for a while after a device node appeared
+constexpr Uint64 kHurryFor = 1000;
 
 constexpr int kElements = int(Element::rightThumbstickY) + 1;
 
@@ -86,6 +88,7 @@ class Gamepad : public Controller, public Profile {
   }
 
   const SDL_JoystickID id;
+  std::unique_ptr<Watch> node;  // wakes the pump when the controller has input
 
   // Fixed from the start.
   tw::Profile* extended() override { return mapped_ ? this : nullptr; }
@@ -122,6 +125,7 @@ class Gamepad : public Controller, public Profile {
   }
 
   void detach() {
+    node.reset();
     if (motors_) motors_->detach();
     if (controller_) SDL_GameControllerClose(controller_);
     controller_ = nullptr;
@@ -158,20 +162,23 @@ class Gamepad : public Controller, public Profile {
   std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> axes_{};
 };
 
-std::unique_ptr<Gamepads> Gamepads::start(Queue& main) {
+std::unique_ptr<Gamepads> Gamepads::start(Queue& main, Watcher& watcher, Nodes nodes) {
   // GLib keeps SIGINT and SIGTERM; SDL owns no window, so no window focus can gate its input.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-  return std::unique_ptr<Gamepads>(new Gamepads(main));
+  return std::unique_ptr<Gamepads>(new Gamepads(main, watcher, std::move(nodes)));
 }
 
-Gamepads::Gamepads(Queue& main) : main_(main), self_(std::make_shared<Gamepads*>(this)) {
+Gamepads::Gamepads(Queue& main, Watcher& watcher, Nodes nodes)
+    : main_(main), watcher_(watcher), nodes_(std::move(nodes)) {
+  arrivals_ = watcher_.folder(nodes_.folder, [this] { hurry(); });
   for (int i = 0; i < SDL_NumJoysticks(); ++i) add(i);
   schedule();
 }
 
 Gamepads::~Gamepads() {
+  main_.cancel(due_);
   for (auto& pad : pads_) pad->detach();
   pads_.clear();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -232,6 +239,11 @@ void Gamepads::add(int index) {
   SDL_GameController* controller =
       SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
   auto pad = std::make_shared<Gamepad>(main_, id, controller);
+  if (auto node = controller ? nodes_.of(controller) : ""; !node.empty())
+    pad->node = watcher_.input(node, [this, id](bool open) {
+      if (auto gone = find(id); gone && !open) gone->node.reset();
+      pump();
+    });
   pads_.push_back(pad);
   if (connects_) connects_(pad);
 }
@@ -250,18 +262,31 @@ std::shared_ptr<Gamepad> Gamepads::find(SDL_JoystickID id) const {
   return nullptr;
 }
 
+void Gamepads::hurry() {
+  hurried_ = SDL_GetTicks64() + kHurryFor;
+  pump();
+}
+
+int Gamepads::pace() const {
+  bool attached = false, unwatched = false;
+  for (const auto& pad : pads_)
+    if (pad->extended()) {
+      attached = true;
+      unwatched = unwatched || !pad->node;
+    }
+  if (attached && !wasActive_) return kBackground;
+  if (attached && unwatched) return kInput;
+  return SDL_GetTicks64() < hurried_ ? kHurry : kIdle;
+}
+
 void Gamepads::schedule() {
-  bool attached = std::any_of(pads_.begin(), pads_.end(),
-                              [](const auto& p) { return p->extended() != nullptr; });
-  int interval = !attached ? kIdle : wasActive_ ? kInput : kBackground;
-  if (armed_ && interval == interval_) return;
-  armed_ = true;
+  int interval = pace();
+  if (due_ && interval == interval_) return;
+  main_.cancel(due_);
   interval_ = interval;
-  main_.after(interval / 1000.0, [self = std::weak_ptr(self_), due = ++due_] {
-    auto pads = self.lock();
-    if (!pads || (*pads)->due_ != due) return;  // replaced by a pump at another pace
-    (*pads)->armed_ = false;
-    (*pads)->pump();
+  due_ = main_.after(interval / 1000.0, [this] {
+    due_ = 0;
+    pump();
   });
 }
 

@@ -90,13 +90,12 @@ Result<void> Motors::apply() {
   // SDL itself stops the motors at the last end should the next look come late.
   auto ms = std::clamp<std::int64_t>((levels.last - at + 999) / 1000, 0, kLongestRumble);
   int refused = SDL_GameControllerRumble(controller_, levels.low, levels.high, Uint32(ms));
-  unsigned due = ++due_;
-  if (levels.next) {
-    auto wait = double((*levels.next - at + 999) / 1000) / 1000;
-    main_.after(wait, [motors = weak_from_this(), due] {
-      if (auto m = motors.lock(); m && m->due_ == due) (void)m->apply();
+  main_.cancel(std::exchange(due_, 0));
+  if (levels.next)
+    due_ = main_.after(double((*levels.next - at + 999) / 1000) / 1000, [this] {
+      due_ = 0;
+      (void)apply();
     });
-  }
   if (refused) return Failure(SDL_GetError());
   return {};
 }
@@ -112,7 +111,7 @@ void Motors::watch(std::weak_ptr<std::function<void()>> stopped) {
 
 void Motors::detach() {
   controller_ = nullptr;
-  ++due_;
+  main_.cancel(std::exchange(due_, 0));
   low_.clear();
   high_.clear();
   for (auto& w : std::exchange(stopped_, {}))

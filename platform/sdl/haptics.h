@@ -14,11 +14,12 @@ namespace tw::sdl {
 
 // The two rumble motors of one controller. SDL's rumble returns without waiting for the device,
 // so the motors are driven where the rumble queue runs: on the main thread, with SDL's pump.
-class Motors : public std::enable_shared_from_this<Motors> {
+class Motors {
  public:
   enum Which { low = 1, high = 2 };
 
   Motors(Queue& main, SDL_GameController* controller) : main_(main), controller_(controller) {}
+  ~Motors() { main_.cancel(due_); }
 
   // Whether the controller is still there.
   bool attached() const { return controller_ != nullptr; }
@@ -35,7 +36,7 @@ class Motors : public std::enable_shared_from_this<Motors> {
   Queue& main_;
   SDL_GameController* controller_;  // null once the controller is gone
   std::vector<Vibration> low_, high_;
-  unsigned due_ = 0;  // the one pending look at the levels that still counts
+  Ticket due_ = 0;  // the next look at the levels
   std::vector<std::weak_ptr<std::function<void()>>> stopped_;
 };
 

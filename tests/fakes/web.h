@@ -22,6 +22,7 @@ struct Web : tw::Web {
   int reloads = 0;
   std::vector<std::filesystem::path> loads;
   std::vector<Edit> edits;
+  std::vector<bool> accelerated;
 
   void evaluate(const std::string& script) override { evaluated.push_back(script); }
   void call(const std::string& body, const Value& args,
@@ -34,6 +35,7 @@ struct Web : tw::Web {
   void reload() override { ++reloads; }
   void load(const std::filesystem::path& file) override { loads.push_back(file); }
   void edit(Edit command) override { edits.push_back(command); }
+  void accelerate(bool on) override { accelerated.push_back(on); }
 
   // Completes the oldest pending call with the outcome.
   void finish(Result<Value> outcome) {

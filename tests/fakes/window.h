@@ -48,9 +48,15 @@ struct Window : tw::Window {
 struct Toolkit : tw::Toolkit {
   std::optional<Rect> area = Rect{0, 0, 1920, 1055};
   std::optional<std::string> failEmbed;
+  std::optional<std::string> gl = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+  int probes = 0;
   Window* last = nullptr;
 
   std::optional<Rect> workArea() override { return area; }
+  std::optional<std::string> renderer() override {
+    ++probes;
+    return gl;
+  }
   std::unique_ptr<tw::Window> window(const WindowSpec& wanted) override {
     auto made = std::make_unique<Window>(wanted);
     made->fail = failEmbed;

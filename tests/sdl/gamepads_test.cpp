@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <glib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 #include "platform/glib/queue.h"
+#include "platform/glib/watch.h"
 #include "platform/sdl/controllers.h"
 
 namespace tw {
@@ -20,12 +26,32 @@ namespace {
 // Runs the main loop until the condition holds or the time is up.
 bool spin(const std::function<bool()>& until, int ms = 3000) {
   gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+  // Wakes the loop now and then, so the time limit holds while nothing else is due.
+  guint tick = g_timeout_add(10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool held = true;
   while (!until()) {
-    if (g_get_monotonic_time() > end) return false;
+    if (g_get_monotonic_time() > end) {
+      held = false;
+      break;
+    }
     g_main_context_iteration(nullptr, TRUE);
   }
-  return true;
+  g_source_remove(tick);
+  return held;
 }
+
+// Runs what is ready now, waiting for no timer.
+void settle() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+std::filesystem::path made(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 void wait(int ms) {
   bool done = false;
@@ -88,13 +114,19 @@ struct Backend : ::testing::Test {
   fake::Platform p;
   glib::MainQueue main;
   MainSerial rumbleQueue{main};
-  std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start(main);
+  glib::Watcher watcher;
+  std::filesystem::path devices = made(p.temp.path / "input");  // stands in for /dev/input
+  std::string node;  // what the pads report as their device node; SDL's virtual ones have none
+  std::unique_ptr<sdl::Gamepads> pads = start();
   std::unique_ptr<App> app;
   bool active = true;
 
   void SetUp() override {
     ASSERT_TRUE(pads) << SDL_GetError();
     pads->activeWhen([this] { return active; });
+  }
+  std::unique_ptr<sdl::Gamepads> start() {
+    return sdl::Gamepads::start(main, watcher, {devices, [this](SDL_GameController*) { return node; }});
   }
   // Work still queued on the main loop refers to this test's objects: it runs now, not in the next test.
   void TearDown() override {
@@ -188,7 +220,7 @@ TEST_F(Backend, APadPulledOutWhileHeldSendsNoRelease) {
 TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // keeps the virtual pad across the restart
   auto pad = std::make_unique<VirtualPad>();
-  pads = sdl::Gamepads::start(main);
+  pads = start();
   pads->activeWhen([] { return true; });
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
@@ -202,6 +234,35 @@ TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   app.reset();
   pad.reset();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(Backend, InputOnTheDeviceNodeWakesThePump) {
+  auto fifo = p.temp.path / "event0";  // a pipe stands in for the node
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  node = fifo;
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends(kHere));
+  int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  ASSERT_EQ(write(writer, "x", 1), 1);
+  settle();
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',1.0)"), 1)
+      << "the node woke the pump, no timer was due";
+  close(writer);  // the node went away: the timer takes over
+  settle();
+  pad.button(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(sends("KR.pad('b',1.0)"));
+}
+
+TEST_F(Backend, ANewDeviceNodeIsNoticedAtOnce) {
+  launch();
+  settle();
+  VirtualPad pad;
+  std::ofstream(devices / "event7").put('\n');
+  // The pump without controllers runs once a second; the new node brings it forward.
+  EXPECT_TRUE(spin([&] { return pads->connected().size() == 1; }, 400));
 }
 
 TEST_F(Backend, AJoystickWithoutMappingIsFollowedButNotAccepted) {

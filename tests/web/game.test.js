@@ -259,3 +259,30 @@ test("on every shipped table a full plunge with no flipping keeps a newcomer's f
     assert.ok(lost === null || lost > 3, `${raw.name}: first ball lost after ${lost} s`);
   }
 });
+
+// Plays with the keyboard's actions only: the plunger held about a second, a flipper pressed
+// when a ball comes down on it.
+function keyboardGame(table, seed) {
+  const g = new TW.Game(table), input = new TW.Input(), seen = new Set();
+  const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
+  const hold = { left: 0, right: 0, plunger: 0 };
+  for (let tick = 0; tick < 120 * 600 && !g.over; tick++) {
+    const w = g.world, p = w.plunger;
+    const waiting = w.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * w.r && Math.abs(b.vy) < 5);
+    if (waiting && hold.plunger <= -60) hold.plunger = 100 + Math.floor(random() * 20);
+    for (const f of w.flippers)
+      if (hold[f.side] <= -30 && w.balls.some(b => b.live && !b.path && b.vy > 50 && b.y < f.py + 5 &&
+                                                   Math.hypot(b.x - f.px, b.y - f.py) < f.len + 20) && random() < 0.3)
+        hold[f.side] = 14 + Math.floor(random() * 10);
+    for (const action of ["left", "right", "plunger"]) input.key(action, hold[action]-- > 0);
+    for (const e of g.tick(input.tick(TICK))) seen.add(e.type);
+  }
+  return { seen, over: g.over };
+}
+
+test("keyboard play on the third table reaches multiball", () => {
+  const table = TW.schema.load(JSON.stringify(TW.shipped.find(t => t.name === "Lighthouse"))).table;
+  const games = [1, 2, 3, 4, 5].map(seed => keyboardGame(table, seed));
+  assert.ok(games.every(g => g.over), "every game ends");
+  assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");
+});

@@ -13,6 +13,25 @@ test("the shipped tables load", () => {
   }
 });
 
+test("the shipped tables use the newer parts, and the third has every one of them in an outline of its own", () => {
+  const tables = TW.shipped.map(raw => TW.schema.load(JSON.stringify(raw)).table);
+  for (const t of tables) {
+    assert.equal(t.version, 2, t.name);
+    assert.ok(t.lanes.some(l => l.kind === "inlane") && t.lanes.some(l => l.kind === "outlane"), t.name);
+    assert.ok(t.paths.length && t.lights.length && t.spinners.length && t.saucers.length && t.kickbacks.length, t.name);
+  }
+  const third = tables.find(t => t.name === "Lighthouse");
+  const kinds = list => new Set(list.map(x => x.kind));
+  assert.deepEqual([...kinds(third.paths)].sort(), ["orbit", "ramp"]);
+  assert.deepEqual([...kinds(third.saucers)].sort(), ["saucer", "scoop"]);
+  assert.deepEqual([...kinds(third.targets)].sort(), ["drop", "stand"]);
+  assert.deepEqual(new Set(third.lights.map(l => l.rule)), new Set(TW.schema.RULES));
+  assert.ok(third.saucers.some(s => s.role === "lock") && third.saucers.some(s => s.role === "mode") && third.rules.mode);
+  assert.ok(third.bumpers.length && third.slings.length && third.gates.length && third.posts.length);
+  assert.notDeepEqual(third.size, tables[0].size);
+  assert.notDeepEqual(third.walls[0].points, tables[0].walls[0].points);
+});
+
 test("defaults are filled in", () => {
   const { table } = TW.schema.load(JSON.stringify(fixture()));
   assert.equal(table.slope, 6.5);

@@ -19,7 +19,8 @@
     acc: 0,
     last: 0,         // time of the last frame while moving; 0 after a still one
     frame: 0,        // the frame asked for, if any
-    capture: null,    // the action whose key is being chosen
+    capture: null,    // the action whose key or button is being chosen
+    input: "keys",    // what the player used last: "keys" or "pad"
     dialog: null,     // resolves the open question
     problemClosed: null,  // resolves when the shown table problem is closed
     initials: null,   // the initials being entered: { letters, at, done }
@@ -98,10 +99,11 @@
     state.screen = screen;
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
-    $("hud").hidden = $("table").hidden = screen !== "game";
+    $("hud").hidden = screen !== "game";
+    $("table").hidden = screen !== "game" && screen !== "menu";
     $("paused").hidden = $("over").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
-    if (screen === "menu") renderMenu();
+    if (screen === "menu") { renderMenu(); stir(); }
     if (screen === "options") renderOptions();
     if (screen !== "game") focusFirst($(screen));
     updatePlaying();
@@ -110,6 +112,7 @@
   function updatePlaying() {
     const g = state.game;
     TW.native.playing(state.screen === "game" && !!g && !g.over && !state.paused);
+    input.setLive(inPlay());
   }
 
   // ---- settings ------------------------------------------------------------------------------
@@ -124,6 +127,13 @@
   }
 
   const keysText = action => state.settings.keys[action].map(TW.keys.keyLabel).join(" or ") || "none";
+  const padText = action => state.settings.pads[action].map(TW.keys.padLabel).join(" or ");
+  // Hints name the controller's buttons while the controller was used last, else the keys.
+  const hintText = action => {
+    if (state.input !== "pad") return keysText(action);
+    const pad = padText(action);
+    return action === "plunger" ? (pad ? `${pad} or the left stick pulled down` : "the left stick pulled down") : pad || "none";
+  };
   const scoreList = e => TW.settings.scores(state.settings, e.key, e.table.name);
   const bestOf = e => TW.settings.best(state.settings, e.key, e.table.name);
 
@@ -138,7 +148,7 @@
       name.textContent = ACTION_NAMES[action];
       const keys = document.createElement("span");
       keys.className = "keys";
-      if (state.capture === action) keys.textContent = "press a key… (Escape leaves them)";
+      if (state.capture === action) keys.textContent = "press a key or a controller button… (Escape or B leaves them)";
       else {
         const own = state.settings.keys[action];
         keys.append(...own.map(code => {
@@ -150,9 +160,13 @@
           b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
           b.disabled = own.length < 2;
           return b;
-        }));
+        }), ...state.settings.pads[action].map(name => button(`${TW.keys.padLabel(name)} ✕`, () => {
+          TW.settings.unbind(state.settings, action, name, "pads");
+          saveSettings();
+          renderOptions(action);
+        }, "key")));
       }
-      const add = button("Add key", () => { state.capture = action; renderOptions(action); });
+      const add = button("Add key or button", () => { state.capture = action; renderOptions(action); });
       box.append(name, keys, add);
       if (focus === action) add.focus();
     }
@@ -196,11 +210,24 @@
   function renderMenu() {
     const box = $("tables");
     box.replaceChildren(...state.shipped.map(e => card(e, true)), ...state.library.map(e => card(e, false)));
-    const k = state.settings.keys;
+    menuHint();
+  }
+
+  function menuHint() {
+    const k = state.settings.keys, p = state.settings.pads, pad = state.input === "pad";
+    const first = action => (pad ? TW.keys.padLabel(p[action][0] ?? "") : TW.keys.keyLabel(k[action][0] ?? ""));
+    const full = !pad || p.full.length ? ` · ${first("full")} full screen` : "";
     $("menu").querySelector(".hint").textContent =
-      `Flippers: ${keysText("left")} and ${keysText("right")} · Plunger: hold ${keysText("plunger")} · ` +
-      `${TW.keys.keyLabel(k.pause[0] ?? "")} pause · ${TW.keys.keyLabel(k.menu[0] ?? "")} menu · ` +
-      `${TW.keys.keyLabel(k.full[0] ?? "")} full screen`;
+      `Flippers: ${hintText("left")} and ${hintText("right")} · Plunger: hold ${hintText("plunger")} · ` +
+      `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +
+      `${first("pause")} or ${first("menu")} pause${full}`;
+  }
+
+  // Notes what the player used last, so that the hints name it.
+  function used(kind) {
+    if (state.input === kind) return;
+    state.input = kind;
+    if (state.screen === "menu") menuHint();
   }
 
   async function saveToLibrary(e) {
@@ -282,7 +309,6 @@
   function pause() {
     if (!inPlay()) return;
     state.paused = true;
-    input.release();
     $("paused").hidden = false;
     focusFirst($("paused"));
     updatePlaying();
@@ -292,7 +318,6 @@
   function resume() {
     if (!state.paused || state.dialog) return;
     state.paused = false;
-    input.release();
     $("paused").hidden = true;
     document.activeElement?.blur();
     updatePlaying();
@@ -478,8 +503,8 @@
     put("hud-best", best ? `Best ${best.toLocaleString("en")}` : "");
     const p = g.world.plunger;
     const waiting = g.world.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r);
-    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
-      `Flippers: ${keysText("left")} and ${keysText("right")}.`);
+    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${hintText("plunger")} to pull the plunger, let go to launch.` :
+      `Flippers: ${hintText("left")} and ${hintText("right")}.`);
     put("pause-button", state.paused ? "Resume" : "Pause");
     if ($("pause-button").hidden !== g.over) $("pause-button").hidden = g.over;
   }
@@ -529,12 +554,70 @@
     }
   }
 
+  // ---- attract mode --------------------------------------------------------------------------
+
+  // The start menu plays a demo game behind it while the window is seen and someone is about;
+  // after a spell with no input it rests on a still picture until the next key or move.
+  const ATTRACT_REST = 90;   // seconds without input
+  const DEMO_LENGTH = 40;    // seconds of one table before the next
+  const attract = { demo: null, at: -1, frame: 0, last: 0, acc: 0, idle: 0, words: 0, line: 0, prev: null };
+
+  const attracting = () => state.screen === "menu" && !document.hidden && attract.idle < ATTRACT_REST;
+
+  // Someone is about: the demo goes on.
+  function stir() {
+    attract.idle = 0;
+    if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+  }
+
+  function nextDemo() {
+    const tables = [...state.shipped, ...state.library].filter(e => e.table);
+    if (!tables.length) return;
+    attract.at = (attract.at + 1) % tables.length;
+    attract.demo = new TW.Demo(tables[attract.at].table, attract.at + 1);
+    attract.prev = null;
+  }
+
+  function attractFrame(now) {
+    attract.frame = 0;
+    if (!attracting()) { attract.last = 0; return; }
+    const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
+    attract.last = now;
+    attract.idle += dt;
+    const d = attract.demo;
+    if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
+    if (attract.demo) {
+      const g = attract.demo.game;
+      for (attract.acc += dt; attract.acc >= TICK; attract.acc -= TICK) {
+        attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
+        attract.demo.tick();
+      }
+      renderer.draw(g, attract.prev, attract.acc / TICK, dt, 0);
+    }
+    if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
+    attract.frame = requestAnimationFrame(attractFrame);
+  }
+
+  // The line under the title: what is playing, how to start, and the best scores of each table.
+  function sayAttract() {
+    const lines = ["Pick a table and play."];
+    if (attract.demo) lines.push(`Demo: ${attract.demo.game.table.name}`);
+    for (const e of [...state.shipped, ...state.library].filter(x => x.table)) {
+      const top = scoreList(e)[0];
+      if (top) lines.push(`${e.table.name} high score: ${top.initials ?? "---"} ${points(top.score)}`);
+    }
+    attract.line = (attract.line + 1) % lines.length;
+    $("menu").querySelector(".tagline").textContent = lines[attract.line];
+  }
+
   // ---- keys and controllers ------------------------------------------------------------------
 
   const FLIPPING = ["left", "right", "plunger"];
 
   function keyDown(e) {
+    stir();
     const code = TW.keys.keyCode(e);
+    used("keys");
     if (state.capture) {
       e.preventDefault();
       const action = state.capture;
@@ -589,10 +672,16 @@
   const NAV = new Set();  // controller buttons held while in the menus
   function pad(name, value) {
     showPad(true);
+    stir();
+    input.bindings = state.settings.pads;
     const pressed = input.pad(name, value);
     const down = value > 0.5, fresh = down && !NAV.has(name);
     if (down) NAV.add(name); else NAV.delete(name);
-    if (state.capture) return;
+    if (fresh || Math.abs(value) > 0.5) used("pad");
+    if (state.capture) {
+      if (fresh) capturePad(name);
+      return;
+    }
     if (inPlay() && !state.dialog) {
       if (pressed === "pause" || pressed === "menu") pause();
       else if (pressed?.startsWith("nudge")) state.game.nudge(pressed.slice(5).toLowerCase());
@@ -604,14 +693,37 @@
       if (named) initials(named);
       return;
     }
+    const slider = document.activeElement?.type === "range" ? document.activeElement : null;
     switch (name) {
-      case "up": case "dleft": moveFocus(-1); break;
-      case "down": case "dright": moveFocus(1); break;
+      case "dleft": case "dright":
+        if (slider) step(slider, name === "dright" ? 1 : -1); else moveFocus(name === "dright" ? 1 : -1);
+        break;
+      case "up": moveFocus(-1); break;
+      case "down": moveFocus(1); break;
       case "a": document.activeElement?.click?.(); break;
       case "b": if (state.dialog) state.dialog(false); else back(); break;
       case "back": if (state.dialog) state.dialog(false); else back(); break;
       case "start": if (state.paused) resume(); break;
     }
+  }
+
+  // B or Back leaves the bindings as they are; any other button joins the action's.
+  function capturePad(name) {
+    const action = state.capture;
+    const cancel = name === "b" || name === "back";
+    if (!cancel && !TW.settings.PAD_BUTTONS.includes(name)) return;
+    if (!cancel) { TW.settings.bind(state.settings, action, name, "pads"); saveSettings(); }
+    state.capture = null;
+    renderOptions(action);
+  }
+
+  // Moves a slider one step as its arrow keys do, telling its listeners.
+  function step(slider, by) {
+    const before = slider.value;
+    if (by > 0) slider.stepUp(); else slider.stepDown();
+    if (slider.value === before) return;
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+    slider.dispatchEvent(new Event("change", { bubbles: true }));
   }
 
   function showPad(on) { $("padmark").hidden = !on; }
@@ -622,8 +734,10 @@
     addEventListener("keydown", keyDown);
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
-    addEventListener("blur", () => { input.release(); pause(); });
-    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); });
+    addEventListener("blur", () => { input.release(); pause(); attract.idle = ATTRACT_REST; });
+    addEventListener("focus", stir);
+    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); stir(); });
+    addEventListener("pointermove", stir);
     addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
     $("options-close").addEventListener("click", () => show("menu"));
@@ -647,7 +761,7 @@
     $("volume").addEventListener("input", e => { state.settings.volume = Number(e.target.value); sound.setVolume(state.settings.volume); });
     $("volume").addEventListener("change", () => { sound.play({ type: "bumper", force: 0.5 }); saveSettings(); });
     $("rumble").addEventListener("change", e => { state.settings.rumble = e.target.checked; saveSettings(); });
-    $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); saveSettings(); renderOptions(); });
+    $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); state.settings.pads = structuredClone(TW.settings.PADS); saveSettings(); renderOptions(); });
   }
 
   async function start() {
@@ -698,7 +812,7 @@
     openFile,
     pad,
     padHere: () => showPad(true),
-    padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); pause(); },
+    padGone: () => { showPad(false); input.releasePads(); NAV.clear(); pause(); },
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
   TW.app = { state, renderer };

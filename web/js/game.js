@@ -248,7 +248,7 @@
       const j = { type: "jackpot" };
       this.award(this.jackpot, j);
       more.push(j);
-      this.jackpot = Math.round(this.jackpot * 1.5);
+      this.jackpot += Math.round(this.rules.jackpot / 2);
     }
 
     startMultiball(more) {
