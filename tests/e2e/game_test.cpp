@@ -68,11 +68,14 @@ class Game : public ::testing::Test {
 TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
   auto r = play(R"(
     const focused = document.activeElement.textContent;
-    // The demo game plays behind the menu.
-    const demo = await until(() => document.querySelector('#menu .tagline').textContent.startsWith('Demo: '), 8000);
+    // After a quiet spell the demo game plays behind the menu, and a key stops it.
+    const demo = await until(() => document.querySelector('#menu .tagline').textContent.startsWith('Demo: '), 20000);
+    const frames = app.game === null && TW.app.renderer.canvas.hidden === false;
+    dispatchEvent(new KeyboardEvent('keydown', {code: 'ShiftLeft', key: 'Shift'}));
+    const stopped = document.querySelector('#menu .tagline').textContent === 'Pick a table and play.';
     return JSON.stringify({
       tables: [...document.querySelectorAll('#tables .card h3')].map(h => h.textContent),
-      menu: visible('menu'), game: visible('hud'), focused, demo, canvas: visible('table'),
+      menu: visible('menu'), game: visible('hud'), focused, demo, frames, stopped,
     });
   )");
   EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse"}));
@@ -80,7 +83,8 @@ TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
   EXPECT_EQ(r["game"], false);
   EXPECT_EQ(r["focused"], "Play");
   EXPECT_EQ(r["demo"], true);
-  EXPECT_EQ(r["canvas"], true);
+  EXPECT_EQ(r["frames"], true);
+  EXPECT_EQ(r["stopped"], true);
 }
 
 // Leaving a game after its first ball: asked first, and its score still makes the high scores.

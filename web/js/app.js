@@ -556,18 +556,31 @@
 
   // ---- attract mode --------------------------------------------------------------------------
 
-  // The start menu plays a demo game behind it while the window is seen and someone is about;
-  // after a spell with no input it rests on a still picture until the next key or move.
-  const ATTRACT_REST = 90;   // seconds without input
-  const DEMO_LENGTH = 40;    // seconds of one table before the next
-  const attract = { demo: null, at: -1, frame: 0, last: 0, acc: 0, idle: 0, words: 0, line: 0, prev: null };
+  // After a quiet spell on the start menu a demo game plays behind it, as on an arcade cabinet;
+  // any key, pointer move or controller input stops it, and it rests after a while or while the
+  // window is in the background, so an idle menu costs nothing.
+  const ATTRACT_WAIT = 10;     // seconds without input before the demo starts
+  const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
+  const DEMO_LENGTH = 40;      // seconds of one table before the next
+  const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, prev: null };
 
-  const attracting = () => state.screen === "menu" && !document.hidden && attract.idle < ATTRACT_REST;
+  const attracting = () => state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
 
-  // Someone is about: the demo goes on.
+  // Someone is about: the demo stops and waits for the next quiet spell.
   function stir() {
-    attract.idle = 0;
-    if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+    rest();
+    attract.timer = setTimeout(() => {
+      attract.shown = 0;
+      if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+    }, ATTRACT_WAIT * 1000);
+  }
+
+  function rest() {
+    cancelAnimationFrame(attract.frame);
+    clearTimeout(attract.timer);
+    attract.frame = attract.last = 0;
+    const tagline = $("menu").querySelector(".tagline");
+    if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
   }
 
   function nextDemo() {
@@ -583,7 +596,7 @@
     if (!attracting()) { attract.last = 0; return; }
     const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
     attract.last = now;
-    attract.idle += dt;
+    attract.shown += dt;
     const d = attract.demo;
     if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
     if (attract.demo) {
@@ -734,9 +747,9 @@
     addEventListener("keydown", keyDown);
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
-    addEventListener("blur", () => { input.release(); pause(); attract.idle = ATTRACT_REST; });
+    addEventListener("blur", () => { input.release(); pause(); rest(); });
     addEventListener("focus", stir);
-    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); stir(); });
+    document.addEventListener("visibilitychange", () => { if (document.hidden) { pause(); rest(); } else stir(); state.last = 0; wake(); });
     addEventListener("pointermove", stir);
     addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
