@@ -2,17 +2,11 @@
 
 namespace tw {
 
-namespace {
-
-constexpr int kNormal = 0;
-constexpr int kHeldOff = 2;
-
-}  // namespace
-
 // Sent again at every trigger, even when unchanged; the program does not remember the last mode.
 void App::shortcuts() {
   if (testing) return;
-  ports_.hotKeys.mode(playing && window && window->active() ? kHeldOff : kNormal);
+  bool held = playing && window && window->active();
+  ports_.hotKeys.mode(held ? HotKeyMode::heldOff : HotKeyMode::normal);
 }
 
 void App::becameActive() {

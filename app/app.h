@@ -33,8 +33,13 @@ std::optional<Testing> parseTesting(const std::vector<std::string>& args,
                                     const std::filesystem::path& cwd);
 
 // The arguments the application sees, the files to open: "--selftest" and what belongs to it
-// are the program's own, also when too few arguments follow it.
+// are the program's own, also when too few arguments follow it; a later "--selftest" is not looked
+// at and goes with its arguments too.
 std::vector<std::string> withoutSelfTest(std::vector<std::string> args);
+
+// The first argument that looks like an option, none being known besides "--selftest"; the
+// arguments are those withoutSelfTest left, and "--" ends the options.
+std::optional<std::string> unknownOption(const std::vector<std::string>& args);
 
 // The window's content size for the primary monitor's work area.
 Size contentSize(const std::optional<Rect>& visible, bool testing);
@@ -97,6 +102,10 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   // The location of the table file for a name the page sent, or nothing for an unusable name.
   std::optional<std::filesystem::path> fileURL(const std::string& name);
 
+  // The entry of the tables folder that a file name "list" gave stands for, or nothing for a
+  // name that is not such a file name.
+  std::optional<std::filesystem::path> entryNamed(const std::string& name);
+
   // The bridge and its commands.
   void message(const Message& body, Reply reply) override;
   void list(const Message& msg, Reply reply);
@@ -112,6 +121,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
 
   // Game controllers.
   void connect(const Pad& controller);
+  void disconnect(const Pad& controller);
+  void announce();
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -135,6 +146,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void key(const Message& msg, Reply reply);
   void resize(const Message& msg, Reply reply);
   void forward(const Pad& controller, const std::string& name, float value);
+  // Whether a controller with the extended profile is connected.
+  bool accepted();
 
   Ports ports_;
   std::filesystem::path cwd_;

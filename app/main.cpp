@@ -7,6 +7,7 @@
 #include "app/resources.h"
 #include "platform/glib/files.h"
 #include "platform/glib/queue.h"
+#include "platform/glib/watch.h"
 #include "platform/glib/shell.h"
 #include "platform/glib/workspace.h"
 #include "platform/gtk/application.h"
@@ -17,7 +18,6 @@
 #include "platform/gtk/window.h"
 #include "platform/none/controllers.h"
 #include "platform/sdl/controllers.h"
-#include "platform/worker.h"
 #include "updater/dialog.h"
 
 int main(int argc, char** argv) {
@@ -28,28 +28,39 @@ int main(int argc, char** argv) {
   std::optional<std::filesystem::path> override;
   if (const char* env = std::getenv("TILTWICK_RESOURCES")) override = env;
 
-  tw::gtk::Application application;
-  tw::gtk::Toolkit toolkit(application.get());
-  tw::glib::MainQueue queue;
   tw::glib::Session shell;
+  auto rest = tw::withoutSelfTest(args);
+  // GApplication would answer an unknown option only after the self-test has held it for good.
+  if (auto bad = tw::unknownOption(rest)) {
+    shell.log("Tiltwick: unknown option \"" + *bad +
+              "\"; use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT");
+    return 2;
+  }
+
+  tw::glib::MainQueue queue;
+  tw::gtk::Application application(queue);
+  tw::gtk::Toolkit toolkit(application.get(), queue);
+  tw::glib::Watcher watcher;
   tw::glib::KeyFileDefaults defaults;
   tw::glib::LocalFiles files;
   tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
-  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED}, dialogs);
+  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED, {}}, dialogs, queue);
   tw::gtk::KeyboardGrab hotKeys(application.get());
   tw::gtk::Inhibitor activities(application.get());
   tw::gtk::BlankCursor cursor;
   tw::gtk::MenuBar menuBar(application.get(), TILTWICK_VERSION);
   // A self-test run never looks at controllers, so it leaves SDL and the devices alone.
-  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start();
+  auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start(queue, watcher);
   tw::none::Controllers noControllers;
   tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
-  tw::Worker rumbleQueue("rumble");  // stops before the controllers its tasks may ask about
+  // SDL's rumble returns without waiting for the device, so the rumble queue is served by the
+  // main loop, where SDL is pumped: no thread to wake on the way to the reply.
+  tw::MainSerial rumbleQueue(queue);
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
                cursor, menuBar, rumbleQueue, controllers},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
-  application.run(app, app.testing.has_value(), tw::withoutSelfTest(args));
+  application.run(app, app.testing.has_value(), std::move(rest));
   return 0;
 }

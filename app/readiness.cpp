@@ -9,6 +9,7 @@ void App::finished() {
   web->call("await KR.app.ready; return true", Value::object(), [this](Result<Value> r) {
     if (!r) ports_.shell.log("Tiltwick: " + r.error());
     ready = true;
+    announce();
     auto files = std::exchange(waiting, {});
     for (const auto& file : files) open(file);
     if (testing) runTest(testing->script);

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/renderer.h"
 
 namespace tw {
 
@@ -40,24 +41,25 @@ void App::launched() {
     return ports_.shell.exit(1);
   }
   auto size = contentSize(ports_.toolkit.workArea(), testing.has_value());
+  // Asked before the web view exists, so the probe's GL display is gone before WebKit opens its own.
+  auto acceleration = chosen(ports_.defaults.text(kAccelerationKey));
+  if (!acceleration) acceleration = tw::acceleration(ports_.toolkit.renderer());
   window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
-  auto view = window->embed(*this, kBackground);
+  auto view = window->embed(*this);
   if (!view) {
     ports_.shell.log("Tiltwick: cannot start: " + view.error());
     return ports_.shell.exit(1);
   }
   web = std::move(*view);
-  web->load(page, page.parent_path());
+  web->accelerate(*acceleration == Acceleration::always);
+  web->load(page);
   if (testing) return;
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
   ports_.controllers.onConnect([this](Pad controller) {
     if (controller) connect(controller);
   });
-  ports_.controllers.onDisconnect([this](Pad controller) {
-    if (controller) rumble->lost(controller);
-    js("KR.padGone()");
-  });
+  ports_.controllers.onDisconnect([this](Pad controller) { disconnect(controller); });
   for (const auto& controller : ports_.controllers.connected()) connect(controller);
 }
 

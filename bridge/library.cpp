@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "bridge/args.h"
+#include "storage/limits.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -60,35 +61,39 @@ void App::list(const Message&, Reply reply) {
       moved |= files.move(entry, upgraded(entry)).has_value();
   // Only a move changes what the folder holds: listed again then.
   if (moved) entries = files.list(folder).value_or(none);
-  std::erase_if(entries, [](const fs::path& e) { return !isTable(e); });
+  // A name that is not UTF-8 could not come back from the page as the same name.
+  std::erase_if(entries,
+                [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
   sortByName(entries);
 
   Value out = Value::array();
   for (const auto& entry : entries)
-    out.push_back({{"file", entry.filename().string()}, {"json", files.read(entry).value_or("")}});
+    out.push_back({{"file", entry.filename().string()},
+                   {"json", files.read(entry, kLargestText).value_or("")}});
   reply.value(std::move(out));
 }
 
 void App::save(const Message& msg, Reply reply) {
-  auto target = fileURL(arg<std::string>(msg, "name").value_or(""));
+  auto name = arg<std::string>(msg, "name").value_or("");
+  auto target = entryNamed(name);
+  if (!target || !files.exists(*target)) target = fileURL(name);
   auto json = arg<Text>(msg, "json");
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
-  if (files.exists(*target) && arg<bool>(msg, "over") != true)
-    return reply.value({{"exists", true}});
+  bool replace = files.exists(*target);
+  if (replace && arg<bool>(msg, "over") != true) return reply.value({{"exists", true}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
-  if (auto written = files.write(*target, json->view()); !written)
-    return reply.value({{"error", written.error()}});
+  // Another instance may take the name in the meantime; only a confirmed replace replaces.
+  auto written = replace ? files.write(*target, json->view()) : files.create(*target, json->view());
+  if (!written && !replace && files.exists(*target)) return reply.value({{"exists", true}});
+  if (!written) return reply.value({{"error", written.error()}});
   reply.value({{"file", target->filename().string()}});
 }
 
 void App::remove(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "file").value_or("");
-  auto target = fileURL(name);
+  auto target = entryNamed(name);
+  if (!target) target = fileURL(name);
   if (!target) return reply.error("bad name");
-  // A ".kickrail" entry is listed only beside a ".pinball" of the same name; the page means it.
-  if (auto older = fs::path(*target).replace_extension(".kickrail");
-      name.ends_with(".kickrail") && files.exists(older))
-    target = older;
   auto done = testing ? files.remove(*target) : files.trash(*target);
   if (!done) return reply.error(done.error());
   reply.value(true);

@@ -1,10 +1,11 @@
 #include "app/app.h"
 #include "bridge/args.h"
+#include "storage/limits.h"
 
 namespace tw {
 
 void App::getSettings(const Message&, Reply reply) {
-  reply.value(files.read(support() / "settings.json").value_or("{}"));
+  reply.value(files.read(support() / "settings.json", kLargestText).value_or("{}"));
 }
 
 void App::setSettings(const Message& msg, Reply reply) {

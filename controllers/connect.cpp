@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -45,13 +46,14 @@ constexpr std::array<Row, 3> kAxes{{
 }};
 
 constexpr float kThreshold = 0.4f;
+constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 }  // namespace
 
 void App::connect(const Pad& controller) {
   auto* profile = controller->extended();
   if (!profile) return;
-  js("window.KR&&KR.padHere&&KR.padHere(true)");
+  js(kHere);
   rumble->use(controller);
   // The callbacks live on the controller, so holding it strongly would keep it forever.
   auto send = [this, pad = std::weak_ptr(controller)](const std::string& name, float value) {
@@ -72,6 +74,23 @@ void App::connect(const Pad& controller) {
   for (const auto& [element, name] : kAxes)
     if (auto* input = profile->axis(element))
       input->onChange([send, name = std::string(name)](float v) { send(name, v); });
+}
+
+// The page hears of a leaving controller only when it was the last one it could play with, so
+// the indicator and input stay for those that remain.
+void App::disconnect(const Pad& controller) {
+  if (controller) rumble->lost(controller);
+  if (!accepted()) js("KR.padGone()");
+}
+
+// A page that became ready, the first time or after a reload, missed the connections before.
+void App::announce() {
+  if (!testing && accepted()) js(kHere);
+}
+
+bool App::accepted() {
+  auto pads = ports_.controllers.connected();
+  return std::any_of(pads.begin(), pads.end(), [](const Pad& c) { return c && c->extended(); });
 }
 
 void App::forward(const Pad& controller, const std::string& name, float value) {

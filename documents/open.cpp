@@ -2,6 +2,8 @@
 #include <unicode/unistr.h>
 
 #include "app/app.h"
+#include "storage/limits.h"
+#include "storage/names.h"
 
 namespace tw {
 
@@ -35,12 +37,13 @@ void App::opened(const std::vector<fs::path>& handed) {
   }
 }
 
+// A name that is not UTF-8 cannot be handed to the page, so such a file is imported afresh.
 bool App::inLibrary(const fs::path& file) {
-  return equivalent(standard(file.parent_path()), standard(tables()));
+  return isUtf8(file.filename().string()) && equivalent(standard(file.parent_path()), standard(tables()));
 }
 
 fs::path App::freeName(const fs::path& file) {
-  auto base = file.filename().string();
+  auto base = toUtf8(file.filename().string());
   if (auto dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
   auto candidate = tables() / (base + ".pinball");
   for (int counter = 2; files.exists(candidate); ++counter)
@@ -53,7 +56,7 @@ void App::open(const fs::path& file) {
   if (!inLibrary(file)) {
     (void)files.createFolders(tables());
     auto target = freeName(file);
-    if (auto copied = files.copy(file, target); !copied)
+    if (auto copied = files.copyFile(file, target, kLargestText); !copied)
       return ports_.shell.log("Tiltwick: " + copied.error());
     name = target.filename().string();
   }

@@ -71,7 +71,7 @@ using Pad = std::shared_ptr<Controller>;
 
 struct Controllers {
   virtual ~Controllers() = default;
-  // The controllers connected now, in the platform's order; may be called from any thread.
+  // The controllers connected now, in the platform's order; called on the main thread.
   virtual std::vector<Pad> connected() = 0;
   // Installs the callback for each controller that connects from now on.
   virtual void onConnect(std::function<void(Pad)> fn) = 0;

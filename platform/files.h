@@ -1,6 +1,7 @@
 #pragma once
 // The one way to the file system. Failures carry a description a person can read.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +20,12 @@ struct Files {
   // Whether anything, even a dangling link, exists at the location.
   virtual bool exists(const std::filesystem::path& location) = 0;
   // Copies a file or a folder with everything in it; never replaces anything at the target.
+  // Links are copied as links; entries inside that cannot be copied are left out.
   virtual Result<void> copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Copies one regular file of at most `most` bytes, read to its end; refuses folders, pipes and
+  // devices without waiting on them. Never replaces anything at the target.
+  virtual Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::uintmax_t most) = 0;
   // Creates the folder and any missing folders above it.
   virtual Result<void> createFolders(const std::filesystem::path& folder) = 0;
   // The folder's direct entries, hidden ones too, in the file system's order.
@@ -30,10 +36,17 @@ struct Files {
   virtual Result<void> trash(const std::filesystem::path& location) = 0;
   // Deletes an entry, a folder with everything in it.
   virtual Result<void> remove(const std::filesystem::path& location) = 0;
-  // The whole file as text; fails when it is missing, unreadable or not valid UTF-8.
-  virtual Result<std::string> read(const std::filesystem::path& file) = 0;
+  // The whole regular file of at most `most` bytes as text; fails when it is missing, is no
+  // regular file, is larger, is unreadable or is not valid UTF-8. Never waits on a pipe or device.
+  virtual Result<std::string> read(const std::filesystem::path& file, std::uintmax_t most) = 0;
   // Replaces the file with the text atomically: readers see the old file or the new, never part.
   virtual Result<void> write(const std::filesystem::path& file, std::string_view text) = 0;
+  // Writes the text to a new file, atomically; fails when anything exists at the location at the
+  // moment the file would take its name.
+  virtual Result<void> create(const std::filesystem::path& file, std::string_view text) = 0;
+  // Deletes what writes cut short left in the folder: this program's own temporary files, once
+  // they are too old to belong to a write still under way.
+  virtual void sweep(const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace tw

@@ -24,12 +24,14 @@ struct Workspace {
   virtual void show(const std::filesystem::path& folder) = 0;
 };
 
+// Whether the desktop's shortcuts may take the keyboard from the window in front.
+enum class HotKeyMode { normal, heldOff };
+
 // The desktop's global shortcuts, held off while a game is played in front.
 struct HotKeys {
   virtual ~HotKeys() = default;
-  // Mode 2 keeps the desktop's shortcuts from taking the keyboard from the window in front;
-  // mode 0 gives them back.
-  virtual void mode(int mode) = 0;
+  // Holds the desktop's shortcuts off for the window in front, or gives them back.
+  virtual void mode(HotKeyMode mode) = 0;
 };
 
 // Keeping the display and the system awake.

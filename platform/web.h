@@ -58,10 +58,12 @@ struct Web {
   virtual void snapshot(std::move_only_function<void(Result<std::string>)> done) = 0;
   // Loads the current page again.
   virtual void reload() = 0;
-  // Loads a local file, letting the page read everything under the folder readable.
-  virtual void load(const std::filesystem::path& file, const std::filesystem::path& readable) = 0;
+  // Loads a local file; the page may read the files beside it.
+  virtual void load(const std::filesystem::path& file) = 0;
   // Runs the editing command in the page.
   virtual void edit(Edit command) = 0;
+  // Composites the page through GL when on, draws it on the CPU without compositing when off.
+  virtual void accelerate(bool on) = 0;
 };
 
 }  // namespace tw

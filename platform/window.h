@@ -46,8 +46,9 @@ struct WindowSpec {
 
 struct Window {
   virtual ~Window() = default;
-  // Creates the web view as the window's content and gives it the keyboard focus.
-  virtual Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) = 0;
+  // Creates the web view as the window's content, showing the window's background colour under
+  // the page, and gives it the keyboard focus.
+  virtual Result<std::unique_ptr<Web>> embed(WebEvents& events) = 0;
   // Sets the size of the window's content area in points.
   virtual void setContentSize(Size size) = 0;
   // Offers the key to the window's key equivalents first; true when one of them took it.
@@ -72,6 +73,9 @@ struct Toolkit {
   virtual ~Toolkit() = default;
   // The primary monitor's work area, if there is a monitor.
   virtual std::optional<Rect> workArea() = 0;
+  // The GL renderer the session offers the web view, as GL_RENDERER names it; none when no GL
+  // context can be made.
+  virtual std::optional<std::string> renderer() = 0;
   // Creates the window, dark themed, not yet shown.
   virtual std::unique_ptr<Window> window(const WindowSpec& wanted) = 0;
 };

@@ -20,7 +20,8 @@ struct Motor {
   std::deque<std::unique_ptr<Player>> recent;  // oldest first
 };
 
-// Its state lives on its own serial queue; callers only post work there and never wait.
+// Its state lives on its own serial queue; callers only post work there and never wait. The
+// controllers are asked which are connected on that queue, so it runs on the main thread.
 class Rumble : public std::enable_shared_from_this<Rumble> {
  public:
   static std::shared_ptr<Rumble> make(Serial& queue, Queue& main, Controllers& controllers);

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "bridge/args.h"
+#include "storage/names.h"
 
 namespace tw {
 
@@ -16,12 +17,6 @@ constexpr double kLargest = 16384;  // beyond what any display or texture takes
 std::optional<std::uint64_t> whole(std::optional<double> n, double most) {
   if (!n || !(*n >= 0 && *n <= most) || std::trunc(*n) != *n) return std::nullopt;
   return static_cast<std::uint64_t>(*n);
-}
-
-// A snapshot's name must stay a file directly inside the output folder.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -54,7 +49,8 @@ void App::key(const Message& msg, Reply reply) {
                                                             : Kind::up,
                  static_cast<std::uint16_t>(*code), arg<std::string>(msg, "ch").value_or(""), flags};
   if (window) {
-    bool taken = (flags & KeyEvent::command) && window->keyEquivalent(event);
+    // Accelerators act on the press alone, as a real keyboard's do.
+    bool taken = (flags & KeyEvent::command) && event.kind == Kind::down && window->keyEquivalent(event);
     if (!taken) window->send(event);
   }
   ports_.queue.after(kKeyDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
@@ -69,9 +65,11 @@ void App::resize(const Message& msg, Reply reply) {
     if (window) window->setContentSize({*w, *h});
   }
   auto name = arg<std::string>(msg, "name");
-  if (!name)
-    return ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
-  if (!plainFileName(*name))
+  if (!name) {
+    ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+    return;
+  }
+  if (!plainName(*name))  // the snapshot stays inside the output folder
     return reply.error("the snapshot name must be a plain file name, not \"" + *name + "\"");
   if (!web) return reply.error("there is no page to take a picture of");
   web->snapshot([this, file = testing->out / *name, reply = std::move(reply)](Result<std::string> png) mutable {

@@ -4,23 +4,24 @@
 namespace tw {
 
 std::filesystem::path App::locateSupport() {
-  if (testing) return testing->out;
-  auto folder = files.dataHome() / "Tiltwick";
+  auto folder = testing ? testing->out : files.dataHome() / "Tiltwick";
   auto former = files.dataHome() / "Kickrail";
-  if (!files.exists(folder) && files.exists(former)) (void)files.copy(former, folder);
+  if (!testing && !files.exists(folder) && files.exists(former)) (void)files.copy(former, folder);
+  files.sweep(folder);
   return folder;
 }
 
 std::filesystem::path App::locateTables() {
-  if (testing) return testing->out / "Tables";
-  auto folder = support() / "Tables";
+  auto folder = testing ? testing->out / "Tables" : support() / "Tables";
   auto legacy = files.home() / "Pinball" / "Tables";
-  if (files.exists(folder) || !files.exists(legacy)) return folder;
-  (void)files.createFolders(folder);
-  for (const auto& entry : files.list(legacy).value_or(std::vector<std::filesystem::path>{})) {
-    auto kind = extension(entry);
-    if (kind == "pinball" || kind == "kickrail") (void)files.copy(entry, folder / entry.filename());
+  if (!testing && !files.exists(folder) && files.exists(legacy)) {
+    (void)files.createFolders(folder);
+    for (const auto& entry : files.list(legacy).value_or(std::vector<std::filesystem::path>{})) {
+      auto kind = extension(entry);
+      if (kind == "pinball" || kind == "kickrail") (void)files.copy(entry, folder / entry.filename());
+    }
   }
+  files.sweep(folder);
   return folder;
 }
 
@@ -28,6 +29,14 @@ std::optional<std::filesystem::path> App::fileURL(const std::string& name) {
   auto file = tableFileName(name);
   if (!file) return std::nullopt;
   return tables() / *file;
+}
+
+// A file name as "list" gives it names that very entry, even where the name rule would write it
+// otherwise ("Q: A.pinball" is not "Q- A.pinball"), so no command lands on a look-alike.
+std::optional<std::filesystem::path> App::entryNamed(const std::string& name) {
+  auto kind = extension(name);
+  if (!plainName(name) || (kind != "pinball" && kind != "kickrail")) return std::nullopt;
+  return tables() / name;
 }
 
 }  // namespace tw

@@ -11,6 +11,16 @@ namespace tw {
 // no usable name is left after cleaning.
 std::optional<std::string> tableFileName(std::string_view name);
 
+// Whether the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
+// The bytes as UTF-8, each ill-formed sequence replaced by U+FFFD.
+std::string toUtf8(std::string_view text);
+
+// Whether the name can only mean an entry directly inside a folder: no separator, no NUL, not
+// "." or "..".
+bool plainName(std::string_view name);
+
 // The text after the last dot of an entry's name, without the dot; empty when there is no dot.
 std::string extension(const std::filesystem::path& entry);
 

@@ -75,6 +75,14 @@ std::optional<Item> item(const xmlNode* node) {
   return out;
 }
 
+// An entity the feed declares could grow without bound wherever it is used, attribute values
+// included, and no appcast needs one: the first declaration stops the parse.
+void refuseEntity(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  auto* context = static_cast<xmlParserCtxt*>(data);
+  context->_private = context;
+  xmlStopParser(context);
+}
+
 }  // namespace
 
 Result<std::vector<Item>> parseFeed(std::string_view xml) {
@@ -82,9 +90,11 @@ Result<std::vector<Item>> parseFeed(std::string_view xml) {
   xmlInitParser();
   Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
   if (!context) return Failure("there is not enough memory to read it");
+  context->sax->entityDecl = refuseEntity;
   Doc doc(xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()), nullptr,
                             nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
           xmlFreeDoc);
+  if (context->_private) return Failure("it declares entities of its own");
   if (!doc || !context->wellFormed)
     return Failure("it is not well-formed XML (line " + std::to_string(context->lastError.line) + ")");
   auto* root = xmlDocGetRootElement(doc.get());

@@ -1,6 +1,7 @@
 #include "updater/fetch.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/glib/own.h"
 
@@ -20,17 +21,46 @@ bool loopback(const char* host) {
   return address && g_inet_address_get_is_loopback(address.get());
 }
 
+// One check: the request as it follows redirects and reads the body, bounded in size and in
+// time. It owns a cancellable of its own, cancelled with the caller's or when time is up.
 struct Request {
   Own<SoupSession> session;
-  Own<GCancellable> cancellable;
+  Own<GCancellable> outer;  // the caller's
+  Own<GCancellable> own = glib::own(g_cancellable_new());
+  gulong linked = 0;
+  Queue* queue = nullptr;
+  Ticket deadline = 0;
+  bool late = false;
+  Limits limits;
   std::string first;     // the location asked for, as the user knows it
   std::string location;  // where the request goes now, after redirects
   int redirects = 0;
   Own<SoupMessage> message;
+  Own<GInputStream> stream;
+  std::string body;
   std::move_only_function<void(Result<std::string>)> done;
+
+  ~Request() {
+    if (deadline) queue->cancel(deadline);
+    if (linked) g_cancellable_disconnect(outer.get(), linked);
+  }
+
+  // Done once, unless the caller has cancelled.
+  void finish(Result<std::string> outcome) {
+    if (!g_cancellable_is_cancelled(outer.get())) done(std::move(outcome));
+  }
+
+  Failure failed(const Own<GError>& error) const {
+    if (late)
+      return Failure("The update feed at " + first + " did not arrive within " +
+                     std::to_string(limits.seconds) + " seconds.");
+    return Failure("The update feed at " + first + " could not be fetched: " +
+                   (error ? error->message : "no answer") + ".");
+  }
 };
 
 void send(std::unique_ptr<Request> r);
+void readMore(std::unique_ptr<Request> r);
 
 // Where a redirect points, resolved against the location that answered with it.
 Result<std::string> redirect(const Request& r) {
@@ -47,46 +77,77 @@ Result<std::string> redirect(const Request& r) {
   return next;
 }
 
-void received(GObject* source, GAsyncResult* result, gpointer data) {
+void read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Request> r(static_cast<Request*>(data));
   Own<GError> failure;
-  auto body = own(soup_session_send_and_read_finish(SOUP_SESSION(source), result, out(failure)));
-  if (g_cancellable_is_cancelled(r->cancellable.get())) return;
-  if (!body)
-    return r->done(Failure("The update feed at " + r->first + " could not be fetched: " +
-                           (failure ? failure->message : "no answer") + "."));
+  auto chunk = own(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, out(failure)));
+  if (!chunk) return r->finish(r->failed(failure));
+  gsize size = 0;
+  auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
+  if (size == 0) return r->finish(std::move(r->body));
+  if (r->body.size() + size > r->limits.bytes)
+    return r->finish(Failure("The update feed at " + r->first + " is larger than " +
+                             std::to_string(r->limits.bytes >> 20) + " MiB."));
+  r->body.append(bytes, size);
+  readMore(std::move(r));
+}
+
+// The body comes in pieces, so a large one is refused once the limit is passed, not held whole.
+void readMore(std::unique_ptr<Request> r) {
+  constexpr gsize kPiece = 64 * 1024;
+  auto* stream = r->stream.get();
+  auto* cancellable = r->own.get();
+  g_input_stream_read_bytes_async(stream, kPiece, G_PRIORITY_DEFAULT, cancellable, read, r.release());
+}
+
+void sent(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Request> r(static_cast<Request*>(data));
+  Own<GError> failure;
+  r->stream = own(soup_session_send_finish(SOUP_SESSION(source), result, out(failure)));
+  if (!r->stream) return r->finish(r->failed(failure));
   auto status = soup_message_get_status(r->message.get());
   if (SOUP_STATUS_IS_REDIRECTION(status)) {
     auto next = redirect(*r);
-    if (!next) return r->done(Failure(next.error()));
+    if (!next) return r->finish(Failure(next.error()));
     r->location = *next;
     ++r->redirects;
     return send(std::move(r));
   }
   if (!SOUP_STATUS_IS_SUCCESSFUL(status)) {
     const char* reason = soup_message_get_reason_phrase(r->message.get());
-    return r->done(Failure("The update feed at " + r->first + " answered \"" +
-                           std::to_string(status) + (reason && *reason ? " " : "") +
-                           (reason ? reason : "") + "\"."));
+    return r->finish(Failure("The update feed at " + r->first + " answered \"" +
+                             std::to_string(status) + (reason && *reason ? " " : "") +
+                             (reason ? reason : "") + "\"."));
   }
-  gsize size = 0;
-  auto* text = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
-  r->done(std::string(text ? text : "", size));
+  readMore(std::move(r));
 }
 
 void send(std::unique_ptr<Request> r) {
   r->message.reset(soup_message_new(SOUP_METHOD_GET, r->location.c_str()));
-  if (!r->message) {
-    auto done = std::move(r->done);
-    return done(Failure("The update feed location \"" + r->location + "\" is not a web address."));
-  }
+  r->stream.reset();
+  if (!r->message)
+    return r->finish(Failure("The update feed location \"" + r->location + "\" is not a web address."));
   // Redirects are followed by hand so each target passes the same check as the first location.
   soup_message_add_flags(r->message.get(), SOUP_MESSAGE_NO_REDIRECT);
   auto* session = r->session.get();
   auto* message = r->message.get();
-  auto* cancellable = r->cancellable.get();
-  soup_session_send_and_read_async(session, message, G_PRIORITY_DEFAULT, cancellable, received,
-                                   r.release());
+  auto* cancellable = r->own.get();
+  soup_session_send_async(session, message, G_PRIORITY_DEFAULT, cancellable, sent, r.release());
+}
+
+// A server that sends a byte now and then never trips the session's idle timeout; the whole
+// check has a deadline of its own.
+void bound(Request& r) {
+  // Called off with the caller's cancellable, while the caller (and its queue) still exists.
+  r.linked = g_cancellable_connect(r.outer.get(), G_CALLBACK(+[](GCancellable*, Request* r) {
+    r->queue->cancel(std::exchange(r->deadline, 0));
+    g_cancellable_cancel(r->own.get());
+  }), &r, nullptr);
+  r.deadline = r.queue->after(r.limits.seconds, [&r] {
+    r.deadline = 0;
+    r.late = true;
+    g_cancellable_cancel(r.own.get());
+  });
 }
 
 }  // namespace
@@ -106,13 +167,16 @@ Result<void> fetchable(const std::string& location) {
 }
 
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
-           std::move_only_function<void(Result<std::string>)> done) {
+           Queue& queue, Limits limits, std::move_only_function<void(Result<std::string>)> done) {
   if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
   auto r = std::make_unique<Request>();
   r->session = glib::ref(session);
-  r->cancellable = glib::ref(cancellable);
+  r->outer = glib::ref(cancellable);
+  r->queue = &queue;
+  r->limits = limits;
   r->first = r->location = location;
   r->done = std::move(done);
+  bound(*r);
   send(std::move(r));
 }
 

@@ -20,9 +20,11 @@ std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
 
 class Controller : public UpdateController, public Updater {
  public:
-  Controller(const Options& options, Prompt& prompt, UpdaterDelegate& delegate)
-      : ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
+  Controller(const Options& options, Prompt& prompt, Queue& queue, UpdaterDelegate& delegate)
+      : queue_(queue),
+        ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
         feed_(options.feed),
+        limits_(options.limits),
         prompt_(prompt),
         delegate_(delegate),
         session_(soup_session_new()),
@@ -32,7 +34,7 @@ class Controller : public UpdateController, public Updater {
   }
 
   ~Controller() override {
-    if (timer_) g_source_remove(timer_);
+    queue_.cancel(timer_);
     g_cancellable_cancel(cancellable_.get());
   }
 
@@ -56,17 +58,15 @@ class Controller : public UpdateController, public Updater {
  private:
   // Wakes when the next automatic check is due; while they are off, looks again a day later.
   void arm() {
-    if (timer_) g_source_remove(timer_);
+    queue_.cancel(timer_);
     auto wait = automaticallyChecks() ? untilDue(last_, now()) : kDay;
-    timer_ = g_timeout_add_seconds(static_cast<guint>(wait), fire, this);
+    timer_ = queue_.after(double(wait), [this] { fire(); });
   }
 
-  static gboolean fire(gpointer self) {
-    auto* c = static_cast<Controller*>(self);
-    c->timer_ = 0;
-    if (c->automaticallyChecks() && untilDue(c->last_, now()) == 0) c->check(false);
-    c->arm();
-    return G_SOURCE_REMOVE;
+  void fire() {
+    timer_ = 0;
+    if (automaticallyChecks() && untilDue(last_, now()) == 0) check(false);
+    arm();
   }
 
   void check(bool interactive) {
@@ -78,7 +78,8 @@ class Controller : public UpdateController, public Updater {
     auto location = delegate_.feedLocation(*this).value_or(feed_);
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
-    fetch(session_.get(), location, cancellable_.get(), [this, location](Result<std::string> body) {
+    fetch(session_.get(), location, cancellable_.get(), queue_, limits_,
+          [this, location](Result<std::string> body) {
       running_ = false;
       if (!body) return report(Failure(body.error()));
       auto found = newer(*body, ours_);
@@ -100,13 +101,15 @@ class Controller : public UpdateController, public Updater {
     }
   }
 
+  Queue& queue_;
   Version ours_;
   std::string feed_;
+  Limits limits_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
-  guint timer_ = 0;
+  Ticket timer_ = 0;
   bool started_ = false;
   bool running_ = false;
   bool interactive_ = false;
@@ -116,7 +119,7 @@ class Controller : public UpdateController, public Updater {
 }  // namespace
 
 std::unique_ptr<UpdateController> Framework::controller(bool start, UpdaterDelegate& delegate) {
-  auto made = std::make_unique<Controller>(options_, prompt_, delegate);
+  auto made = std::make_unique<Controller>(options_, prompt_, queue_, delegate);
   if (start) made->start();
   return made;
 }

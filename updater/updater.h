@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "platform/queue.h"
 #include "platform/updates.h"
 #include "updater/feed.h"
+#include "updater/fetch.h"
 
 namespace tw::updates {
 
@@ -23,17 +25,20 @@ struct Prompt {
 struct Options {
   std::string version;  // the program's own
   std::string feed;     // built into the program; empty for none
+  Limits limits;
 };
 
 class Framework : public UpdateFramework {
  public:
-  Framework(Options options, Prompt& prompt) : options_(std::move(options)), prompt_(prompt) {}
+  Framework(Options options, Prompt& prompt, Queue& queue)
+      : options_(std::move(options)), prompt_(prompt), queue_(queue) {}
 
   std::unique_ptr<UpdateController> controller(bool start, UpdaterDelegate& delegate) override;
 
  private:
   Options options_;
   Prompt& prompt_;
+  Queue& queue_;
 };
 
 }  // namespace tw::updates

@@ -54,6 +54,21 @@ fs::path resources(const fs::path& folder, const std::string& body) {
   return folder;
 }
 
+fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& script) {
+  auto to = folder / "web";
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(web))
+    if (entry.path().filename() != "index.html" && !fs::exists(to / entry.path().filename()))
+      fs::create_directory_symlink(entry.path(), to / entry.path().filename());
+  auto html = slurp(web / "index.html");
+  const std::string last = "</body>";
+  auto at = html.rfind(last);
+  if (at == std::string::npos) at = html.size();
+  html.insert(at, "<script>" + slurp(script) + "</script>\n");
+  spit(to / "index.html", html);
+  return folder;
+}
+
 const char* const kLoaded = R"(
 addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessage(
   {op: 'setSettings', json: 'loaded'}));

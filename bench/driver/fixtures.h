@@ -17,6 +17,10 @@ fs::path resources(const fs::path& folder, const std::string& body = "");
 // the settings text "loaded".
 extern const char* const kLoaded;
 
+// A resource folder holding the default game page from `web`, with `script` (bench/page/play.js)
+// added after the page's own scripts.
+fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& script);
+
 // Page script for the controller run: echoes each KR.pad call of the A button to the host, and
 // after kPresses of them times 1,000 "rumble" requests, then posts "done".
 std::string padScript();

@@ -37,6 +37,7 @@ struct Program {
 
 struct Options {
   fs::path tiltwick, baseline, stamp, probe, micro;
+  fs::path web = BENCH_WEB, script = BENCH_PLAY;  // the default page and what walks it through a game
   bool quick = false;  // one round of each figure, to see that everything runs
   std::vector<std::string> only;  // the groups to run; all when empty
 };
@@ -56,6 +57,7 @@ class Bench {
     plain_ = resources(sandbox_.root() / "plain");
     idle_ = resources(sandbox_.root() / "idle", kLoaded);
     pad_ = resources(sandbox_.root() / "pad", std::string(kLoaded) + padScript());
+    game_ = gamePage(sandbox_.root() / "game", o.web, o.script);
     // No update check reaches out to the network from a benchmark, and none wakes the idle program.
     spit(sandbox_.root() / "config" / "Tiltwick" / "defaults.ini", "[Defaults]\nCheckForUpdatesAutomatically=false\n");
     bus();
@@ -71,6 +73,7 @@ class Bench {
   void footprint();
   void controller();
   void micro();
+  void game();
 
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -91,11 +94,13 @@ class Bench {
   void instructions(const std::function<fs::path(int side)>& out, const std::string& setup,
                     const std::vector<Phase>& phases);
   Figures input(int side);
+  Figures phases(int side);
+  double busy(pid_t pid, double seconds);
 
   Options options_;
   std::array<Program, 2> programs_;
   Sandbox sandbox_;
-  fs::path plain_, idle_, pad_;
+  fs::path plain_, idle_, pad_, game_;
   pid_t bus_ = -1;
   std::vector<Row> rows_;
 };
@@ -416,6 +421,72 @@ void Bench::controller() {
   rounds(runs(1), [&](int side) { return input(side); });
 }
 
+// CPU of the program and every process it started over `seconds`, in % of one core.
+double Bench::busy(pid_t pid, double seconds) {
+  auto family = descendants(pid);
+  auto used = [&] {
+    double s = cpu(pid);
+    for (pid_t p : family) s += cpu(p);
+    return s;
+  };
+  double before = used();
+  auto begin = std::chrono::steady_clock::now();
+  sleep(seconds);
+  return (used() - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() * 100;
+}
+
+// The default game in a normal window: a still page first, then the game page walked through
+// its menu, a ball in play, the pause panel and game over by bench/page/play.js, which names each
+// phase in the settings text as it begins.
+Bench::Figures Bench::phases(int side) {
+  const auto& program = programs_[side];
+  auto settings = sandbox_.data() / "Tiltwick" / "settings.json";
+  auto log = sandbox_.root() / (program.name + ".log");
+  auto reached = [&](const std::string& phase, pid_t pid) {
+    for (int i = 0; i < 3000; ++i, sleep(0.01))
+      if (slurp(settings).rfind(phase, 0) == 0) return true;
+    std::fprintf(stderr, "%s: no phase \"%s\" (settings: %.80s)\n", program.name.c_str(), phase.c_str(),
+                 slurp(settings).c_str());
+    stop(pid);
+    return false;
+  };
+  std::error_code ec;
+  fs::remove(settings, ec);
+  Figures f;
+  pid_t pid = start({program.path.string()}, sandbox_.environment(idle_), log);
+  if (pid < 0 || !reached("loaded", pid)) return f;
+  sleep(2);
+  f.emplace_back("CPU 10 s, a still page", "%", busy(pid, 10));
+  stop(pid);
+
+  fs::remove(settings, ec);
+  pid = start({program.path.string()}, sandbox_.environment(game_), log);
+  if (pid < 0) return f;
+  const std::pair<const char*, const char*> names[] = {{"menu", "CPU 10 s, default game: start menu"},
+                                                       {"play", "CPU 10 s, default game: a ball in play"},
+                                                       {"paused", "CPU 10 s, default game: paused"},
+                                                       {"over", "CPU 10 s, default game: game over"}};
+  for (const auto& [phase, figure] : names) {
+    if (!reached(phase, pid)) return f;
+    if (std::string_view(phase) == "paused") {
+      auto frames = Json::parse(slurp(settings).substr(6), nullptr, false);
+      if (!frames.is_discarded()) {
+        f.emplace_back("frame gap while playing, median", "ms", frames.value("p50", NAN));
+        f.emplace_back("frame gap while playing, 95th percentile", "ms", frames.value("p95", NAN));
+      }
+    }
+    sleep(2);
+    f.emplace_back(figure, "%", busy(pid, 10));
+  }
+  stop(pid);
+  return f;
+}
+
+void Bench::game() {
+  std::fprintf(stderr, "default game ");
+  rounds(runs(2), [&](int side) { return phases(side); });
+}
+
 // Google Benchmark's figures for the program's own hot paths; the bare host has no counterpart.
 void Bench::micro() {
   std::fprintf(stderr, "micro-benchmarks\n");
@@ -466,7 +537,7 @@ int main(int argc, char** argv) {
   const std::vector<std::pair<std::string, void (bench::Bench::*)()>> groups{
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
-      {"controller", &bench::Bench::controller},
+      {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
       {"micro", &bench::Bench::micro}};
   for (const auto& [name, run] : groups)
     if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())

@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/glib/own.h"
 
@@ -19,7 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& p) { return "“" + p.filename().string() + "”"; }
+// The file's name, or the whole path where the name alone says nothing ("", ".", "..").
+std::string quoted(const fs::path& p) {
+  auto name = p.filename();
+  if (name.empty() || name == "." || name == "..") name = p;
+  return "“" + name.string() + "”";
+}
 
 Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
@@ -50,33 +60,178 @@ Failure failure(const std::string& what, const fs::path& p, const std::error_cod
   return Failure(what + " " + quoted(p) + ": " + ec.message());
 }
 
+Failure failure(const std::string& what, const fs::path& p, const std::string& why) {
+  return Failure(what + " " + quoted(p) + ": " + why);
+}
+
 std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
 
-// RENAME_NOREPLACE closes the gap between looking for the target and taking its name.
-std::error_code renameNoReplace(const fs::path& from, const fs::path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  auto ec = lastError();
-  std::error_code ignored;
-  bool free = fs::symlink_status(to, ignored).type() == fs::file_type::not_found;
-  if (ec == std::errc::invalid_argument && free && std::rename(from.c_str(), to.c_str()) == 0) return {};
+std::string tooLarge(std::uintmax_t most) {
+  return "it is larger than " + std::to_string(most >> 20) + " MiB";
+}
+
+// An open file descriptor, closed with its owner.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, for the error a close can report.
+  std::error_code close() {
+    if (::close(std::exchange(fd_, -1)) != 0) return lastError();
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+// Only regular files are opened, so a pipe or a device is never waited on (or set off by being
+// opened); the type is checked again on what was opened, in case the entry changed in between.
+Result<Fd> openRegular(const fs::path& p, std::uintmax_t most) {
+  struct stat st {};
+  auto kind = [](const struct stat& s) -> std::string {
+    if (S_ISDIR(s.st_mode)) return "it is a folder";
+    if (!S_ISREG(s.st_mode)) return "it is not a regular file";
+    return {};
+  };
+  if (stat(p.c_str(), &st) != 0) return Failure(lastError().message());
+  if (auto why = kind(st); !why.empty()) return Failure(why);
+  Fd fd(open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return Failure(lastError().message());
+  if (fstat(fd.get(), &st) != 0) return Failure(lastError().message());
+  if (auto why = kind(st); !why.empty()) return Failure(why);
+  if (std::uintmax_t(st.st_size) > most) return Failure(tooLarge(most));
+  return fd;
+}
+
+// Reads to the end, whatever the size told: files like those in /proc say 0 and still hold text.
+// Past `most` bytes it stops with file_too_large.
+template <class Sink>
+std::error_code drain(int fd, std::uintmax_t most, Sink sink) {
+  char buffer[1 << 16];
+  std::uintmax_t total = 0;
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastError();
+    if (n == 0) return {};
+    total += std::uintmax_t(n);
+    if (total > most) return std::make_error_code(std::errc::file_too_large);
+    if (auto ec = sink(buffer, std::size_t(n))) return ec;
+  }
+}
+
+std::error_code writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastError();
+    data += n;
+    size -= std::size_t(n);
+  }
+  return {};
+}
+
+// Writes in progress go to a short hidden name of their own beside the target, so that even a
+// name of the longest legal length can be written, "list" never shows one, and the sweep at
+// start-up knows what it may delete.
+constexpr std::string_view kTemporary = ".tiltwick-";
+constexpr auto kStale = std::chrono::minutes(10);
+
+struct Temporary {
+  fs::path path;
+  Fd fd;
+};
+
+Result<Temporary> temporary(const fs::path& target) {
+  auto folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string name = (folder / (std::string(kTemporary) + "XXXXXX")).string();
+  Fd fd(g_mkstemp_full(name.data(), O_RDWR | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return Failure(lastError().message());
+  return Temporary{name, std::move(fd)};
+}
+
+// Closes the temporary file and gives it the target's name, or deletes it.
+std::error_code finish(Temporary& temp, std::error_code ec, bool sync,
+                       const std::function<std::error_code()>& rename) {
+  if (!ec && sync && fsync(temp.fd.get()) != 0) ec = lastError();
+  if (auto closed = temp.fd.close(); closed && !ec) ec = closed;
+  if (!ec) ec = rename();
+  if (ec) unlink(temp.path.c_str());
   return ec;
 }
 
-// The file arrives under a temporary name beside the target and takes the target's name only when
-// it is whole, so a copy that a crash cuts short is never taken for a table.
-Result<void> copyFile(const fs::path& from, const fs::path& to) {
-  std::string name = to.string() + ".XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) return failure("Could not copy", from, lastError());
-  close(fd);
-  fs::path temp = name;
-  std::error_code ec;
-  fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-  if (!ec) ec = renameNoReplace(temp, to);
-  if (!ec) return {};
+// RENAME_NOREPLACE closes the gap between looking for the target and taking its name; where the
+// file system lacks it, a hard link takes the name as surely.
+std::error_code renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  auto ec = lastError();
+  if (ec != std::errc::invalid_argument) return ec;
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return {};
+  }
+  ec = lastError();
+  if (ec != std::errc::operation_not_permitted && ec != std::errc::operation_not_supported) return ec;
   std::error_code ignored;
-  fs::remove(temp, ignored);
-  return failure("Could not copy", from, ec);
+  bool free = fs::symlink_status(to, ignored).type() == fs::file_type::not_found;
+  if (free && std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return free ? lastError() : std::make_error_code(std::errc::file_exists);
+}
+
+std::error_code renameReplace(const fs::path& from, const fs::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return {};
+  return lastError();
+}
+
+// The file arrives under a temporary name and takes the target's name only when it is whole, so
+// a copy that a crash cuts short is never taken for a table.
+Result<void> copyRegular(const fs::path& from, const fs::path& to, std::uintmax_t most,
+                         const std::string& what) {
+  auto source = openRegular(from, most);
+  if (!source) return failure(what, from, source.error());
+  auto temp = temporary(to);
+  if (!temp) return failure(what, from, temp.error());
+  auto ec = drain(source->get(), most, [&](const char* data, std::size_t size) {
+    return writeAll(temp->fd.get(), data, size);
+  });
+  ec = finish(*temp, ec, false, [&] { return renameNoReplace(temp->path, to); });
+  if (ec == std::errc::file_too_large) return failure(what, from, tooLarge(most));
+  if (ec) return failure(what, from, ec);
+  return {};
+}
+
+// One entry of a folder being copied: links as links, folders with what can be copied of their
+// contents, regular files by their bytes; anything else fails and is left out by the caller.
+Result<void> copyEntry(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  auto kind = fs::symlink_status(from, ec).type();
+  if (ec) return failure("Could not copy", from, ec);
+  if (kind == fs::file_type::symlink) {
+    auto target = fs::read_symlink(from, ec);
+    if (!ec) fs::create_symlink(target, to, ec);
+  } else if (kind == fs::file_type::directory) {
+    if (!fs::create_directory(to, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
+    if (ec) return failure("Could not copy", from, ec);
+    std::error_code listing;
+    for (fs::directory_iterator it(from, listing), end; !listing && it != end; it.increment(listing))
+      (void)copyEntry(it->path(), to / it->path().filename());
+  } else if (kind == fs::file_type::regular) {
+    return copyRegular(from, to, UINTMAX_MAX, "Could not copy");
+  } else {
+    return failure("Could not copy", from, "it is not a regular file");
+  }
+  if (ec) return failure("Could not copy", from, ec);
+  return {};
+}
+
+bool temporaryName(const fs::path& entry) {
+  auto name = entry.filename().string();
+  return name.size() == kTemporary.size() + 6 && name.starts_with(kTemporary);
 }
 
 }  // namespace
@@ -91,12 +246,12 @@ bool LocalFiles::exists(const fs::path& location) {
 }
 
 Result<void> LocalFiles::copy(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
   if (exists(to)) return failure("Could not copy", from, std::make_error_code(std::errc::file_exists));
-  if (fs::is_regular_file(from, ec)) return copyFile(from, to);
-  fs::copy(from, to, fs::copy_options::recursive, ec);
-  if (ec) return failure("Could not copy", from, ec);
-  return {};
+  return copyEntry(from, to);
+}
+
+Result<void> LocalFiles::copyFile(const fs::path& from, const fs::path& to, std::uintmax_t most) {
+  return copyRegular(from, to, most, "Could not import");
 }
 
 Result<void> LocalFiles::createFolders(const fs::path& folder) {
@@ -137,23 +292,54 @@ Result<void> LocalFiles::remove(const fs::path& location) {
   return {};
 }
 
-Result<std::string> LocalFiles::read(const fs::path& file) {
-  Own<gchar> data;
-  gsize length = 0;
-  Own<GError> error;
-  if (!g_file_get_contents(file.c_str(), out(data), &length, out(error))) return failure(error);
-  std::string text(data.get(), length);
+Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) {
+  auto fd = openRegular(file, most);
+  if (!fd) return failure("Could not read", file, fd.error());
+  std::string text;
+  auto ec = drain(fd->get(), most, [&](const char* data, std::size_t size) {
+    text.append(data, size);
+    return std::error_code();
+  });
+  if (ec == std::errc::file_too_large) return failure("Could not read", file, tooLarge(most));
+  if (ec) return failure("Could not read", file, ec);
   if (!validUtf8(text))
     return Failure("The file " + quoted(file) + " is not valid UTF-8 text.");
   return text;
 }
 
-Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
-  Own<GError> error;
-  if (!g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0666, out(error)))
-    return failure(error);
+namespace {
+
+Result<void> put(const fs::path& file, std::string_view text, bool sync,
+                 std::error_code (*rename)(const fs::path&, const fs::path&)) {
+  auto temp = temporary(file);
+  if (!temp) return failure("Could not write", file, temp.error());
+  auto ec = writeAll(temp->fd.get(), text.data(), text.size());
+  ec = finish(*temp, ec, sync, [&] { return rename(temp->path, file); });
+  if (ec) return failure("Could not write", file, ec);
   return {};
+}
+
+}  // namespace
+
+// As with GLib's consistent writes, an existing file is synced before it is replaced, so a crash
+// leaves the old text or the new, never an empty file.
+Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
+  return put(file, text, exists(file), renameReplace);
+}
+
+Result<void> LocalFiles::create(const fs::path& file, std::string_view text) {
+  return put(file, text, false, renameNoReplace);
+}
+
+void LocalFiles::sweep(const fs::path& folder) {
+  std::error_code ec;
+  auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code each;
+    if (!temporaryName(it->path()) || !it->is_regular_file(each)) continue;
+    auto written = it->last_write_time(each);
+    if (!each && now - written > kStale) fs::remove(it->path(), each);
+  }
 }
 
 }  // namespace tw::glib

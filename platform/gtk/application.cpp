@@ -42,15 +42,16 @@ bool anyFrontmost(GtkApplication* app) {
 
 struct Application::Hooks {
   static void changed(Application* self) {
-    if (!self->pending_) self->pending_ = g_idle_add(settled, self);
+    if (!self->pending_) self->pending_ = self->queue_.after(0, [self] { settled(self); });
   }
 
-  // Focus moves in steps (out of one window, into another); judge once they are done.
-  static gboolean settled(gpointer data) {
-    auto* self = static_cast<Application*>(data);
+  // Focus moves in steps (out of one window, into another); judge once the display has no more
+  // events waiting.
+  static void settled(Application* self) {
     self->pending_ = 0;
+    auto* display = gdk_display_get_default();
+    if (display && gdk_display_has_pending(display)) return changed(self);
     self->recheck();
-    return G_SOURCE_REMOVE;
   }
 
   static void added(GtkApplication*, GtkWindow* window, Application* self) {
@@ -78,10 +79,11 @@ struct Application::Hooks {
 #endif
 };
 
-Application::Application() : app_(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN)) {}
+Application::Application(Queue& queue)
+    : app_(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN)), queue_(queue) {}
 
 Application::~Application() {
-  if (pending_) g_source_remove(pending_);
+  queue_.cancel(pending_);
   g_object_unref(app_);
 }
 

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/queue.h"
 
 namespace tw::gtk {
 
 // The GtkApplication that runs the main loop and reports the application's life.
 class Application {
  public:
-  Application();
+  explicit Application(Queue& queue);
   ~Application();
 
   GtkApplication* get() const { return app_; }
@@ -27,9 +28,10 @@ class Application {
   void recheck();
 
   GtkApplication* app_;
+  Queue& queue_;
   AppEvents* events_ = nullptr;
   bool active_ = false;
-  guint pending_ = 0;  // the idle check that follows a burst of focus changes
+  Ticket pending_ = 0;  // the check that follows a burst of focus changes
 };
 
 }  // namespace tw::gtk

@@ -4,14 +4,8 @@
 
 namespace tw::gtk {
 
-namespace {
-
-constexpr int kHeldOff = 2;
-
-}  // namespace
-
-void KeyboardGrab::mode(int mode) {
-  if (mode == kHeldOff)
+void KeyboardGrab::mode(HotKeyMode mode) {
+  if (mode == HotKeyMode::heldOff)
     grab();
   else
     release();

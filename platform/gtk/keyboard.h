@@ -12,7 +12,7 @@ namespace tw::gtk {
 class KeyboardGrab : public HotKeys {
  public:
   explicit KeyboardGrab(GtkApplication* app) : app_(app) {}
-  void mode(int mode) override;
+  void mode(HotKeyMode mode) override;
 
  private:
   void grab();

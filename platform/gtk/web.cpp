@@ -95,14 +95,14 @@ struct WebView::Hooks {
   }
 };
 
-WebView::WebView(WebEvents& events, Color background) : events_(events) {
-  auto* content = webkit_user_content_manager_new();
-  g_signal_connect(content, "script-message-with-reply-received::kickrail",
+WebView::WebView(WebEvents& events, Queue& queue, Color background)
+    : events_(events), queue_(queue) {
+  content_ = webkit_user_content_manager_new();
+  g_signal_connect(content_, "script-message-with-reply-received::kickrail",
                    G_CALLBACK(Hooks::message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kickrail",
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, "kickrail",
                                                                           nullptr);
-  view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
-  g_object_unref(content);
+  view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content_, nullptr));
   g_object_ref_sink(view_);
 
   auto* settings = webkit_web_view_get_settings(kit(view_));
@@ -116,9 +116,12 @@ WebView::WebView(WebEvents& events, Color background) : events_(events) {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Hooks::terminated), this);
 }
 
+// The window may keep the view, and the view its content manager, after this goes.
 WebView::~WebView() {
+  g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(view_);
+  g_object_unref(content_);
 }
 
 GtkWidget* WebView::widget() const { return view_; }
@@ -134,12 +137,13 @@ namespace {
 // result, just before it reports the end. Such a call was cut short, not failed: it is dropped, for
 // the page is loaded again and its calls are made anew. The other failures of that kind (a value
 // the page cannot hand over) are told once the end had time to be reported.
-constexpr guint kEndGrace = 100;  // milliseconds
+constexpr double kEndGrace = 0.1;  // seconds
 
 using Done = std::move_only_function<void(Result<Value>)>;
 
 struct Call {
   Done done;
+  Queue& queue;
   std::shared_ptr<unsigned> ends;  // the web view's count of ended page processes
   unsigned before;                 // that count when the call began
   std::string error;
@@ -148,17 +152,16 @@ struct Call {
 };
 
 void failLater(std::unique_ptr<Call> call) {
-  g_timeout_add(kEndGrace, [](gpointer data) {
-    std::unique_ptr<Call> call(static_cast<Call*>(data));
+  auto& queue = call->queue;
+  queue.after(kEndGrace, [call = std::move(call)] {
     if (!call->cutShort()) call->done(Failure(call->error));
-    return G_SOURCE_REMOVE;
-  }, call.release());
+  });
 }
 
 }  // namespace
 
 void WebView::call(const std::string& body, const Value& args, Done done) {
-  auto* pending = new Call{std::move(done), ends_, *ends_, {}};
+  auto* pending = new Call{std::move(done), queue_, ends_, *ends_, {}};
   webkit_web_view_call_async_javascript_function(
       kit(view_), body.data(), static_cast<gssize>(body.size()), toVariant(args), nullptr, nullptr,
       nullptr,
@@ -214,8 +217,14 @@ void WebView::edit(Edit command) {
   webkit_web_view_execute_editing_command(kit(view_), kNames[static_cast<int>(command)]);
 }
 
-void WebView::load(const std::filesystem::path& file, const std::filesystem::path&) {
-  // WebKitGTK lets a file page read the files beside it without being told a folder.
+void WebView::accelerate(bool on) {
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(kit(view_)),
+      on ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+// WebKitGTK lets a file page read the files beside it without being told a folder.
+void WebView::load(const std::filesystem::path& file) {
   auto uri = own(g_filename_to_uri(file.c_str(), nullptr, nullptr));
   if (uri) webkit_web_view_load_uri(kit(view_), uri.get());
 }

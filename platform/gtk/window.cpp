@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "platform/gtk/keys.h"
+#include "platform/frame.h"
 #include "platform/glib/state.h"
+#include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
 
 namespace tw::gtk {
@@ -87,39 +89,68 @@ void paint(GtkWidget* widget, Color c) {
   g_object_unref(css);
 }
 
-// Remembers the window's frame under a name in the state file, and brings it back.
+// The frame saved in the state file under the name; sizes and places in whole points.
+frame::Frame load(const std::string& name) {
+  auto file = glib::loadState();
+  auto* keys = file.get();
+  const char* group = name.c_str();
+  auto number = [&](const char* key) { return double(g_key_file_get_integer(keys, group, key, nullptr)); };
+  frame::Frame saved;
+  if (g_key_file_has_key(keys, group, "width", nullptr)) saved.size = Size{number("width"), number("height")};
+  if (g_key_file_has_key(keys, group, "x", nullptr)) saved.origin = frame::Point{number("x"), number("y")};
+  saved.maximized = g_key_file_get_boolean(keys, group, "maximized", nullptr);
+  saved.fullScreen = g_key_file_get_boolean(keys, group, "fullscreen", nullptr);
+  return saved;
+}
+
+void store(const std::string& name, const frame::Frame& frame) {
+  auto file = glib::loadState();
+  auto* keys = file.get();
+  const char* group = name.c_str();
+  if (frame.size) {
+    g_key_file_set_integer(keys, group, "width", points(frame.size->width));
+    g_key_file_set_integer(keys, group, "height", points(frame.size->height));
+  }
+  if (frame.origin) {
+    g_key_file_set_integer(keys, group, "x", points(frame.origin->x));
+    g_key_file_set_integer(keys, group, "y", points(frame.origin->y));
+  }
+  g_key_file_set_boolean(keys, group, "maximized", frame.maximized);
+  g_key_file_set_boolean(keys, group, "fullscreen", frame.fullScreen);
+  glib::saveState(keys);
+}
+
+std::optional<Rect> workArea() {
+  auto* monitor = primary();
+  if (!monitor) return std::nullopt;
+  GdkRectangle r;
+  gdk_monitor_get_workarea(monitor, &r);
+  return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
+}
+
+// Remembers the window's frame under a name in the state file, and brings it back. A change not
+// yet saved is saved when the window is destroyed or this goes, whichever is first.
 class Frame {
  public:
-  Frame(GtkWindow* window, std::string name) : window_(window), name_(std::move(name)) {}
+  Frame(GtkWindow* window, std::string name, Queue& queue)
+      : window_(window), name_(std::move(name)), queue_(queue) {}
+  Frame(const Frame&) = delete;
   ~Frame() {
-    if (timer_) g_source_remove(timer_);
+    g_signal_handlers_disconnect_by_data(window_, this);
+    flush();
   }
 
-  // True when a frame was saved earlier and has been applied.
-  bool restore() {
-    auto file = glib::loadState();
-    auto* keys = file.get();
-    const char* group = name_.c_str();
-    if (!g_key_file_has_key(keys, group, "width", nullptr)) return false;
-    int width = g_key_file_get_integer(keys, group, "width", nullptr);
-    int height = g_key_file_get_integer(keys, group, "height", nullptr);
-    if (auto* monitor = primary()) {
-      GdkRectangle area;
-      gdk_monitor_get_workarea(monitor, &area);
-      width = std::min(width, area.width);
-      height = std::min(height, area.height);
-    }
-    if (width > 0 && height > 0) gtk_window_resize(window_, width, height);
-    if (g_key_file_has_key(keys, group, "x", nullptr))
-      gtk_window_move(window_, g_key_file_get_integer(keys, group, "x", nullptr),
-                      g_key_file_get_integer(keys, group, "y", nullptr));
-    if (g_key_file_get_boolean(keys, group, "maximized", nullptr)) gtk_window_maximize(window_);
-    if (g_key_file_get_boolean(keys, group, "fullscreen", nullptr)) gtk_window_fullscreen(window_);
-    return true;
+  void restore(Size minimum) {
+    auto frame = frame::restored(load(name_), workArea(), minimum);
+    if (frame.size) gtk_window_resize(window_, points(frame.size->width), points(frame.size->height));
+    if (frame.origin) gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
+    if (frame.maximized) gtk_window_maximize(window_);
+    if (frame.fullScreen) gtk_window_fullscreen(window_);
   }
 
   void track() {
     g_signal_connect_swapped(window_, "configure-event", G_CALLBACK(+[](Frame* f) {
+      f->measure();
       f->later();
       return FALSE;
     }), this);
@@ -130,50 +161,51 @@ class Frame {
                        return FALSE;
                      }),
                      this);
+    g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](Frame* f) { f->flush(); }), this);
   }
 
  private:
-  // Resizing sends many events; one write after they settle is enough.
   void later() {
-    if (timer_) return;
-    timer_ = g_timeout_add(400, +[](gpointer self) {
-      auto* f = static_cast<Frame*>(self);
-      f->timer_ = 0;
-      f->save();
-      return G_SOURCE_REMOVE;
-    }, this);
+    if (!timer_) timer_ = queue_.after(frame::kSettle, [this] {
+      timer_ = 0;
+      save();
+    });
+  }
+
+  void flush() {
+    if (!timer_) return;
+    queue_.cancel(std::exchange(timer_, 0));
+    save();
+  }
+
+  // Taken while the window is on screen: one that is closed is hidden first and forgets its size.
+  void measure() {
+    int width, height, x, y;
+    gtk_window_get_size(window_, &width, &height);
+    gtk_window_get_position(window_, &x, &y);
+    now_.size = Size{double(width), double(height)};
+    now_.origin = frame::Point{double(x), double(y)};
   }
 
   void save() {
-    auto file = glib::loadState();
-    auto* keys = file.get();
-    const char* group = name_.c_str();
-    bool maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
-    bool fullscreen = state_ & GDK_WINDOW_STATE_FULLSCREEN;
-    if (!maximized && !fullscreen) {
-      int width, height, x, y;
-      gtk_window_get_size(window_, &width, &height);
-      gtk_window_get_position(window_, &x, &y);
-      g_key_file_set_integer(keys, group, "width", width);
-      g_key_file_set_integer(keys, group, "height", height);
-      g_key_file_set_integer(keys, group, "x", x);
-      g_key_file_set_integer(keys, group, "y", y);
-    }
-    g_key_file_set_boolean(keys, group, "maximized", maximized);
-    g_key_file_set_boolean(keys, group, "fullscreen", fullscreen);
-    glib::saveState(keys);
+    now_.maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
+    now_.fullScreen = state_ & GDK_WINDOW_STATE_FULLSCREEN;
+    store(name_, frame::saved(load(name_), now_));
   }
 
   GtkWindow* window_;
   std::string name_;
+  Queue& queue_;
   GdkWindowState state_{};
-  guint timer_ = 0;
+  frame::Frame now_;
+  Ticket timer_ = 0;
 };
 
 class AppWindow : public Window {
  public:
-  AppWindow(GtkApplication* app, const WindowSpec& wanted)
-      : wanted_(wanted),
+  AppWindow(GtkApplication* app, Queue& queue, const WindowSpec& wanted)
+      : queue_(queue),
+        wanted_(wanted),
         size_(wanted.content),
         window_(wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
     g_object_ref_sink(window_);
@@ -193,12 +225,13 @@ class AppWindow : public Window {
   }
 
   ~AppWindow() override {
+    frame_.reset();  // it saves what it has not yet saved, from the window
     g_signal_handlers_disconnect_by_data(window_, this);
     g_object_unref(window_);
   }
 
-  Result<std::unique_ptr<Web>> embed(WebEvents& events, Color background) override {
-    auto web = std::make_unique<WebView>(events, background);
+  Result<std::unique_ptr<Web>> embed(WebEvents& events) override {
+    auto web = std::make_unique<WebView>(events, queue_, wanted_.background);
     auto* view = web->widget();
     gtk_container_add(GTK_CONTAINER(window_), view);
     if (wanted_.offscreen)
@@ -235,9 +268,9 @@ class AppWindow : public Window {
   bool active() const override { return frontmost(GTK_WINDOW(window_)); }
 
   void present(const std::string& autosave) override {
-    frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave);
+    frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave, queue_);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
-    frame_->restore();
+    frame_->restore(wanted_.minimum);
     frame_->track();
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));
@@ -288,6 +321,7 @@ class AppWindow : public Window {
     gtk_container_check_resize(GTK_CONTAINER(window_));
   }
 
+  Queue& queue_;
   WindowSpec wanted_;
   Size size_;  // the content size when not full screen
   bool full_ = false;
@@ -302,22 +336,17 @@ bool frontmost(GtkWindow* window) {
   return gtk_window_is_active(window) && gdk && managerAgrees(gdk);
 }
 
-std::optional<Rect> Toolkit::workArea() {
-  auto* monitor = primary();
-  if (!monitor) return std::nullopt;
-  GdkRectangle r;
-  gdk_monitor_get_workarea(monitor, &r);
-  return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
-}
+std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }
+
+std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 
 std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
   // The dark variant parses the whole theme again. First thing once the main loop runs, before
   // any frame is drawn, it no longer holds up the start of the web process.
-  g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer) -> gboolean {
+  queue_.post([] {
     g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
-    return G_SOURCE_REMOVE;
-  }, nullptr, nullptr);
-  return std::make_unique<AppWindow>(app_, wanted);
+  });
+  return std::make_unique<AppWindow>(app_, queue_, wanted);
 }
 
 }  // namespace tw::gtk

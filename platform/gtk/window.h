@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/queue.h"
 #include "platform/window.h"
 
 namespace tw::gtk {
@@ -14,12 +15,14 @@ bool frontmost(GtkWindow* window);
 // GTK windows for the running GtkApplication; offscreen ones are kept out of the application.
 class Toolkit : public tw::Toolkit {
  public:
-  explicit Toolkit(GtkApplication* app) : app_(app) {}
+  Toolkit(GtkApplication* app, Queue& queue) : app_(app), queue_(queue) {}
   std::optional<Rect> workArea() override;
+  std::optional<std::string> renderer() override;
   std::unique_ptr<Window> window(const WindowSpec& wanted) override;
 
  private:
   GtkApplication* app_;
+  Queue& queue_;
 };
 
 }  // namespace tw::gtk

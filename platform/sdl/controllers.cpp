@@ -11,9 +11,11 @@ namespace {
 
 // Milliseconds between pumps. Every wake-up of the main loop costs tens of microseconds, so
 // only input that reaches the page gets the fast pace.
-constexpr guint kInput = 1;         // a controller and the window active: within a millisecond
-constexpr guint kBackground = 250;  // a controller, the window inactive: to notice it activate
-constexpr guint kIdle = 1000;       // no controller: hot-plugging only
+constexpr int kInput = 1;         // a controller and the window active: within a millisecond
+constexpr int kBackground = 250;  // a controller, the window inactive: to notice it activate
+constexpr int kIdle = 1000;       // no controller, or each wakes the pump itself: a fallback
+constexpr int kHurry = 10;        // for a while after a device node appeared
+constexpr Uint64 kHurryFor = 1000;
 
 constexpr int kElements = int(Element::rightThumbstickY) + 1;
 
@@ -74,11 +76,11 @@ class Input : public Button, public Axis {
 // A controller SDL knows. Only those SDL has a game-controller mapping for offer the profile.
 class Gamepad : public Controller, public Profile {
  public:
-  Gamepad(SDL_JoystickID id, SDL_GameController* controller)
+  Gamepad(Queue& main, SDL_JoystickID id, SDL_GameController* controller)
       : id(id), mapped_(controller != nullptr), controller_(controller) {
     if (!controller_) return;
     if (SDL_GameControllerHasRumble(controller_)) {
-      motors_ = std::make_shared<Motors>(controller_);
+      motors_ = std::make_shared<Motors>(main, controller_);
       rumbler_ = std::make_unique<Rumbler>(motors_);
     }
     for (int e = 0; e < kElements; ++e) present_[e] = has(Element(e));
@@ -86,8 +88,9 @@ class Gamepad : public Controller, public Profile {
   }
 
   const SDL_JoystickID id;
+  std::unique_ptr<Watch> node;  // wakes the pump when the controller has input
 
-  // Fixed from the start, since the rumble queue may ask at any time.
+  // Fixed from the start.
   tw::Profile* extended() override { return mapped_ ? this : nullptr; }
   tw::Haptics* haptics() override { return rumbler_.get(); }
 
@@ -107,9 +110,13 @@ class Gamepad : public Controller, public Profile {
     update();
   }
 
+  // Whether SDL still has the controller: once it is removed, what SDL reports of it (the
+  // centring of everything held) is no input of the player's.
+  bool attached() const { return controller_ && SDL_GameControllerGetAttached(controller_); }
+
   // Takes SDL's current state, telling the callbacks what changed.
   void sync() {
-    if (!controller_) return;
+    if (!attached()) return;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
       buttons_[b] = SDL_GameControllerGetButton(controller_, SDL_GameControllerButton(b));
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
@@ -118,6 +125,7 @@ class Gamepad : public Controller, public Profile {
   }
 
   void detach() {
+    node.reset();
     if (motors_) motors_->detach();
     if (controller_) SDL_GameControllerClose(controller_);
     controller_ = nullptr;
@@ -128,6 +136,7 @@ class Gamepad : public Controller, public Profile {
     const auto& from = kSources[int(e)];
     if (from.button) return buttons_[from.index] ? 1.0f : 0.0f;
     float v = from.sign * std::clamp(axes_[from.index] / 32767.0f, -1.0f, 1.0f);
+    if (v == 0) return 0.0f;  // a centred axis turned upwards is still 0, never -0
     return from.half ? std::max(0.0f, v) : v;
   }
 
@@ -153,25 +162,25 @@ class Gamepad : public Controller, public Profile {
   std::array<Sint16, SDL_CONTROLLER_AXIS_MAX> axes_{};
 };
 
-std::unique_ptr<Gamepads> Gamepads::start() {
+std::unique_ptr<Gamepads> Gamepads::start(Queue& main, Watcher& watcher, Nodes nodes) {
   // GLib keeps SIGINT and SIGTERM; SDL owns no window, so no window focus can gate its input.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-  return std::unique_ptr<Gamepads>(new Gamepads());
+  return std::unique_ptr<Gamepads>(new Gamepads(main, watcher, std::move(nodes)));
 }
 
-Gamepads::Gamepads() {
+Gamepads::Gamepads(Queue& main, Watcher& watcher, Nodes nodes)
+    : main_(main), watcher_(watcher), nodes_(std::move(nodes)) {
+  arrivals_ = watcher_.folder(nodes_.folder, [this] { hurry(); });
   for (int i = 0; i < SDL_NumJoysticks(); ++i) add(i);
-  publish();
   schedule();
 }
 
 Gamepads::~Gamepads() {
-  if (timer_) g_source_remove(timer_);
+  main_.cancel(due_);
   for (auto& pad : pads_) pad->detach();
   pads_.clear();
-  list_.store(nullptr);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -180,10 +189,7 @@ void Gamepads::activeWhen(std::function<bool()> active) {
   schedule();
 }
 
-std::vector<Pad> Gamepads::connected() {
-  auto list = list_.load();
-  return list ? *list : std::vector<Pad>{};
-}
+std::vector<Pad> Gamepads::connected() { return {pads_.begin(), pads_.end()}; }
 
 void Gamepads::onConnect(std::function<void(Pad)> fn) { connects_ = std::move(fn); }
 void Gamepads::onDisconnect(std::function<void(Pad)> fn) { disconnects_ = std::move(fn); }
@@ -217,10 +223,12 @@ void Gamepads::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (auto pad = find(e.cbutton.which)) pad->buttonChanged(e.cbutton.button, e.cbutton.state);
+      if (auto pad = find(e.cbutton.which); pad && pad->attached())
+        pad->buttonChanged(e.cbutton.button, e.cbutton.state);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (auto pad = find(e.caxis.which)) pad->axisChanged(e.caxis.axis, e.caxis.value);
+      if (auto pad = find(e.caxis.which); pad && pad->attached())
+        pad->axisChanged(e.caxis.axis, e.caxis.value);
       break;
   }
 }
@@ -230,9 +238,13 @@ void Gamepads::add(int index) {
   if (id < 0 || find(id)) return;
   SDL_GameController* controller =
       SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
-  auto pad = std::make_shared<Gamepad>(id, controller);
+  auto pad = std::make_shared<Gamepad>(main_, id, controller);
+  if (auto node = controller ? nodes_.of(controller) : ""; !node.empty())
+    pad->node = watcher_.input(node, [this, id](bool open) {
+      if (auto gone = find(id); gone && !open) gone->node.reset();
+      pump();
+    });
   pads_.push_back(pad);
-  publish();
   if (connects_) connects_(pad);
 }
 
@@ -241,7 +253,6 @@ void Gamepads::remove(SDL_JoystickID id) {
   if (!pad) return;
   pad->detach();
   std::erase(pads_, pad);
-  publish();
   if (disconnects_) disconnects_(pad);
 }
 
@@ -251,21 +262,32 @@ std::shared_ptr<Gamepad> Gamepads::find(SDL_JoystickID id) const {
   return nullptr;
 }
 
-void Gamepads::publish() {
-  list_.store(std::make_shared<const std::vector<Pad>>(pads_.begin(), pads_.end()));
+void Gamepads::hurry() {
+  hurried_ = SDL_GetTicks64() + kHurryFor;
+  pump();
+}
+
+int Gamepads::pace() const {
+  bool attached = false, unwatched = false;
+  for (const auto& pad : pads_)
+    if (pad->extended()) {
+      attached = true;
+      unwatched = unwatched || !pad->node;
+    }
+  if (attached && !wasActive_) return kBackground;
+  if (attached && unwatched) return kInput;
+  return SDL_GetTicks64() < hurried_ ? kHurry : kIdle;
 }
 
 void Gamepads::schedule() {
-  bool attached = std::any_of(pads_.begin(), pads_.end(),
-                              [](const auto& p) { return p->extended() != nullptr; });
-  guint interval = !attached ? kIdle : wasActive_ ? kInput : kBackground;
-  if (timer_ && interval == interval_) return;
-  if (timer_) g_source_remove(timer_);
+  int interval = pace();
+  if (due_ && interval == interval_) return;
+  main_.cancel(due_);
   interval_ = interval;
-  timer_ = g_timeout_add(interval, +[](gpointer self) -> gboolean {
-    static_cast<Gamepads*>(self)->pump();
-    return G_SOURCE_CONTINUE;  // unless pump replaced this timer, which removed it
-  }, this);
+  due_ = main_.after(interval / 1000.0, [this] {
+    due_ = 0;
+    pump();
+  });
 }
 
 }  // namespace tw::sdl

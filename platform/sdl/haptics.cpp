@@ -1,25 +1,15 @@
 #include "platform/sdl/haptics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace tw::sdl {
 
 namespace {
 
-constexpr Uint32 kLongestRumble = 0xFFFF;  // milliseconds SDL accepts at once
+constexpr std::int64_t kLongestRumble = 0xFFFF;  // milliseconds SDL accepts at once
 
-void onMain(std::function<void()> fn) {
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      +[](gpointer f) {
-        (*static_cast<std::function<void()>*>(f))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(fn)),
-      +[](gpointer f) { delete static_cast<std::function<void()>*>(f); });
-}
+std::int64_t now() { return std::int64_t(SDL_GetTicks64()) * 1000; }
 
 int motorsOf(Locality locality) {
   switch (locality) {
@@ -35,11 +25,7 @@ class Player : public tw::Player {
   Player(std::shared_ptr<Motors> motors, int which, Event event)
       : motors_(std::move(motors)), which_(which), event_(event) {}
 
-  Result<void> start() override {
-    if (!motors_->attached()) return Failure("the controller is gone");
-    onMain([m = motors_, which = which_, e = event_] { m->vibrate(which, e.intensity, e.seconds); });
-    return {};
-  }
+  Result<void> start() override { return motors_->vibrate(which_, event_.intensity, event_.seconds); }
 
  private:
   std::shared_ptr<Motors> motors_;
@@ -56,7 +42,7 @@ class Engine : public tw::Engine {
 
   void onStopped(std::function<void()> fn) override {
     stopped_ = std::make_shared<std::function<void()>>(std::move(fn));
-    onMain([m = motors_, h = std::weak_ptr(stopped_)] { m->watch(h); });
+    motors_->watch(stopped_);
   }
 
   // SDL has no haptics service that could be reset.
@@ -77,59 +63,45 @@ class Engine : public tw::Engine {
   std::shared_ptr<std::function<void()>> stopped_;
 };
 
-Uint16 level(float intensity) {
-  return static_cast<Uint16>(std::lround(std::clamp(intensity, 0.0f, 1.0f) * 0xFFFF));
-}
-
 }  // namespace
 
-void Motors::vibrate(int which, float intensity, double seconds) {
-  if (!controller_) return;
-  gint64 end = g_get_monotonic_time() + static_cast<gint64>(std::max(0.0, seconds) * 1e6);
-  if (which & low) low_.push_back({level(intensity), end});
-  if (which & high) high_.push_back({level(intensity), end});
-  apply();
+Result<void> Motors::vibrate(int which, float intensity, double seconds) {
+  if (!controller_) return Failure("the controller is gone");
+  Vibration added{level(intensity), now() + std::int64_t(std::max(0.0, seconds) * 1e6)};
+  if (which & low) low_.push_back(added);
+  if (which & high) high_.push_back(added);
+  auto played = apply();
+  if (!played) {  // what SDL refused is not playing
+    auto same = [added](const Vibration& v) { return v.level == added.level && v.end == added.end; };
+    std::erase_if(low_, same);
+    std::erase_if(high_, same);
+  }
+  return played;
 }
 
-// Sets each motor to its strongest vibration still playing, and comes back when the next ends.
-void Motors::apply() {
-  if (timer_) g_source_remove(timer_);
-  timer_ = 0;
-  if (!controller_) return;
-  gint64 now = g_get_monotonic_time();
-  auto ended = [now](const Vibration& v) { return v.end <= now; };
+// Sets each motor to its strongest vibration still playing, and looks again at the next end.
+Result<void> Motors::apply() {
+  if (!controller_) return Failure("the controller is gone");
+  auto at = now();
+  auto ended = [at](const Vibration& v) { return v.end <= at; };
   std::erase_if(low_, ended);
   std::erase_if(high_, ended);
-  auto strongest = [](const std::vector<Vibration>& list) {
-    Uint16 level = 0;
-    for (const auto& v : list) level = std::max(level, v.level);
-    return level;
-  };
-  gint64 next = G_MAXINT64, last = now;
-  for (const auto* list : {&low_, &high_})
-    for (const auto& v : *list) {
-      next = std::min(next, v.end);
-      last = std::max(last, v.end);
-    }
-  // SDL stops the motors by itself at the last end; the timer only changes levels in between.
-  auto ms = static_cast<Uint32>(std::min<gint64>((last - now + 999) / 1000, kLongestRumble));
-  SDL_GameControllerRumble(controller_, strongest(low_), strongest(high_), ms);
-  if (next == G_MAXINT64) return;
-  timer_ = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, static_cast<guint>((next - now + 999) / 1000),
-      +[](gpointer p) {
-        if (auto m = static_cast<std::weak_ptr<Motors>*>(p)->lock()) {
-          m->timer_ = 0;
-          m->apply();
-        }
-        return G_SOURCE_REMOVE;
-      },
-      new std::weak_ptr<Motors>(weak_from_this()),
-      +[](gpointer p) { delete static_cast<std::weak_ptr<Motors>*>(p); });
+  auto levels = strongest(low_, high_, at);
+  // SDL itself stops the motors at the last end should the next look come late.
+  auto ms = std::clamp<std::int64_t>((levels.last - at + 999) / 1000, 0, kLongestRumble);
+  int refused = SDL_GameControllerRumble(controller_, levels.low, levels.high, Uint32(ms));
+  main_.cancel(std::exchange(due_, 0));
+  if (levels.next)
+    due_ = main_.after(double((*levels.next - at + 999) / 1000) / 1000, [this] {
+      due_ = 0;
+      (void)apply();
+    });
+  if (refused) return Failure(SDL_GetError());
+  return {};
 }
 
 void Motors::watch(std::weak_ptr<std::function<void()>> stopped) {
-  if (!attached_) {
+  if (!controller_) {
     if (auto fn = stopped.lock()) (*fn)();
     return;
   }
@@ -138,10 +110,8 @@ void Motors::watch(std::weak_ptr<std::function<void()>> stopped) {
 }
 
 void Motors::detach() {
-  attached_ = false;
   controller_ = nullptr;
-  if (timer_) g_source_remove(timer_);
-  timer_ = 0;
+  main_.cancel(std::exchange(due_, 0));
   low_.clear();
   high_.clear();
   for (auto& w : std::exchange(stopped_, {}))

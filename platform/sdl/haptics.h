@@ -1,45 +1,42 @@
 #pragma once
 
 #include <SDL.h>
-#include <glib.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/haptics.h"
+#include "platform/queue.h"
+#include "rumble/strongest.h"
 
 namespace tw::sdl {
 
-// The two rumble motors of one controller. Only the main thread touches them; the rumble queue
-// reaches them by posting to the main loop, so SDL is called from one thread only.
-class Motors : public std::enable_shared_from_this<Motors> {
+// The two rumble motors of one controller. SDL's rumble returns without waiting for the device,
+// so the motors are driven where the rumble queue runs: on the main thread, with SDL's pump.
+class Motors {
  public:
   enum Which { low = 1, high = 2 };
 
-  explicit Motors(SDL_GameController* controller) : controller_(controller) {}
+  Motors(Queue& main, SDL_GameController* controller) : main_(main), controller_(controller) {}
+  ~Motors() { main_.cancel(due_); }
 
-  // Whether the controller is still there; any thread may ask.
-  bool attached() const { return attached_; }
-  // Turns the motors on at the level for the time; a stronger vibration on a motor wins while it lasts.
-  void vibrate(int which, float intensity, double seconds);
+  // Whether the controller is still there.
+  bool attached() const { return controller_ != nullptr; }
+  // Adds a vibration at the level for the time; fails when SDL refuses to rumble.
+  Result<void> vibrate(int which, float intensity, double seconds);
   // Calls the handler once the controller is gone, or now if it already is.
   void watch(std::weak_ptr<std::function<void()>> stopped);
   // The controller went away: every engine on it has stopped.
   void detach();
 
  private:
-  struct Vibration {
-    Uint16 level;
-    gint64 end;  // monotonic microseconds
-  };
-  void apply();
+  Result<void> apply();
 
-  SDL_GameController* controller_;
-  std::atomic<bool> attached_{true};
+  Queue& main_;
+  SDL_GameController* controller_;  // null once the controller is gone
   std::vector<Vibration> low_, high_;
-  guint timer_ = 0;
+  Ticket due_ = 0;  // the next look at the levels
   std::vector<std::weak_ptr<std::function<void()>>> stopped_;
 };
 

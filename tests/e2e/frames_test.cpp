@@ -1,5 +1,8 @@
-// The default page asks for frames only while something moves.
+// The default page's game asks for frames only while something moves, and draws only what changed.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +11,7 @@
 namespace tw::e2e {
 namespace {
 
-// Counts the frames the page asks for; `asked(ms)` is how many it asked for in that time.
+// Counts the frames the game asks for; `asked(ms)` is how many it asked for in that time.
 const char* kCounting = R"(
   const sleep = ms => new Promise(r => setTimeout(r, ms));
   const until = async (test, ms = 10000) => {
@@ -19,7 +22,8 @@ const char* kCounting = R"(
   const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
   let count = 0;
   const ask = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = f => { count++; return ask(f); };
+  // Only the game's own loop is counted: the start menu's demo has a loop of its own.
+  window.requestAnimationFrame = f => { if (f.name === 'frame') count++; return ask(f); };
   const asked = async ms => { await sleep(100); const c = count; await sleep(ms); return count - c; };
   await until(() => document.querySelector('#tables .card'));
 )";
@@ -57,6 +61,56 @@ TEST(Frames, OnlyWhileTheBallMoves) {
   ASSERT_FALSE(r.is_discarded()) << o.result;
   EXPECT_EQ(r, nlohmann::json::parse(R"({"menu": 0, "playing": true, "paused": 0, "redrawn": 1,
                                          "resumed": true, "over": 0, "back": 0, "screen": "menu"})"));
+}
+
+// After seconds of frames that each drew only what changed, the picture is the one a whole
+// redraw gives. Edges drawn under a clip are smoothed a little differently, so only a clear
+// difference counts: what a part left behind, or a part missing.
+TEST(Frames, DrawingOnlyWhatChangedLeavesNoTrace) {
+  Sandbox s;
+  std::filesystem::remove_all(s.web());
+  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  auto o = s.selftest(std::string(kCounting) + R"(
+    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+    document.querySelector('#tables .card button.primary').click();
+    await until(() => app.game?.ticks > 20, 20000);
+    const w = app.game.world, hold = (code, on) => dispatchEvent(new KeyboardEvent(on ? 'keydown' : 'keyup', {code}));
+    hold('Space', true);
+    await until(() => w.plunger.pull > 0.95);
+    hold('Space', false);
+    for (let i = 0; i < 12; i++) { hold(i % 2 ? 'ShiftLeft' : 'ShiftRight', true); await sleep(150); hold(i % 2 ? 'ShiftLeft' : 'ShiftRight', false); }
+    key('KeyP');
+    await sleep(300);
+    await post({op: 'shot', name: 'parts.png'});
+    TW.app.renderer.layout = '';
+    dispatchEvent(new Event('resize'));
+    await sleep(300);
+    await post({op: 'shot', name: 'whole.png'});
+    return 'ok';
+  )", 90);
+  ASSERT_EQ(o.result, "ok\n") << o.log;
+  auto* a = cairo_image_surface_create_from_png((s.out() / "parts.png").c_str());
+  auto* b = cairo_image_surface_create_from_png((s.out() / "whole.png").c_str());
+  ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_surface_status(b), CAIRO_STATUS_SUCCESS);
+  int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+  ASSERT_EQ(width, cairo_image_surface_get_width(b));
+  ASSERT_EQ(height, cairo_image_surface_get_height(b));
+  int differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t p, q;
+      std::memcpy(&p, cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + x * 4, 4);
+      std::memcpy(&q, cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b) + x * 4, 4);
+      for (int shift : {0, 8, 16})
+        if (std::abs(int(p >> shift & 255) - int(q >> shift & 255)) > 48) {
+          if (++differ < 5) ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << p << " against " << q;
+          break;
+        }
+    }
+  EXPECT_EQ(differ, 0);
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
 }
 
 }  // namespace

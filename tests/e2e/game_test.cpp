@@ -67,15 +67,57 @@ class Game : public ::testing::Test {
 
 TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
   auto r = play(R"(
+    const focused = document.activeElement.textContent;
+    // After a quiet spell the demo game plays behind the menu, and a key stops it.
+    const demo = await until(() => document.querySelector('#menu .tagline').textContent.startsWith('Demo: '), 20000);
+    const frames = app.game === null && TW.app.renderer.canvas.hidden === false;
+    dispatchEvent(new KeyboardEvent('keydown', {code: 'ShiftLeft', key: 'Shift'}));
+    const stopped = document.querySelector('#menu .tagline').textContent === 'Pick a table and play.';
     return JSON.stringify({
       tables: [...document.querySelectorAll('#tables .card h3')].map(h => h.textContent),
-      menu: visible('menu'), game: visible('hud'), focused: document.activeElement.textContent,
+      menu: visible('menu'), game: visible('hud'), focused, demo, frames, stopped,
     });
   )");
-  EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl"}));
+  EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse"}));
   EXPECT_EQ(r["menu"], true);
   EXPECT_EQ(r["game"], false);
   EXPECT_EQ(r["focused"], "Play");
+  EXPECT_EQ(r["demo"], true);
+  EXPECT_EQ(r["frames"], true);
+  EXPECT_EQ(r["stopped"], true);
+}
+
+// Leaving a game after its first ball: asked first, and its score still makes the high scores.
+TEST_F(Game, LeavingAGameOffersItsScore) {
+  auto r = play(R"(
+    if (!await supported('getSettings')) return 'skip: the native side has no settings command yet';
+    const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
+    document.querySelector('#tables .card button.primary').click();
+    await running();
+    Object.assign(app.game, {ball: 2, score: 4321});
+    send('keydown', 'Escape', 'Escape');
+    document.getElementById('restart').click();
+    document.getElementById('dialog-no').click();
+    const stayed = app.paused && app.game.score === 4321;
+    document.getElementById('to-menu').click();
+    document.getElementById('dialog-yes').click();
+    const asked = await until(() => visible('initials'), 3000);
+    send('keydown', 'KeyA', 'a');
+    send('keydown', 'Enter', 'Enter');
+    await until(() => app.screen === 'menu', 3000);
+    await sleep(300);
+    return JSON.stringify({stayed, asked, menu: app.screen, best: document.querySelector('#tables .card .label').textContent});
+  )");
+  SKIP_IF_WAITING();
+  EXPECT_EQ(r["stayed"], true) << r;
+  EXPECT_EQ(r["asked"], true) << r;
+  EXPECT_EQ(r["menu"], "menu");
+  EXPECT_EQ(r["best"], "Best 4,321");
+  auto settings = nlohmann::json::parse(slurp(s.out() / "settings.json"));
+  ASSERT_EQ(settings["scores"].size(), 1u) << settings;
+  EXPECT_EQ(settings["scores"].begin().key().rfind("Meadow #", 0), 0u);
+  EXPECT_EQ((*settings["scores"].begin())[0]["score"], 4321);
+  EXPECT_EQ((*settings["scores"].begin())[0]["initials"], "AAA");
 }
 
 // Keyboard events made inside the page: the game runs, launches and scores on its own.
@@ -225,10 +267,10 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
     });
   )");
   SKIP_IF_WAITING();
-  EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Broken.pinball", "Garbage.pinball", "My Own"}));
+  EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse", "Broken.pinball", "Garbage.pinball", "My Own"}));
   EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
   EXPECT_EQ(r["broken"], "Broken: walls: needs at least 1 entry");
-  EXPECT_EQ(r["plays"], nlohmann::json({true, true, false, false, true}));
+  EXPECT_EQ(r["plays"], nlohmann::json({true, true, true, false, false, true}));
 }
 
 TEST_F(Game, OpenedFilesArePlayedOrExplained) {
@@ -260,7 +302,7 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
     if (!await supported('save')) return 'skip: the native side has no save command yet';
     const saveButton = () => document.querySelector('#tables .card').querySelectorAll('button')[1];
     saveButton().click();
-    await until(() => document.querySelectorAll('#tables .card').length === 3);
+    await until(() => document.querySelectorAll('#tables .card').length === 4);
     saveButton().click();
     const asked = await until(() => visible('dialog')) && text('dialog-text');
     document.getElementById('dialog-yes').click();
@@ -269,7 +311,7 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   )");
   SKIP_IF_WAITING();
   EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
-  EXPECT_EQ(r["cards"], 3);
+  EXPECT_EQ(r["cards"], 4);
   auto saved = nlohmann::json::parse(slurp(s.out() / "Tables" / "Meadow.pinball"), nullptr, false);
   ASSERT_FALSE(saved.is_discarded());
   EXPECT_EQ(saved["name"], "Meadow");
@@ -299,13 +341,15 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     const blurPaused = app.paused && visible('paused') && app.game.ticks === ticks;
     document.getElementById('resume').click();
     const resumed = !app.paused && await until(() => app.game.ticks > ticks + 10, 3000);
-    // Every ball is launched hard and left to drain.
+    // Every ball is launched hard and left to drain; a saved one is launched again.
+    const waiting = () => app.game.over || (app.game.state === 'play' && !app.game.launched);
     while (!app.game.over) {
+      await until(waiting, 30000);
+      if (app.game.over) break;
       send('keydown', 'Space', ' ');
       await pulled();
       send('keyup', 'Space', ' ');
-      await until(() => app.game.over || app.game.state !== 'play', 30000);
-      await until(() => app.game.over || app.game.state === 'play', 8000);
+      await until(() => app.game.over || app.game.launched, 3000);
     }
     measuring = false;
     gaps.sort((a, b) => a - b);

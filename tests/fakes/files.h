@@ -10,6 +10,11 @@ namespace tw::fake {
 struct Files : glib::LocalFiles {
   std::filesystem::path homeFolder, dataFolder;
   std::set<std::string> failing;  // names of operations that fail, e.g. "copy"
+  std::set<std::filesystem::path> unseen;  // what the next "exists" misses, as if made just after
+
+  bool exists(const std::filesystem::path& location) override {
+    return !unseen.erase(location) && LocalFiles::exists(location);
+  }
 
   std::filesystem::path home() override { return homeFolder; }
   std::filesystem::path dataHome() override { return dataFolder; }
@@ -17,6 +22,11 @@ struct Files : glib::LocalFiles {
   Result<void> copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (failing.contains("copy")) return Failure("copy failed");
     return LocalFiles::copy(from, to);
+  }
+  Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::uintmax_t most) override {
+    if (failing.contains("copy")) return Failure("copy failed");
+    return LocalFiles::copyFile(from, to, most);
   }
   Result<void> createFolders(const std::filesystem::path& folder) override {
     if (failing.contains("createFolders")) return Failure("cannot create folders");
@@ -33,6 +43,10 @@ struct Files : glib::LocalFiles {
   Result<void> write(const std::filesystem::path& file, std::string_view text) override {
     if (failing.contains("write")) return Failure("disk full");
     return LocalFiles::write(file, text);
+  }
+  Result<void> create(const std::filesystem::path& file, std::string_view text) override {
+    if (failing.contains("write")) return Failure("disk full");
+    return LocalFiles::create(file, text);
   }
 };
 

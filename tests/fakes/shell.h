@@ -25,8 +25,8 @@ struct Workspace : tw::Workspace {
 };
 
 struct HotKeys : tw::HotKeys {
-  std::vector<int> modes;
-  void mode(int m) override { modes.push_back(m); }
+  std::vector<HotKeyMode> modes;
+  void mode(HotKeyMode m) override { modes.push_back(m); }
 };
 
 // Hands out tokens 1, 2, ... and records which are running.

@@ -20,8 +20,9 @@ struct Web : tw::Web {
   std::deque<Call> calls;
   std::deque<std::move_only_function<void(Result<std::string>)>> snapshots;
   int reloads = 0;
-  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> loads;
+  std::vector<std::filesystem::path> loads;
   std::vector<Edit> edits;
+  std::vector<bool> accelerated;
 
   void evaluate(const std::string& script) override { evaluated.push_back(script); }
   void call(const std::string& body, const Value& args,
@@ -32,10 +33,9 @@ struct Web : tw::Web {
     snapshots.push_back(std::move(done));
   }
   void reload() override { ++reloads; }
-  void load(const std::filesystem::path& file, const std::filesystem::path& readable) override {
-    loads.emplace_back(file, readable);
-  }
+  void load(const std::filesystem::path& file) override { loads.push_back(file); }
   void edit(Edit command) override { edits.push_back(command); }
+  void accelerate(bool on) override { accelerated.push_back(on); }
 
   // Completes the oldest pending call with the outcome.
   void finish(Result<Value> outcome) {

@@ -24,7 +24,7 @@ struct Window : tw::Window {
 
   explicit Window(WindowSpec s) : wanted(std::move(s)) {}
 
-  Result<std::unique_ptr<tw::Web>> embed(WebEvents& e, Color) override {
+  Result<std::unique_ptr<tw::Web>> embed(WebEvents& e) override {
     if (fail) return Failure(*fail);
     events = &e;
     auto made = std::make_unique<Web>();
@@ -48,9 +48,15 @@ struct Window : tw::Window {
 struct Toolkit : tw::Toolkit {
   std::optional<Rect> area = Rect{0, 0, 1920, 1055};
   std::optional<std::string> failEmbed;
+  std::optional<std::string> gl = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
+  int probes = 0;
   Window* last = nullptr;
 
   std::optional<Rect> workArea() override { return area; }
+  std::optional<std::string> renderer() override {
+    ++probes;
+    return gl;
+  }
   std::unique_ptr<tw::Window> window(const WindowSpec& wanted) override {
     auto made = std::make_unique<Window>(wanted);
     made->fail = failEmbed;

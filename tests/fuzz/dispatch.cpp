@@ -38,6 +38,11 @@ struct Confined : tw::fake::Files {
     if (!inside(root, from)) return outside(from);
     return Files::copy(from, to);
   }
+  Result<void> copyFile(const fs::path& from, const fs::path& to, std::uintmax_t most) override {
+    mine(to);
+    if (!inside(root, from)) return outside(from);
+    return Files::copyFile(from, to, most);
+  }
   Result<void> createFolders(const fs::path& folder) override {
     mine(folder);
     return Files::createFolders(folder);
@@ -58,13 +63,17 @@ struct Confined : tw::fake::Files {
     mine(p);
     return Files::remove(p);
   }
-  Result<std::string> read(const fs::path& file) override {
+  Result<std::string> read(const fs::path& file, std::uintmax_t most) override {
     if (!inside(root, file)) return outside(file);
-    return Files::read(file);
+    return Files::read(file, most);
   }
   Result<void> write(const fs::path& file, std::string_view text) override {
     mine(file);
     return Files::write(file, text);
+  }
+  Result<void> create(const fs::path& file, std::string_view text) override {
+    mine(file);
+    return Files::create(file, text);
   }
 };
 

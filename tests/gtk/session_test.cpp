@@ -36,20 +36,20 @@ bool onWayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
 
 // On Wayland the hold is the compositor's keyboard-shortcuts-inhibit protocol: while it holds,
 // the compositor's own Super+Up no longer reaches the compositor.
-TEST(GtkKeyboard, ModeTwoHoldsTheKeyboardForTheWindowInFrontAndModeZeroLetsGo) {
+TEST(GtkKeyboard, HeldOffHoldsTheKeyboardForTheWindowInFrontAndNormalLetsGo) {
   if (auto missing = gtktest::otherMissing()) GTEST_SKIP() << *missing;
   Front front;
   auto* window = GTK_WINDOW(front.window);
   ASSERT_TRUE(gtk::frontmost(window));
   gtk::KeyboardGrab grab(gtktest::application());
   ASSERT_TRUE(gtktest::keyboardFree(window));
-  grab.mode(2);
+  grab.mode(HotKeyMode::heldOff);
   EXPECT_FALSE(gtktest::keyboardFree(window));
-  grab.mode(2);  // again while held
+  grab.mode(HotKeyMode::heldOff);  // again while held
   EXPECT_FALSE(gtktest::keyboardFree(window));
-  grab.mode(0);
+  grab.mode(HotKeyMode::normal);
   EXPECT_TRUE(gtktest::keyboardFree(window));
-  grab.mode(0);
+  grab.mode(HotKeyMode::normal);
   EXPECT_TRUE(gtktest::keyboardFree(window));
   EXPECT_TRUE(gtk::frontmost(GTK_WINDOW(front.window)));  // the grab took no focus away
 }

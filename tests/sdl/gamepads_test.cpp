@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <glib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,8 +17,8 @@
 #include "fakes/platform.h"
 #include "fakes/reply.h"
 #include "platform/glib/queue.h"
+#include "platform/glib/watch.h"
 #include "platform/sdl/controllers.h"
-#include "platform/worker.h"
 
 namespace tw {
 namespace {
@@ -21,12 +26,32 @@ namespace {
 // Runs the main loop until the condition holds or the time is up.
 bool spin(const std::function<bool()>& until, int ms = 3000) {
   gint64 end = g_get_monotonic_time() + gint64(ms) * 1000;
+  // Wakes the loop now and then, so the time limit holds while nothing else is due.
+  guint tick = g_timeout_add(10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool held = true;
   while (!until()) {
-    if (g_get_monotonic_time() > end) return false;
+    if (g_get_monotonic_time() > end) {
+      held = false;
+      break;
+    }
     g_main_context_iteration(nullptr, TRUE);
   }
-  return true;
+  g_source_remove(tick);
+  return held;
 }
+
+// Runs what is ready now, waiting for no timer.
+void settle() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+std::filesystem::path made(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 void wait(int ms) {
   bool done = false;
@@ -44,6 +69,7 @@ struct VirtualPad {
     gint64 at;
   };
   std::vector<Motors> rumbles;
+  bool refuse = false;  // the device turns every rumble down
   SDL_Joystick* joystick = nullptr;
 
   explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
@@ -57,7 +83,9 @@ struct VirtualPad {
     desc.name = "Virtual pad";
     desc.userdata = this;
     desc.Rumble = +[](void* self, Uint16 low, Uint16 high) -> int {
-      static_cast<VirtualPad*>(self)->rumbles.push_back({low, high, g_get_monotonic_time()});
+      auto* pad = static_cast<VirtualPad*>(self);
+      if (pad->refuse) return SDL_SetError("the pad turned it down");
+      pad->rumbles.push_back({low, high, g_get_monotonic_time()});
       return 0;
     };
     joystick = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
@@ -85,14 +113,25 @@ struct VirtualPad {
 struct Backend : ::testing::Test {
   fake::Platform p;
   glib::MainQueue main;
-  Worker rumbleQueue{"rumble"};
-  std::unique_ptr<sdl::Gamepads> pads = sdl::Gamepads::start();
+  MainSerial rumbleQueue{main};
+  glib::Watcher watcher;
+  std::filesystem::path devices = made(p.temp.path / "input");  // stands in for /dev/input
+  std::string node;  // what the pads report as their device node; SDL's virtual ones have none
+  std::unique_ptr<sdl::Gamepads> pads = start();
   std::unique_ptr<App> app;
   bool active = true;
 
   void SetUp() override {
     ASSERT_TRUE(pads) << SDL_GetError();
     pads->activeWhen([this] { return active; });
+  }
+  std::unique_ptr<sdl::Gamepads> start() {
+    return sdl::Gamepads::start(main, watcher, {devices, [this](SDL_GameController*) { return node; }});
+  }
+  // Work still queued on the main loop refers to this test's objects: it runs now, not in the next test.
+  void TearDown() override {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
   }
   void launch() {
     Ports ports{p.toolkit,    main,     p.shell,       p.defaults, p.files,
@@ -124,6 +163,8 @@ TEST_F(Backend, AControllerPluggedInWhileRunningDrivesThePage) {
   EXPECT_TRUE(sends("KR.pad('lx',0.50001526)"));
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
   EXPECT_TRUE(sends("KR.pad('ly',-1.0)")) << "y points up";
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_TRUE(sends("KR.pad('ly',0.0)")) << "centred is 0, not -0";
   pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
   EXPECT_TRUE(sends("KR.pad('rt',1.0)"));
   pad.button(SDL_CONTROLLER_BUTTON_START, true);
@@ -162,19 +203,66 @@ TEST_F(Backend, LeavingSendsPadGone) {
   EXPECT_TRUE(pads->connected().empty());
 }
 
+TEST_F(Backend, APadPulledOutWhileHeldSendsNoRelease) {
+  launch();
+  auto pad = std::make_unique<VirtualPad>();
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  pad->button(SDL_CONTROLLER_BUTTON_A, true);
+  pad->axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
+  ASSERT_TRUE(sends("KR.pad('a',1.0)"));
+  ASSERT_TRUE(sends("KR.pad('ly',-1.0)"));
+  pad.reset();  // SDL centres what was held before it says the pad is gone
+  ASSERT_TRUE(sends("KR.padGone()"));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',0.0)"), 0);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('ly',0.0)"), 0);
+}
+
 TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // keeps the virtual pad across the restart
   auto pad = std::make_unique<VirtualPad>();
-  pads = sdl::Gamepads::start();
+  pads = start();
   pads->activeWhen([] { return true; });
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
   EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
+  app->finished();
+  p.web().finish(Value(true));
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 2)
+      << "told again once the page is ready";
   pad->button(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(sends("KR.pad('b',1.0)"));
   app.reset();
   pad.reset();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(Backend, InputOnTheDeviceNodeWakesThePump) {
+  auto fifo = p.temp.path / "event0";  // a pipe stands in for the node
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  node = fifo;
+  launch();
+  VirtualPad pad;
+  ASSERT_TRUE(sends(kHere));
+  int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  ASSERT_EQ(write(writer, "x", 1), 1);
+  settle();
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',1.0)"), 1)
+      << "the node woke the pump, no timer was due";
+  close(writer);  // the node went away: the timer takes over
+  settle();
+  pad.button(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(sends("KR.pad('b',1.0)"));
+}
+
+TEST_F(Backend, ANewDeviceNodeIsNoticedAtOnce) {
+  launch();
+  settle();
+  VirtualPad pad;
+  std::ofstream(devices / "event7").put('\n');
+  // The pump without controllers runs once a second; the new node brings it forward.
+  EXPECT_TRUE(spin([&] { return pads->connected().size() == 1; }, 400));
 }
 
 TEST_F(Backend, AJoystickWithoutMappingIsFollowedButNotAccepted) {
@@ -221,6 +309,21 @@ TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   EXPECT_EQ(off.high, 0);
   EXPECT_GE(off.at - on.at, 115'000);
   EXPECT_LE(off.at - on.at, 1'000'000);
+}
+
+TEST_F(Backend, ARumbleThePadRefusesIsReportedAsNo) {
+  launch();
+  VirtualPad pad;
+  pad.refuse = true;
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
+  fake::Replies replies;
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 1}, {"ms", 50}}), replies.make());
+  ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
+  EXPECT_EQ(replies.got[0], Value("no"));
+  pad.refuse = false;
+  app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0}, {"ms", 50}}), replies.make());
+  ASSERT_TRUE(spin([&] { return replies.got.size() == 2; }));
+  EXPECT_EQ(replies.got[1], Value("ok")) << "the next request tries again";
 }
 
 TEST_F(Backend, OverlappingVibrationsPlayAtTheStrongestUntilEachEnds) {

@@ -125,14 +125,14 @@ TEST_F(Pads, ConnectingAgainStartsAFreshTable) {
   EXPECT_EQ(pad->button(Element::buttonA).installs, 2);
 }
 
-TEST_F(Pads, ControllerWithoutTheProfileIsIgnoredButItsLeavingIsTold) {
+TEST_F(Pads, ControllerWithoutTheProfileIsIgnored) {
   sent();
   fake::Haptics plain;
   auto other = plug(plain, false);
   EXPECT_EQ(sent(), Scripts{});
   EXPECT_TRUE(targets(haptics));
   p.controllers.unplug(other);
-  EXPECT_EQ(sent(), Scripts{"KR.padGone()"});
+  EXPECT_EQ(sent(), Scripts{}) << "the accepted pad is still there";
 }
 
 TEST_F(Pads, MissingOptionalButtonsAreSkipped) {
@@ -158,15 +158,32 @@ TEST_F(Pads, WithoutAWebViewPressesStillChooseTheTarget) {
   EXPECT_TRUE(targets(second));
 }
 
-TEST_F(Pads, LeavingTellsThePageAndHandsTheTargetOn) {
-  fake::Haptics second;
+TEST_F(Pads, ThePageHearsOfLeavingOnlyWhenNoPadRemains) {
+  fake::Haptics second, plain;
   auto other = plug(second);
+  auto unmapped = plug(plain, false);
   sent();
   p.controllers.unplug(other);
-  EXPECT_EQ(sent(), Scripts{"KR.padGone()"});
-  EXPECT_TRUE(targets(haptics));
   p.controllers.disconnects(nullptr);
-  EXPECT_EQ(sent(), Scripts{"KR.padGone()"});
+  EXPECT_EQ(sent(), Scripts{});
+  EXPECT_TRUE(targets(haptics)) << "the target is handed on";
+  p.controllers.unplug(pad);
+  EXPECT_EQ(sent(), Scripts{"KR.padGone()"}) << "what remains has no profile";
+}
+
+TEST_F(Pads, AReadyPageHearsOfThePadsAlreadyThere) {
+  sent();
+  for (const char* load : {"first load", "reload"}) {
+    app->finished();
+    EXPECT_EQ(sent(), Scripts{}) << "not before the page is ready";
+    p.web().finish(Value(true));
+    EXPECT_EQ(sent(), Scripts{kHere}) << load;
+  }
+  p.controllers.unplug(pad);
+  sent();
+  app->finished();
+  p.web().finish(Value(true));
+  EXPECT_EQ(sent(), Scripts{});
 }
 
 TEST(PadStartup, PresentControllersAreConnectedInOrderOutsideSelfTests) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fakes/disk.h"
 #include "fakes/platform.h"
@@ -87,6 +88,26 @@ TEST_F(Documents, ACopyFailureLogsOneLineAndTellsThePageNothing) {
   app->opened({outside / "x.pinball"});
   EXPECT_EQ(p.shell.lines.size(), 2u);
   EXPECT_TRUE(offered().empty());
+}
+
+// What is not a file to import is refused with one line each, and nothing is copied; a name
+// that is not UTF-8 arrives under one the page can take.
+TEST_F(Documents, FoldersAndSpecialFilesAreRefusedAndForeignNamesMadeUtf8) {
+  becomeReady();
+  spit(outside / "inner" / "t.pinball", "t");
+  ASSERT_EQ(mkfifo((outside / "pipe.pinball").c_str(), 0644), 0);
+  app->opened({outside, outside / "pipe.pinball", tables.parent_path()});
+  ASSERT_EQ(p.shell.lines.size(), 3u);
+  EXPECT_NE(p.shell.lines[0].find("it is a folder"), std::string::npos) << p.shell.lines[0];
+  EXPECT_NE(p.shell.lines[1].find("not a regular file"), std::string::npos) << p.shell.lines[1];
+  EXPECT_TRUE(offered().empty());
+  EXPECT_TRUE(fs::is_empty(tables));
+
+  spit(outside / "caf\xe9.pinball", "latin");
+  spit(tables / "own\xe9.pinball", "in the library already");
+  app->opened({outside / "caf\xe9.pinball", tables / "own\xe9.pinball"});
+  EXPECT_EQ(offered(), (std::vector<std::string>{"caf\ufffd.pinball", "own\ufffd.pinball"}));
+  EXPECT_EQ(slurp(tables / "caf\ufffd.pinball"), "latin");
 }
 
 TEST_F(Documents, SelfTestRunsTheScriptAfterTheWaitingFiles) {

@@ -125,16 +125,34 @@ TEST(Feed, UnreadableFeedsSayWhy) {
   }
 }
 
-TEST(Feed, EntitiesAndExternalDefinitionsAreLeftAlone) {
+TEST(Feed, ExternalDefinitionsAreLeftAlone) {
   // Nothing is fetched for the external definitions, and no entity grows into the text.
   auto xml =
-      "<?xml version='1.0'?><!DOCTYPE rss SYSTEM 'http://127.0.0.1:1/x.dtd' ["
-      "<!ENTITY a 'aaaaaaaaaa'>]><rss xmlns:sparkle='http://www.andymatuschak.org/"
-      "xml-namespaces/sparkle'><channel><item><title>x&a;y&ext;z</title>"
+      "<?xml version='1.0'?><!DOCTYPE rss SYSTEM 'http://127.0.0.1:1/x.dtd'>"
+      "<rss xmlns:sparkle='http://www.andymatuschak.org/"
+      "xml-namespaces/sparkle'><channel><item><title>x&ext;z</title>"
       "<enclosure url='u' sparkle:version='1.0'/></item></channel></rss>";
   auto items = parseFeed(xml);
   ASSERT_TRUE(items) << items.error();
-  EXPECT_EQ(items->at(0).title, "xyz");
+  EXPECT_EQ(items->at(0).title, "xz");
+}
+
+// An entity of the feed's own is never expanded, in element text or in attributes: a feed that
+// declares one is refused before any use of it is read.
+TEST(Feed, FeedsDeclaringEntitiesAreRefused) {
+  std::string refs;
+  for (int i = 0; i < 3000; ++i) refs += "&a;";
+  const std::string big(100000, 'x');
+  const std::string item = "<rss><channel><item><title>&a;</title><enclosure url='" + refs +
+                           "' sparkle:version='9' xmlns:sparkle='http://www.andymatuschak.org/"
+                           "xml-namespaces/sparkle'/></item></channel></rss>";
+  const std::string subsets[] = {"<!ENTITY a '" + big + "'>", "<!ENTITY % p 'x'><!ENTITY a 'y'>",
+                                 "<!ENTITY a SYSTEM 'file:///etc/passwd'>"};
+  for (const auto& subset : subsets) {
+    auto got = parseFeed("<?xml version='1.0'?><!DOCTYPE rss [" + subset + "]>" + item);
+    ASSERT_FALSE(got) << subset.substr(0, 40);
+    EXPECT_EQ(got.error(), "it declares entities of its own");
+  }
 }
 
 TEST(Schedule, DueADayAfterTheLastCheck) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fakes/message.h"
@@ -137,6 +138,50 @@ TEST_F(Library, RemoveOfAnOlderEntryBesideItsUpgradeTakesTheOlderFile) {
   EXPECT_EQ(post({{"op", "remove"}, {"file", "Both.kickrail"}}), Value(true));
   EXPECT_FALSE(fs::exists(tables / "Both.kickrail"));
   EXPECT_EQ(slurp(tables / "Both.pinball"), "new");
+}
+
+// The page names tables by the file names "list" gave. Where the name rule would write such a
+// name otherwise, the commands still act on that very entry, never on the user's look-alike.
+TEST_F(Library, CommandsActOnTheListedEntryNotALookAlike) {
+  struct Case {
+    std::string listed, lookAlike;
+  } cases[] = {
+      {"Q: A.pinball", "Q- A.pinball"},
+      {"Night .pinball", "Night.pinball"},
+      {"Cafe\u0301.pinball", "Caf\u00e9.pinball"},
+      {".hidden.pinball", "hidden.pinball"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(tables);
+    spit(tables / c.listed, "imported");
+    spit(tables / c.lookAlike, "the user's own");
+    auto names = listed();
+    EXPECT_EQ(std::count(names.begin(), names.end(), c.listed), 1) << c.listed;
+    EXPECT_EQ(post({{"op", "save"}, {"name", c.listed}, {"json", "new"}}), Value({{"exists", true}}));
+    EXPECT_EQ(post({{"op", "save"}, {"name", c.listed}, {"json", "new"}, {"over", true}}),
+              Value({{"file", c.listed}}));
+    EXPECT_EQ(slurp(tables / c.listed), "new") << c.listed;
+    EXPECT_EQ(post({{"op", "remove"}, {"file", c.listed}}), Value(true)) << c.listed;
+    EXPECT_FALSE(fs::exists(tables / c.listed)) << c.listed;
+    EXPECT_FALSE(post({{"op", "remove"}, {"file", c.listed}})) << "gone, so nothing to remove";
+    EXPECT_EQ(slurp(tables / c.lookAlike), "the user's own") << c.listed;
+  }
+}
+
+// A name that is not UTF-8 could never come back from the page as itself.
+TEST_F(Library, NamesThatAreNotUtf8AreLeftOut) {
+  spit(tables / "caf\xe9.pinball", "{}");
+  spit(tables / "ok.pinball", "{}");
+  EXPECT_EQ(listed(), std::vector<std::string>{"ok.pinball"});
+}
+
+// Another instance may create the same name between the look and the write: without "over" the
+// later one is told the name exists, and the first one's table stays.
+TEST_F(Library, SaveWithoutOverNeverReplacesAFileMadeMeanwhile) {
+  spit(tables / "Race.pinball", "the other instance's");
+  p.files.unseen = {tables / "Race.pinball"};
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Race"}, {"json", "mine"}}), Value({{"exists", true}}));
+  EXPECT_EQ(slurp(tables / "Race.pinball"), "the other instance's");
 }
 
 TEST(LibrarySelfTest, RemoveDeletesOutright) {

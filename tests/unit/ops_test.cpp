@@ -70,6 +70,11 @@ TEST_F(Ops, CommandKeysGoToTheKeyEquivalentsFirst) {
   post({{"op", "key"}, {"code", 12}, {"down", true}, {"flags", 1048576}});
   EXPECT_EQ(window().offered.size(), 2u);
   EXPECT_EQ(window().sent.size(), 1u);
+  // A release or a modifier change never fires an accelerator a second time.
+  post({{"op", "key"}, {"code", 12}, {"down", false}, {"flags", 1048576}});
+  post({{"op", "key"}, {"code", 55}, {"down", true}, {"flags", 1048576}, {"modifier", true}});
+  EXPECT_EQ(window().offered.size(), 2u);
+  EXPECT_EQ(window().sent.size(), 3u);
 }
 
 TEST_F(Ops, BadKeyMessagesSayWhichEntryIsWrong) {

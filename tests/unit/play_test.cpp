@@ -7,7 +7,9 @@
 namespace tw {
 namespace {
 
-using Modes = std::vector<int>;
+using Modes = std::vector<HotKeyMode>;
+constexpr auto held = HotKeyMode::heldOff;
+constexpr auto normal = HotKeyMode::normal;
 
 Result<Value> post(App& app, const Value& body) {
   fake::Replies replies;
@@ -26,18 +28,18 @@ TEST(HotKeys, FollowPlayAndActivation) {
   auto& modes = p.hotKeys.modes;
 
   post(*app, kPlay);
-  EXPECT_EQ(modes, Modes{2});
+  EXPECT_EQ(modes, Modes{held});
   window.isActive = false;
   app->resignedActive();
-  EXPECT_EQ(modes, (Modes{2, 0}));
+  EXPECT_EQ(modes, (Modes{held, normal}));
   window.isActive = true;
   app->becameActive();
-  EXPECT_EQ(modes, (Modes{2, 0, 2}));
+  EXPECT_EQ(modes, (Modes{held, normal, held}));
   EXPECT_EQ(window.focused, 1);
   post(*app, kStop);
-  EXPECT_EQ(modes, (Modes{2, 0, 2, 0}));
+  EXPECT_EQ(modes, (Modes{held, normal, held, normal}));
   app->becameActive();  // sent again although unchanged
-  EXPECT_EQ(modes, (Modes{2, 0, 2, 0, 0}));
+  EXPECT_EQ(modes, (Modes{held, normal, held, normal, normal}));
 }
 
 TEST(HotKeys, PlayStartedInTheBackgroundKeepsThemOn) {
@@ -45,7 +47,7 @@ TEST(HotKeys, PlayStartedInTheBackgroundKeepsThemOn) {
   auto app = p.launched();
   p.toolkit.last->isActive = false;
   post(*app, kPlay);
-  EXPECT_EQ(p.hotKeys.modes, Modes{0});
+  EXPECT_EQ(p.hotKeys.modes, Modes{normal});
 }
 
 TEST(HotKeys, TerminationClearsPlayAndGivesThemBack) {
@@ -54,7 +56,7 @@ TEST(HotKeys, TerminationClearsPlayAndGivesThemBack) {
   post(*app, kPlay);
   app->willTerminate();
   EXPECT_FALSE(app->playing);
-  EXPECT_EQ(p.hotKeys.modes, (Modes{2, 0}));
+  EXPECT_EQ(p.hotKeys.modes, (Modes{held, normal}));
 }
 
 TEST(HotKeys, SelfTestModeNeverTouchesThem) {

@@ -63,12 +63,19 @@ TEST_F(SelfTest, EarlierResultIsReplacedWhole) {
   EXPECT_EQ(slurp(out / "result.txt"), "ok\n");
 }
 
-TEST_F(SelfTest, MissingOutputFolderStillExitsWithZero) {
-  std::filesystem::remove_all(out);
-  start();
-  p.web().finish(Value("ok"));
-  EXPECT_FALSE(std::filesystem::exists(out / "result.txt"));
-  EXPECT_EQ(p.shell.exited, 0);
+// A result that cannot be written must not pass for a run that went well.
+TEST_F(SelfTest, LostResultIsLoggedAndExitsNonZero) {
+  for (bool missing : {true, false}) {
+    p.shell.exited.reset();
+    p.shell.lines.clear();
+    std::filesystem::remove_all(out);
+    if (!missing) std::ofstream(out) << "a file where the folder should be";
+    start();
+    p.web().finish(Value("ok"));
+    EXPECT_EQ(p.shell.exited, 1) << missing;
+    ASSERT_EQ(p.shell.lines.size(), 1u) << missing;
+    EXPECT_TRUE(p.shell.lines[0].starts_with("Tiltwick: ")) << p.shell.lines[0];
+  }
 }
 
 }  // namespace

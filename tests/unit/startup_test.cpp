@@ -35,8 +35,25 @@ TEST(Testing, ItsArgumentsAreKeptFromTheApplication) {
       {{"tiltwick", "--selftest", "a.js", "out", "x.pinball"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball", "--selftest", "a.js"}, {"tiltwick", "x.pinball"}},
       {{"tiltwick", "x.pinball"}, {"tiltwick", "x.pinball"}},
+      {{"tiltwick", "--selftest", "a", "b", "--selftest", "c", "d"}, {"tiltwick"}},
+      {{"tiltwick", "--selftest", "a", "b", "x", "--selftest", "c"}, {"tiltwick", "x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(withoutSelfTest(c.args), c.left);
+}
+
+TEST(Testing, AnyOtherOptionIsUnknown) {
+  struct Case {
+    Args args;
+    std::optional<std::string> unknown;
+  } cases[] = {
+      {{"tiltwick", "--bogus"}, "--bogus"},
+      {{"tiltwick", "x.pinball", "-v", "--w"}, "-v"},
+      {{"tiltwick", "x.pinball", "-", "y"}, std::nullopt},
+      {{"tiltwick", "--", "--not-an-option.pinball"}, std::nullopt},
+      {{"tiltwick"}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unknownOption(c.args), c.unknown) << c.args.size();
+  EXPECT_EQ(unknownOption(withoutSelfTest({"tiltwick", "--selftest", "s.js", "out", "--foo"})), "--foo");
 }
 
 TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {
@@ -69,8 +86,7 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   EXPECT_DOUBLE_EQ(window.wanted.background.blue, 0.09);
   EXPECT_EQ(window.events, app.get());
   ASSERT_EQ(p.web().loads.size(), 1u);
-  EXPECT_EQ(p.web().loads[0].first, p.resources() / "web" / "index.html");
-  EXPECT_EQ(p.web().loads[0].second, p.resources() / "web");
+  EXPECT_EQ(p.web().loads[0], p.resources() / "web" / "index.html");
   EXPECT_EQ(window.presented, std::vector<std::string>{"Kickrail"});
   EXPECT_TRUE(p.shell.lines.empty());
 }
@@ -103,6 +119,30 @@ TEST(Startup, StopsWithOneLineWhenThePageOrTheWebViewIsMissing) {
     EXPECT_EQ(p.shell.exited, 1);
     EXPECT_EQ(p.shell.lines, std::vector<std::string>{"Tiltwick: cannot start: no GL"});
     EXPECT_TRUE(p.toolkit.last->presented.empty());
+  }
+}
+
+// The renderer is asked only when the user leaves the choice to it.
+TEST(Startup, TheWebViewDrawsOnThePathTheRendererOrTheUserChooses) {
+  struct Case {
+    std::optional<std::string> setting, gl;
+    bool accelerated;
+    int probes;
+  } cases[] = {
+      {std::nullopt, "llvmpipe (LLVM 15.0.7, 256 bits)", false, 1},
+      {std::nullopt, "AMD Radeon RX 6700 XT (radeonsi, navi22)", true, 1},
+      {std::nullopt, std::nullopt, true, 1},
+      {"auto", "llvmpipe (LLVM 15.0.7, 256 bits)", false, 1},
+      {"always", "llvmpipe (LLVM 15.0.7, 256 bits)", true, 0},
+      {"never", "AMD Radeon RX 6700 XT (radeonsi, navi22)", false, 0},
+  };
+  for (const auto& c : cases) {
+    fake::Platform p;
+    if (c.setting) p.defaults.values["HardwareAcceleration"] = *c.setting;
+    p.toolkit.gl = c.gl;
+    auto app = p.launched();
+    EXPECT_EQ(p.web().accelerated, std::vector<bool>{c.accelerated}) << c.setting.value_or("-") << c.gl.value_or("-");
+    EXPECT_EQ(p.toolkit.probes, c.probes);
   }
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "fakes/disk.h"
 #include "fakes/platform.h"
@@ -61,6 +64,42 @@ TEST(Folders, CopiedTablesKeepTheirContentAndNothingIsOverwritten) {
   spit(p.home() / "Pinball/Tables/a.pinball", "legacy text");
   auto app = p.app();
   EXPECT_EQ(slurp(app->tables() / "a.pinball"), "legacy text");
+}
+
+// An entry the copy cannot take is left out and the rest still arrives, so the carry-over is
+// whole on its one try; the former folder keeps everything.
+TEST(Folders, CarryOverGetsPastEntriesItCannotCopy) {
+  fake::Platform p;
+  auto former = p.data() / "Kickrail";
+  fs::create_directories(former / "Tables");
+  fs::create_symlink("nowhere", former / "a-dangling-link");
+  ASSERT_EQ(mkfifo((former / "b-fifo").c_str(), 0644), 0);
+  spit(former / "settings.json", "{\"kept\": 1}");
+  spit(former / "Tables" / "t.pinball", "t");
+  auto app = p.app();
+  EXPECT_EQ(slurp(app->support() / "settings.json"), "{\"kept\": 1}");
+  EXPECT_EQ(slurp(app->tables() / "t.pinball"), "t");
+  EXPECT_EQ(fs::read_symlink(app->support() / "a-dangling-link"), "nowhere");
+  EXPECT_TRUE(fs::is_fifo(former / "b-fifo"));
+  EXPECT_TRUE(fs::is_symlink(former / "a-dangling-link"));
+}
+
+// Temporary files of killed writes go at the first use of each folder, in both modes.
+TEST(Folders, FirstReadSweepsStaleTemporaryFiles) {
+  for (bool testing : {false, true}) {
+    fake::Platform p;
+    auto support = testing ? p.temp.path / "out" : p.data() / "Tiltwick";
+    auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (auto folder : {support, support / "Tables"}) {
+      spit(folder / ".tiltwick-Ab12Cd", "cut short");
+      fs::last_write_time(folder / ".tiltwick-Ab12Cd", old);
+    }
+    auto app = testing ? p.app({"--selftest", "s.js", "out"}) : p.app();
+    app->tables();
+    app->support();
+    EXPECT_FALSE(fs::exists(support / ".tiltwick-Ab12Cd")) << testing;
+    EXPECT_FALSE(fs::exists(support / "Tables" / ".tiltwick-Ab12Cd")) << testing;
+  }
 }
 
 TEST(Folders, SelfTestUsesTheOutputFolderAndCarriesNothingOver) {

@@ -10,6 +10,26 @@ namespace tw::updates::test {
 
 namespace {
 
+// A body of one byte at a time that goes on until the client goes away.
+void trickle(SoupServerMessage* msg, unsigned every) {
+  soup_server_message_set_status(msg, 200, nullptr);
+  soup_message_headers_set_encoding(soup_server_message_get_response_headers(msg), SOUP_ENCODING_CHUNKED);
+  auto* alive = new gpointer(msg);  // cleared when the message goes
+  g_object_add_weak_pointer(G_OBJECT(msg), alive);
+  g_timeout_add(every, +[](gpointer data) -> gboolean {
+    auto* alive = static_cast<gpointer*>(data);
+    if (!*alive) {
+      delete alive;
+      return G_SOURCE_REMOVE;
+    }
+    auto* m = static_cast<SoupServerMessage*>(*alive);
+    soup_message_body_append(soup_server_message_get_response_body(m), SOUP_MEMORY_STATIC, " ", 1);
+    soup_server_message_unpause(m);
+    return G_SOURCE_CONTINUE;
+  }, alive);
+  soup_server_message_pause(msg);
+}
+
 void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self) {
   auto* s = static_cast<Server*>(self);
   s->asked.push_back(path);
@@ -17,6 +37,7 @@ void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, 
   if (it == s->answers.end()) return soup_server_message_set_status(msg, 404, nullptr);
   const auto& a = it->second;
   if (!a.location.empty()) return soup_server_message_set_redirect(msg, a.status, a.location.c_str());
+  if (a.trickle) return trickle(msg, a.trickle);
   soup_server_message_set_status(msg, a.status, nullptr);
   soup_server_message_set_response(msg, "application/rss+xml", SOUP_MEMORY_COPY, a.body.data(),
                                    a.body.size());

@@ -16,10 +16,12 @@ struct Answer {
   int status = 200;
   std::string body;
   std::string location;  // for redirects
+  unsigned trickle = 0;  // milliseconds between single bytes of a body that never ends; 0 for none
 };
 
 inline Answer ok(std::string body) { return {200, std::move(body), ""}; }
 inline Answer moved(std::string to) { return {302, "", std::move(to)}; }
+inline Answer trickling(unsigned every) { return {200, "", "", every}; }
 
 class Server {
  public:

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/glib/queue.h"
 #include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
@@ -70,8 +71,8 @@ class UpdaterTest : public testing::Test {
   }
 
   // A controller with our version 1.2 whose delegate answers the server's "/feed.xml".
-  std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "") {
-    framework = std::make_unique<Framework>(Options{"1.2", builtIn}, shown);
+  std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "", Limits limits = {}) {
+    framework = std::make_unique<Framework>(Options{"1.2", builtIn, limits}, shown, queue);
     return framework->controller(start, delegate);
   }
 
@@ -83,6 +84,7 @@ class UpdaterTest : public testing::Test {
     return shown.seen.size() > before ? shown.seen.back() : "";
   }
 
+  glib::MainQueue queue;
   Server server;
   Shown shown;
   Feed delegate;
@@ -113,6 +115,27 @@ TEST_F(UpdaterTest, StartingChecksTheFeedOnceWhenADayHasPassed) {
     EXPECT_EQ(server.asked, std::vector<std::string>{"/feed.xml"}) << c.body;
     EXPECT_EQ(shown.seen, c.seen) << c.body;
     EXPECT_NEAR(double(lastCheck().value_or(0)), double(now()), 5);
+  }
+}
+
+// A feed past its size is refused without being held whole, and a server that sends a byte now
+// and then cannot hold a check up past its time.
+TEST_F(UpdaterTest, ChecksAreBoundInSizeAndTime) {
+  auto padded = feed("9.0");
+  padded.insert(padded.find("</channel>"), std::string(3 << 20, ' '));
+  server.answers["/big.xml"] = test::ok(padded);
+  server.answers["/slow.xml"] = test::trickling(200);
+  struct Case {
+    const char* path;
+    std::string seen;
+  } cases[] = {
+      {"/big.xml", "The update feed at " + server.at("/big.xml") + " is larger than 2 MiB."},
+      {"/slow.xml", "The update feed at " + server.at("/slow.xml") + " did not arrive within 1 seconds."},
+  };
+  for (const auto& c : cases) {
+    delegate.location = server.at(c.path);
+    auto controller = make(false, "", Limits{std::size_t(2) << 20, 1});
+    EXPECT_EQ(check(*controller), c.seen);
   }
 }
 

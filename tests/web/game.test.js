@@ -4,64 +4,237 @@ const assert = require("node:assert/strict");
 const TW = require("./load.js");
 const { fixture } = require("./fixture.js");
 
+const TICK = TW.physics.TICK;
+
 function game(extra) {
   const { table, error } = TW.schema.load(JSON.stringify(fixture(extra)));
   assert.equal(error, undefined);
   return new TW.Game(table);
 }
 
-const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more]; };
+// A version 2 table with one of each of the newer parts.
+const rich = (rules = {}, extra = {}) => game({
+  version: 2,
+  lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }, { at: [300, 100], group: "top" },
+          { kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
+  saucers: [{ at: [450, 300], role: "lock" }, { at: [150, 400], role: "mode" }],
+  paths: [{ mouth: [[400, 600], [500, 600]], points: [[450, 200], [100, 800]] }],
+  rules: { mode: { name: "Hurry", goal: "path", count: 2, seconds: 20, award: 10000 }, ...rules },
+  ...extra,
+});
 
-test("lanes of a group raise the multiplier, which scales later points and ends with the ball", () => {
+const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more]; };
+const types = events => events.map(e => e.type);
+const run = (g, seconds, input = {}) => {
+  const all = [];
+  for (let i = 0; i < Math.round(seconds / TICK); i++) all.push(...g.tick(input));
+  return all;
+};
+// The ball launched, then after `seconds` dropped into the drain.
+function launchAndDrain(g, seconds) {
+  feed(g, { type: "launch", ball: g.world.ball });
+  run(g, seconds - 0.1, { pull: 0 });
+  for (const b of g.world.balls) Object.assign(b, { x: 300, y: 1195, vx: 0, vy: 0 });
+  return run(g, 0.1);
+}
+
+test("the ball save returns a ball lost in its first seconds, once", () => {
+  const cases = [
+    // [rules, seconds after the launch, saved]
+    [{}, 3, true],
+    [{}, 9.5, true],
+    [{}, 11, false],
+    [{ ballSave: 0 }, 1, false],
+  ];
+  for (const [rules, seconds, saved] of cases) {
+    const g = rich(rules);
+    assert.equal(g.on("ballSave"), rules.ballSave !== 0, "lit while the ball waits");
+    const events = types(launchAndDrain(g, seconds));
+    assert.equal(events.includes("saved"), saved, `${JSON.stringify(rules)} after ${seconds} s`);
+    assert.equal(events.includes("bonus"), !saved);
+    if (!saved) continue;
+    assert.equal(g.ball, 1);
+    assert.equal(g.on("ballSave"), false, "spent");
+    assert.ok(types(launchAndDrain(g, 1)).includes("bonus"), "the second loss counts");
+  }
+});
+
+test("the end-of-ball bonus counts up and is paid times the multiplier raised by the top lanes", () => {
   const g = game({
-    lanes: [{ at: [100, 100], group: "top", score: 50 }, { at: [200, 100], group: "top", score: 50 }, { at: [300, 100], score: 70 }],
-    bumpers: [{ at: [300, 400], score: 100 }],
+    version: 2, rules: { ballSave: 0 },
+    lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }, { at: [300, 100], group: "top" }],
+    targets: [{ from: [100, 500], to: [140, 500] }],
   });
-  feed(g, { type: "lane", index: 0 });
-  feed(g, { type: "lane", index: 0 });
-  assert.equal(g.multiplier, 1);
-  const done = feed(g, { type: "lane", index: 1 });
-  assert.deepEqual(done.at(-1), { type: "multiplier", multiplier: 2 });
-  assert.deepEqual(g.lit, [false, false, false]);
-  feed(g, { type: "bumper", index: 0 });
-  feed(g, { type: "lane", index: 2 });
-  assert.equal(g.score, 150 + 200 + 140);
-  feed(g, { type: "drain" });
+  feed(g, { type: "launch", ball: g.world.ball });
+  for (const i of [0, 1, 2]) feed(g, { type: "lane", index: i });
+  assert.equal(g.multiplier, 2);
+  assert.equal(g.prompt(), "Light 3 lanes for ×3");
+  feed(g, { type: "target", index: 0 });
+  const before = g.score;
+  const events = launchAndDrain(g, 1);
+  const bonus = events.find(e => e.type === "bonus");
+  assert.deepEqual([bonus.bonus, bonus.multiplier], [3 * 100 + 200, 2]);
+  assert.equal(g.state, "bonus");
+  run(g, 0.8);
+  assert.ok(g.counting.shown > 0 && g.counting.shown < 500, "counting up");
+  assert.equal(g.score, before);
+  const done = run(g, 2).find(e => e.type === "bonusDone");
+  assert.equal(done.points, 1000);
+  assert.equal(g.score, before + 1000);
+  run(g, 2);
+  assert.equal(g.ball, 2);
   assert.equal(g.multiplier, 1);
 });
 
-test("a completed bank gives its bonus and stands its drop targets up again", () => {
-  const g = game({
-    targets: [{ kind: "drop", bank: "b", from: [100, 300], to: [130, 300] },
-              { kind: "drop", bank: "b", from: [140, 300], to: [170, 300] },
-              { kind: "stand", from: [300, 300], to: [330, 300] }],
+test("nudges in quick succession warn, and past the warnings tilt: dead flippers, no bonus", () => {
+  const cases = [
+    // [seconds between nudges, nudges, warnings, tilted]
+    [1.6, 6, 0, false],
+    [0.2, 2, 1, false],
+    [0.2, 4, 2, false],
+    [0.2, 6, 2, true],
+  ];
+  for (const [gap, count, warnings, tilted] of cases) {
+    const g = rich({ ballSave: 0 });
+    feed(g, { type: "lane", index: 3 });
+    const events = [];
+    for (let i = 0; i < count; i++) { g.nudge(i % 2 ? "left" : "right"); events.push(...run(g, gap)); }
+    const label = `${count} nudges ${gap} s apart`;
+    assert.equal(types(events).filter(t => t === "warning").length, warnings, label);
+    assert.equal(g.tilted, tilted, label);
+    if (!tilted) continue;
+    const left = g.world.flippers[0];
+    run(g, 0.2, { left: true });
+    assert.equal(left.angle, left.rest, "the flippers are dead");
+    assert.equal(g.prompt(), "Tilt: this ball's bonus is lost");
+    assert.equal(launchAndDrain(g, 1).find(e => e.type === "bonus").bonus, 0);
+    run(g, 4);
+    assert.equal(g.tilted, false, "the next ball starts clean");
+  }
+});
+
+test("the locks start a multiball with its ball save; a ramp then scores the jackpot until one ball is left", () => {
+  const g = rich();
+  assert.match(g.prompt(), /^Skill shot/);
+  feed(g, { type: "launch", ball: g.world.ball });
+  run(g, 5);
+  assert.equal(g.prompt(), "Lock lit: shoot the saucer (0 of 2) for multiball");
+  assert.deepEqual(types(feed(g, { type: "saucer", index: 0 })), ["saucer", "lock"]);
+  const start = feed(g, { type: "saucer", index: 0 });
+  assert.deepEqual(start.at(-1), { type: "multiball", balls: 3 });
+  assert.ok(g.on("multiball") && g.on("ballSave") && !g.on("lock"));
+  run(g, 2);
+  assert.equal(g.world.balls.length, 3, "two more balls fired up the plunger lane");
+  const jackpot = feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot");
+  assert.equal(jackpot.points, 20000);
+  assert.equal(feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points, 30000, "and it grows");
+  run(g, 10);  // the multiball's save runs out
+  const [a, b] = g.world.balls;
+  a.live = false;
+  assert.deepEqual(types(feed(g, { type: "drain", ball: a })), ["drain"]);
+  b.live = false;
+  assert.deepEqual(types(feed(g, { type: "drain", ball: b })), ["drain", "single"]);
+  assert.equal(g.multiball, false);
+  assert.equal(g.world.balls.length, 1);
+  assert.equal(g.state, "play");
+});
+
+test("a ramp made again soon counts a combo, and the sixth earns an extra ball collected at a saucer", () => {
+  const g = rich({ ballSave: 0 });
+  feed(g, { type: "launch", ball: g.world.ball });
+  g.lockLit = false;
+  const scores = [];
+  for (let i = 0; i < 6; i++) {
+    const events = feed(g, { type: "path", index: 0 });
+    scores.push(events[0].points);
+    run(g, i === 2 ? 5 : 1);  // the combo runs out after the third
+  }
+  assert.deepEqual(scores, [2000, 4000, 6000, 2000, 4000, 6000]);
+  assert.ok(g.on("extraBall"));
+  assert.equal(g.prompt(), "Extra ball lit: shoot a saucer or scoop");
+  assert.ok(types(feed(g, { type: "saucer", index: 1 })).includes("extraBall"));
+  launchAndDrain(g, 1);
+  const next = run(g, 5).find(e => e.type === "ball");
+  assert.deepEqual(next, { type: "ball", ball: 1, again: true });
+});
+
+test("the skill shot pays only for the flashing lane, which the flippers move before the launch", () => {
+  const cases = [
+    // [flips before the launch, lane hit, paid]
+    [[], 0, true],
+    [[], 1, false],
+    [["right"], 1, true],
+    [["right", "right", "left"], 1, true],
+  ];
+  for (const [flips, lane, paid] of cases) {
+    const g = rich();
+    for (const side of flips) feed(g, { type: "flip", side });
+    feed(g, { type: "launch", ball: g.world.ball });
+    const events = feed(g, { type: "lane", index: lane });
+    assert.equal(types(events).includes("skill"), paid, `${flips} then lane ${lane}`);
+    assert.equal(g.on("skillShot"), false, "over after the first lane");
+  }
+  const late = rich();
+  feed(late, { type: "launch", ball: late.world.ball });
+  run(late, 5);
+  assert.equal(types(feed(late, { type: "lane", index: 0 })).includes("skill"), false, "too late");
+});
+
+test("the mode starts at its saucer and pays when its shots are made in time", () => {
+  const cases = [
+    // [seconds between the shots, completed]
+    [3, true],
+    [25, false],
+  ];
+  for (const [gap, completed] of cases) {
+    const g = rich({ ballSave: 0 });
+    run(g, 0.1);
+    assert.equal(g.prompt().startsWith("Skill shot"), true);
+    feed(g, { type: "launch", ball: g.world.ball });
+    g.lockLit = false;
+    assert.equal(g.prompt(), "Shoot the saucer to start Hurry");
+    assert.ok(types(feed(g, { type: "saucer", index: 1 })).includes("mode"));
+    assert.match(g.prompt(), /^Hurry: 2 more ramps and orbits in 20 s/);
+    feed(g, { type: "path", index: 0 });
+    const events = [...run(g, gap), ...feed(g, { type: "path", index: 0 })];
+    assert.equal(types(events).includes("modeDone"), completed, `${gap} s`);
+    assert.equal(types(events).includes("modeOver"), !completed);
+  }
+});
+
+test("inlanes and outlanes all lit relight the kickbacks", () => {
+  const g = rich({ kickbackLit: false }, {
+    lanes: [{ kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
+    kickbacks: [{ at: [30, 800] }],
   });
-  const drop = i => { g.world.segs.find(s => s.kind === "target" && s.index === i).on = false; return feed(g, { type: "target", index: i }); };
-  drop(0);
-  drop(0);
-  assert.equal(g.score, 500);
-  const done = drop(1);
-  assert.equal(done.at(-1).type, "bank");
-  assert.equal(g.score, 750 + 2000);
-  assert.ok(g.world.segs.filter(s => s.kind === "target").every(s => s.on));
-  feed(g, { type: "target", index: 2 });
-  assert.equal(g.score, 2750 + 500);
+  assert.equal(g.on("kickback"), false);
+  assert.deepEqual(types(feed(g, { type: "lane", index: 1 })), ["lane", "outlane"]);
+  assert.deepEqual(types(feed(g, { type: "lane", index: 0 })), ["lane", "kickbackLit"]);
+  assert.equal(g.on("kickback"), true);
+  feed(g, { type: "kickback", index: 0 });
+  assert.equal(g.on("kickback"), false);
+});
+
+test("a lit kickback fires a ball that reaches it back up; an unlit one lets it go", () => {
+  for (const lit of [true, false]) {
+    const g = rich({ kickbackLit: lit, ballSave: 0 }, { kickbacks: [{ at: [40, 900], radius: 14, power: 3000 }] });
+    Object.assign(g.world.ball, { x: 40, y: 860, vx: 0, vy: 300 });
+    const events = run(g, 2);
+    assert.equal(types(events).includes("kickback"), lit);
+    assert.equal(g.on("kickback"), false);
+  }
 });
 
 test("drained balls lead to the next ball and, after the last, to game over", () => {
-  const g = game({ balls: 2 });
+  const g = game({ balls: 2, version: 2, rules: { ballSave: 0 } });
   // Each ball is taken off the plunger and dropped straight into the drain.
-  const run = ticks => {
+  const drop = seconds => {
     Object.assign(g.world.ball, { x: 300, y: 1100 });
-    const all = [];
-    for (let i = 0; i < ticks; i++) all.push(...g.tick({}));
-    return all;
+    return types(run(g, seconds)).filter(t => t !== "wall");
   };
-  let events = run(120 * 5);
-  assert.deepEqual(events.map(e => e.type).filter(t => t !== "wall"), ["drain", "ball"]);
+  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "ball"]);
   assert.equal(g.ball, 2);
-  events = run(120 * 5);
-  assert.deepEqual(events.map(e => e.type).filter(t => t !== "wall"), ["drain", "over"]);
+  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "over"]);
   assert.ok(g.over);
   assert.deepEqual(g.tick({ left: true }), []);
 });
@@ -69,9 +242,47 @@ test("drained balls lead to the next ball and, after the last, to game over", ()
 test("a ball that can no longer move is served again without losing it", () => {
   const g = game({ walls: [{ points: [[0, 600], [600, 600]] }] });
   Object.assign(g.world.ball, { x: 300, y: 500, vx: 0, vy: 0 });
-  let events = [];
-  for (let i = 0; i < 120 * 10; i++) events.push(...g.tick({}));
+  const events = run(g, 10);
   assert.ok(events.some(e => e.type === "stuck"));
   assert.equal(g.ball, 1);
   assert.equal(g.state, "play");
+});
+
+test("on every shipped table a full plunge with no flipping keeps a newcomer's first ball", () => {
+  for (const raw of TW.shipped) {
+    const g = new TW.Game(TW.schema.load(JSON.stringify(raw)).table);
+    let lost = null;
+    for (let tick = 0; tick < 120 * 20 && lost === null; tick++) {
+      const events = g.tick({ pull: tick < 120 ? 1 : 0 });
+      if (events.some(e => e.type === "bonus")) lost = tick * TICK;
+    }
+    assert.ok(lost === null || lost > 3, `${raw.name}: first ball lost after ${lost} s`);
+  }
+});
+
+// Plays with the keyboard's actions only: the plunger held about a second, a flipper pressed
+// when a ball comes down on it.
+function keyboardGame(table, seed) {
+  const g = new TW.Game(table), input = new TW.Input(), seen = new Set();
+  const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
+  const hold = { left: 0, right: 0, plunger: 0 };
+  for (let tick = 0; tick < 120 * 600 && !g.over; tick++) {
+    const w = g.world, p = w.plunger;
+    const waiting = w.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * w.r && Math.abs(b.vy) < 5);
+    if (waiting && hold.plunger <= -60) hold.plunger = 100 + Math.floor(random() * 20);
+    for (const f of w.flippers)
+      if (hold[f.side] <= -30 && w.balls.some(b => b.live && !b.path && b.vy > 50 && b.y < f.py + 5 &&
+                                                   Math.hypot(b.x - f.px, b.y - f.py) < f.len + 20) && random() < 0.3)
+        hold[f.side] = 14 + Math.floor(random() * 10);
+    for (const action of ["left", "right", "plunger"]) input.key(action, hold[action]-- > 0);
+    for (const e of g.tick(input.tick(TICK))) seen.add(e.type);
+  }
+  return { seen, over: g.over };
+}
+
+test("keyboard play on the third table reaches multiball", () => {
+  const table = TW.schema.load(JSON.stringify(TW.shipped.find(t => t.name === "Lighthouse"))).table;
+  const games = [1, 2, 3, 4, 5].map(seed => keyboardGame(table, seed));
+  assert.ok(games.every(g => g.over), "every game ends");
+  assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");
 });

@@ -167,3 +167,47 @@ test("a ball that finds a way out of the cabinet is lost at its edge", () => {
     assert.ok(drained, `${vx}, ${vy}`);
   }
 });
+
+test("sensors that act: a path carries a fast ball to its end, a saucer holds and ejects, a spinner turns", () => {
+  const table = load({ ...fixture(), version: 2,
+    paths: [{ mouth: [[200, 600], [300, 600]], points: [[250, 300], [450, 300]], minSpeed: 1500, exitSpeed: 1000 }],
+    saucers: [{ at: [450, 700], hold: 0.5, angle: 180, power: 1500 }],
+    spinners: [{ from: [400, 900], to: [500, 900] }] });
+  const cases = [
+    // [start, speed, events in order]
+    [[250, 700], [0, -2500], ["enter", "path"]],
+    [[250, 700], [0, -900], []],
+    [[450, 640], [0, 300], ["saucer"]],
+    [[450, 850], [0, 2000], ["spinner"]],
+  ];
+  for (const [[x, y], [vx, vy], want] of cases) {
+    const w = physics.world(table);
+    place(w, x, y, vx, vy);
+    const seen = [];
+    let held = 0;
+    for (let tick = 0; tick < 240 && w.ball.live; tick++) {
+      seen.push(...physics.step(w, {}).filter(e => ["enter", "path", "saucer", "spinner"].includes(e.type)).map(e => e.type));
+      if (w.ball.held) held++;
+      if (seen.at(-1) === "path") {
+        const b = w.ball;
+        assert.ok(Math.hypot(b.x - 450, b.y - 300) < 12 && b.vx > 950 && Math.abs(b.vy) < 100, "out at the end, along the last stretch");
+        break;
+      }
+    }
+    assert.deepEqual(seen.slice(0, want.length), want, `${x}, ${y} at ${vx}, ${vy}`);
+    if (want[0] === "saucer") {
+      assert.ok(Math.abs(held - 60) <= 1, `held ${held} ticks`);
+      assert.ok(w.ball.vx < 0 && !seen.slice(1).includes("saucer"), "ejected and not caught again at once");
+    }
+  }
+});
+
+test("balls of a multiball bounce off each other", () => {
+  const w = physics.world(load(fixture()));
+  place(w, 200, 500, 800, 0);
+  physics.addBall(w, false);
+  Object.assign(w.balls[1], { x: 400, y: 500, vx: -800, vy: 0 });
+  for (let tick = 0; tick < 30; tick++) physics.step(w, {});
+  assert.ok(w.balls[0].vx < 0 && w.balls[1].vx > 0, `${w.balls[0].vx}, ${w.balls[1].vx}`);
+  assert.ok(w.balls[1].x - w.balls[0].x >= 2 * w.r - 0.5);
+});

@@ -13,6 +13,25 @@ test("the shipped tables load", () => {
   }
 });
 
+test("the shipped tables use the newer parts, and the third has every one of them in an outline of its own", () => {
+  const tables = TW.shipped.map(raw => TW.schema.load(JSON.stringify(raw)).table);
+  for (const t of tables) {
+    assert.equal(t.version, 2, t.name);
+    assert.ok(t.lanes.some(l => l.kind === "inlane") && t.lanes.some(l => l.kind === "outlane"), t.name);
+    assert.ok(t.paths.length && t.lights.length && t.spinners.length && t.saucers.length && t.kickbacks.length, t.name);
+  }
+  const third = tables.find(t => t.name === "Lighthouse");
+  const kinds = list => new Set(list.map(x => x.kind));
+  assert.deepEqual([...kinds(third.paths)].sort(), ["orbit", "ramp"]);
+  assert.deepEqual([...kinds(third.saucers)].sort(), ["saucer", "scoop"]);
+  assert.deepEqual([...kinds(third.targets)].sort(), ["drop", "stand"]);
+  assert.deepEqual(new Set(third.lights.map(l => l.rule)), new Set(TW.schema.RULES));
+  assert.ok(third.saucers.some(s => s.role === "lock") && third.saucers.some(s => s.role === "mode") && third.rules.mode);
+  assert.ok(third.bumpers.length && third.slings.length && third.gates.length && third.posts.length);
+  assert.notDeepEqual(third.size, tables[0].size);
+  assert.notDeepEqual(third.walls[0].points, tables[0].walls[0].points);
+});
+
 test("defaults are filled in", () => {
   const { table } = TW.schema.load(JSON.stringify(fixture()));
   assert.equal(table.slope, 6.5);
@@ -22,12 +41,34 @@ test("defaults are filled in", () => {
   assert.deepEqual(table.bumpers, []);
 });
 
+const v2 = extra => ({ ...fixture(), version: 2, ...extra });
+
+test("a version 1 table still loads, without the newer parts even when it names them", () => {
+  const { table, error } = TW.schema.load(JSON.stringify({
+    ...fixture(), lanes: [{ at: [50, 50], kind: "nonsense" }], paths: "ignored", rules: 7,
+  }));
+  assert.equal(error, undefined);
+  assert.equal(table.lanes[0].kind, "rollover");
+  assert.deepEqual([table.paths, table.saucers, table.kickbacks, table.spinners, table.lights], [[], [], [], [], []]);
+  assert.equal(table.rules.ballSave, 10, "version 1 tables get the ball save too");
+});
+
+test("an edited copy of a table keeps its scores apart; a re-saved one does not", () => {
+  const key = raw => TW.schema.key(TW.schema.load(JSON.stringify(raw)).table);
+  const base = fixture();
+  assert.equal(key(base), key(JSON.parse(JSON.stringify(base, null, 2))));
+  assert.equal(key(base), key({ ...base, description: "new words", colors: { ball: "#ffffff" } }));
+  assert.notEqual(key(base), key({ ...base, balls: 5 }));
+  assert.notEqual(key(base), key({ ...base, name: "Other" }));
+  assert.match(key(base), /^Fixture #[0-9a-f]{8}$/);
+});
+
 test("a broken table is refused with a message that names the problem", () => {
   const cases = [
     ["{\"version\": 1,", /not valid JSON/],
     ["[]", /expected an object/],
     [{ ...fixture(), version: undefined }, /"version" field is missing/],
-    [{ ...fixture(), version: 2 }, /needs a newer game/],
+    [{ ...fixture(), version: 3 }, /needs a newer game \(table version 3, this game reads 2\)/],
     [{ ...fixture(), version: 0 }, /unknown table version 0/],
     [{ ...fixture(), name: "  " }, /^name: the table needs a name/],
     [{ ...fixture(), size: [600] }, /^size: expected \[width, height\]/],
@@ -45,6 +86,20 @@ test("a broken table is refused with a message that names the problem", () => {
     [{ ...fixture(), plunger: undefined }, /^plunger: expected an object/],
     [{ ...fixture(), drain: { y: "low" } }, /^drain\.y: expected a number/],
     [{ ...fixture(), posts: Array(501).fill({ at: [5, 5] }) }, /^posts: more than 500 entries/],
+    // The parts that came with version 2.
+    [v2({ lanes: [{ at: [5, 5], kind: "middle" }] }), /^lanes\[0\]\.kind: expected "rollover" or "inlane" or "outlane"/],
+    [v2({ kickbacks: [{ at: [5, 5], power: 1e9 }] }), /^kickbacks\[0\]\.power: expected a number from 0 to 6000/],
+    [v2({ saucers: [{ at: [5, 5], role: "boss" }] }), /^saucers\[0\]\.role/],
+    [v2({ saucers: [{ at: [5, 5], kind: "hole" }] }), /^saucers\[0\]\.kind: expected "saucer" or "scoop"/],
+    [v2({ spinners: [{ from: [5, 5], to: [5, 5] }] }), /^spinners\[0\]: its two ends are the same point/],
+    [v2({ paths: [{ mouth: [[5, 5]], points: [[9, 9]] }] }), /^paths\[0\]\.mouth: expected two points/],
+    [v2({ paths: [{ mouth: [[5, 5], [9, 5]], points: [] }] }), /^paths\[0\]\.points: needs at least 1 points/],
+    [v2({ paths: [{ mouth: [[5, 5], [9, 5]], points: [[9, 9]], kind: "tube" }] }), /^paths\[0\]\.kind/],
+    [v2({ lights: [{ at: [5, 5], rule: "party" }] }), /^lights\[0\]\.rule: expected "ballSave" or/],
+    [v2({ rules: { ballSave: -1 } }), /^rules\.ballSave: expected a number from 0 to 60/],
+    [v2({ rules: { kickbackLit: "yes" } }), /^rules\.kickbackLit: expected true or false/],
+    [v2({ rules: { mode: { name: "M", goal: "dance" } } }), /^rules\.mode\.goal/],
+    [v2({ rules: { mode: { goal: "path" } } }), /^rules\.mode\.name: expected a text/],
   ];
   for (const [raw, message] of cases) {
     const { table, error } = TW.schema.load(typeof raw === "string" ? raw : JSON.stringify(raw));

@@ -4,8 +4,8 @@
 (function (TW) {
   const $ = id => document.getElementById(id);
   const TICK = TW.physics.TICK;
-  const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", pause: "Pause",
-                         menu: "Menu", full: "Full screen" };
+  const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", nudgeLeft: "Nudge left",
+                         nudgeRight: "Nudge right", nudgeUp: "Nudge up", pause: "Pause", menu: "Pause menu", full: "Full screen" };
 
   const state = {
     settings: TW.settings.defaults(),
@@ -19,7 +19,8 @@
     acc: 0,
     last: 0,         // time of the last frame while moving; 0 after a still one
     frame: 0,        // the frame asked for, if any
-    capture: null,    // the action whose key is being chosen
+    capture: null,    // the action whose key or button is being chosen
+    input: "keys",    // what the player used last: "keys" or "pad"
     dialog: null,     // resolves the open question
     problemClosed: null,  // resolves when the shown table problem is closed
     initials: null,   // the initials being entered: { letters, at, done }
@@ -98,10 +99,11 @@
     state.screen = screen;
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
-    $("hud").hidden = $("table").hidden = screen !== "game";
+    $("hud").hidden = screen !== "game";
+    $("table").hidden = screen !== "game" && screen !== "menu";
     $("paused").hidden = $("over").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
-    if (screen === "menu") renderMenu();
+    if (screen === "menu") { renderMenu(); stir(); }
     if (screen === "options") renderOptions();
     if (screen !== "game") focusFirst($(screen));
     updatePlaying();
@@ -110,6 +112,7 @@
   function updatePlaying() {
     const g = state.game;
     TW.native.playing(state.screen === "game" && !!g && !g.over && !state.paused);
+    input.setLive(inPlay());
   }
 
   // ---- settings ------------------------------------------------------------------------------
@@ -124,6 +127,13 @@
   }
 
   const keysText = action => state.settings.keys[action].map(TW.keys.keyLabel).join(" or ") || "none";
+  const padText = action => state.settings.pads[action].map(TW.keys.padLabel).join(" or ");
+  // Hints name the controller's buttons while the controller was used last, else the keys.
+  const hintText = action => {
+    if (state.input !== "pad") return keysText(action);
+    const pad = padText(action);
+    return action === "plunger" ? (pad ? `${pad} or the left stick pulled down` : "the left stick pulled down") : pad || "none";
+  };
   const scoreList = e => TW.settings.scores(state.settings, e.key, e.table.name);
   const bestOf = e => TW.settings.best(state.settings, e.key, e.table.name);
 
@@ -138,7 +148,7 @@
       name.textContent = ACTION_NAMES[action];
       const keys = document.createElement("span");
       keys.className = "keys";
-      if (state.capture === action) keys.textContent = "press a key… (Escape leaves them)";
+      if (state.capture === action) keys.textContent = "press a key or a controller button… (Escape or B leaves them)";
       else {
         const own = state.settings.keys[action];
         keys.append(...own.map(code => {
@@ -150,9 +160,13 @@
           b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
           b.disabled = own.length < 2;
           return b;
-        }));
+        }), ...state.settings.pads[action].map(name => button(`${TW.keys.padLabel(name)} ✕`, () => {
+          TW.settings.unbind(state.settings, action, name, "pads");
+          saveSettings();
+          renderOptions(action);
+        }, "key")));
       }
-      const add = button("Add key", () => { state.capture = action; renderOptions(action); });
+      const add = button("Add key or button", () => { state.capture = action; renderOptions(action); });
       box.append(name, keys, add);
       if (focus === action) add.focus();
     }
@@ -196,11 +210,24 @@
   function renderMenu() {
     const box = $("tables");
     box.replaceChildren(...state.shipped.map(e => card(e, true)), ...state.library.map(e => card(e, false)));
-    const k = state.settings.keys;
+    menuHint();
+  }
+
+  function menuHint() {
+    const k = state.settings.keys, p = state.settings.pads, pad = state.input === "pad";
+    const first = action => (pad ? TW.keys.padLabel(p[action][0] ?? "") : TW.keys.keyLabel(k[action][0] ?? ""));
+    const full = !pad || p.full.length ? ` · ${first("full")} full screen` : "";
     $("menu").querySelector(".hint").textContent =
-      `Flippers: ${keysText("left")} and ${keysText("right")} · Plunger: hold ${keysText("plunger")} · ` +
-      `${TW.keys.keyLabel(k.pause[0] ?? "")} pause · ${TW.keys.keyLabel(k.menu[0] ?? "")} menu · ` +
-      `${TW.keys.keyLabel(k.full[0] ?? "")} full screen`;
+      `Flippers: ${hintText("left")} and ${hintText("right")} · Plunger: hold ${hintText("plunger")} · ` +
+      `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +
+      `${first("pause")} or ${first("menu")} pause${full}`;
+  }
+
+  // Notes what the player used last, so that the hints name it.
+  function used(kind) {
+    if (state.input === kind) return;
+    state.input = kind;
+    if (state.screen === "menu") menuHint();
   }
 
   async function saveToLibrary(e) {
@@ -282,7 +309,6 @@
   function pause() {
     if (!inPlay()) return;
     state.paused = true;
-    input.release();
     $("paused").hidden = false;
     focusFirst($("paused"));
     updatePlaying();
@@ -292,7 +318,6 @@
   function resume() {
     if (!state.paused || state.dialog) return;
     state.paused = false;
-    input.release();
     $("paused").hidden = true;
     document.activeElement?.blur();
     updatePlaying();
@@ -415,19 +440,49 @@
       }
       case "target": renderer.flash("target", e.index); break;
       case "lane": renderer.flash("lane", e.index); break;
-      case "drain":
-        rumble(0.8, 0.8, 300);
-        banner(g.ball < t.balls ? "Ball lost" : "Last ball lost");
-        break;
-      case "ball":
-        state.prev = null;
-        banner(`Ball ${e.ball}`);
-        break;
-      case "stuck": state.prev = null; banner("The ball was stuck: here it is again"); break;
-      case "multiplier": banner(`Multiplier ×${e.multiplier}`); break;
-      case "bank": banner(`Bank complete +${e.points.toLocaleString("en")}`); break;
-      case "over": gameOver(); break;
+      case "saucer": renderer.flash("saucer", e.index); break;
+      case "path": renderer.flash("path", e.index); break;
+      case "drain": rumble(0.8, 0.8, 300); break;
+      case "kickback": rumble(0.9, 0.9, 120); banner("Kickback!"); break;
+      case "nudge": rumble(0.5, 0.5, 80); break;
+      default: {
+        const text = says(e, g);
+        if (text) banner(text, e.type === "over" ? 1.6 : 2.2);
+      }
     }
+    if (e.type === "ball" || e.type === "stuck" || e.type === "saved") state.prev = null;
+    if (e.type === "over") gameOver();
+  }
+
+  const points = n => n.toLocaleString("en");
+  // The banner's words for what the rules report.
+  function says(e, g) {
+    switch (e.type) {
+      case "ball": return e.again ? "Shoot again" : `Ball ${e.ball}`;
+      case "stuck": return "The ball was stuck: here it is again";
+      case "saved": return "Ball saved";
+      case "multiplier": return `Bonus multiplier ×${e.multiplier}`;
+      case "bank": return `Bank complete +${points(e.points)}`;
+      case "skill": return `Skill shot +${points(e.points)}`;
+      case "combo": return `Combo ×${e.count}`;
+      case "jackpot": return `Jackpot +${points(e.points)}`;
+      case "lockLit": return "Lock is lit";
+      case "lock": return e.locks < e.of ? `Ball ${e.locks} locked` : "";
+      case "multiball": return `Multiball!\n${e.balls} balls`;
+      case "single": return "Multiball over";
+      case "extraLit": return "Extra ball is lit";
+      case "extraBall": return "Extra ball!";
+      case "warning": return e.count < e.of ? "Warning" : "Danger";
+      case "tilt": return "TILT";
+      case "mode": return `${e.name}!`;
+      case "modeDone": return `${e.name} complete\n+${points(e.points)}`;
+      case "modeOver": return `${e.name} is over`;
+      case "kickbackLit": return "Kickback lit";
+      case "outlane": return e.kickback ? "" : "Outlane";
+      case "bonus": return g.ball < g.table.balls || g.extra ? "Ball lost" : "Last ball lost";
+      case "bonusDone": return e.points ? `Bonus +${points(e.points)}` : "";
+    }
+    return "";
   }
 
   // Text of the screen changed only when it differs, so a frame lays out nothing that stayed.
@@ -440,13 +495,16 @@
     const g = state.game;
     put("score", g.score.toLocaleString("en"));
     put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
-    put("hud-multiplier", g.multiplier > 1 ? `×${g.multiplier}` : "");
+    put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
+    put("hud-prompt", state.paused ? "" : g.prompt());
+    const c = g.counting;
+    if (c && c.bonus) banner(`Bonus ${points(Math.round(c.shown))}${c.multiplier > 1 ? ` ×${c.multiplier}` : ""}`, 1);
     const best = bestOf(state.entry);
     put("hud-best", best ? `Best ${best.toLocaleString("en")}` : "");
-    const b = g.world.ball, p = g.world.plunger;
-    const waiting = b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r;
-    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${keysText("plunger")} to pull the plunger, let go to launch.` :
-      `Flippers: ${keysText("left")} and ${keysText("right")}.`);
+    const p = g.world.plunger;
+    const waiting = g.world.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r);
+    put("hud-hint", state.paused || g.over ? "" : waiting ? `Hold ${hintText("plunger")} to pull the plunger, let go to launch.` :
+      `Flippers: ${hintText("left")} and ${hintText("right")}.`);
     put("pause-button", state.paused ? "Resume" : "Pause");
     if ($("pause-button").hidden !== g.over) $("pause-button").hidden = g.over;
   }
@@ -489,11 +547,80 @@
     state.acc += dt;
     while (state.acc >= TICK) {
       const w = g.world;
-      state.prev = { x: w.ball.x, y: w.ball.y, angles: w.flippers.map(f => f.angle) };
+      state.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
       for (const e of g.tick(input.tick(TICK))) happened(e);
       state.acc -= TICK;
       if (state.game !== g) return;
     }
+  }
+
+  // ---- attract mode --------------------------------------------------------------------------
+
+  // After a quiet spell on the start menu a demo game plays behind it, as on an arcade cabinet;
+  // any key, pointer move or controller input stops it, and it rests after a while or while the
+  // window is in the background, so an idle menu costs nothing.
+  const ATTRACT_WAIT = 10;     // seconds without input before the demo starts
+  const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
+  const DEMO_LENGTH = 40;      // seconds of one table before the next
+  const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, prev: null };
+
+  const attracting = () => state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
+
+  // Someone is about: the demo stops and waits for the next quiet spell.
+  function stir() {
+    rest();
+    attract.timer = setTimeout(() => {
+      attract.shown = 0;
+      if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+    }, ATTRACT_WAIT * 1000);
+  }
+
+  function rest() {
+    cancelAnimationFrame(attract.frame);
+    clearTimeout(attract.timer);
+    attract.frame = attract.last = 0;
+    const tagline = $("menu").querySelector(".tagline");
+    if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
+  }
+
+  function nextDemo() {
+    const tables = [...state.shipped, ...state.library].filter(e => e.table);
+    if (!tables.length) return;
+    attract.at = (attract.at + 1) % tables.length;
+    attract.demo = new TW.Demo(tables[attract.at].table, attract.at + 1);
+    attract.prev = null;
+  }
+
+  function attractFrame(now) {
+    attract.frame = 0;
+    if (!attracting()) { attract.last = 0; return; }
+    const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
+    attract.last = now;
+    attract.shown += dt;
+    const d = attract.demo;
+    if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
+    if (attract.demo) {
+      const g = attract.demo.game;
+      for (attract.acc += dt; attract.acc >= TICK; attract.acc -= TICK) {
+        attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
+        attract.demo.tick();
+      }
+      renderer.draw(g, attract.prev, attract.acc / TICK, dt, 0);
+    }
+    if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
+    attract.frame = requestAnimationFrame(attractFrame);
+  }
+
+  // The line under the title: what is playing, how to start, and the best scores of each table.
+  function sayAttract() {
+    const lines = ["Pick a table and play."];
+    if (attract.demo) lines.push(`Demo: ${attract.demo.game.table.name}`);
+    for (const e of [...state.shipped, ...state.library].filter(x => x.table)) {
+      const top = scoreList(e)[0];
+      if (top) lines.push(`${e.table.name} high score: ${top.initials ?? "---"} ${points(top.score)}`);
+    }
+    attract.line = (attract.line + 1) % lines.length;
+    $("menu").querySelector(".tagline").textContent = lines[attract.line];
   }
 
   // ---- keys and controllers ------------------------------------------------------------------
@@ -501,7 +628,9 @@
   const FLIPPING = ["left", "right", "plunger"];
 
   function keyDown(e) {
+    stir();
     const code = TW.keys.keyCode(e);
+    used("keys");
     if (state.capture) {
       e.preventDefault();
       const action = state.capture;
@@ -556,10 +685,16 @@
   const NAV = new Set();  // controller buttons held while in the menus
   function pad(name, value) {
     showPad(true);
+    stir();
+    input.bindings = state.settings.pads;
     const pressed = input.pad(name, value);
     const down = value > 0.5, fresh = down && !NAV.has(name);
     if (down) NAV.add(name); else NAV.delete(name);
-    if (state.capture) return;
+    if (fresh || Math.abs(value) > 0.5) used("pad");
+    if (state.capture) {
+      if (fresh) capturePad(name);
+      return;
+    }
     if (inPlay() && !state.dialog) {
       if (pressed === "pause" || pressed === "menu") pause();
       else if (pressed?.startsWith("nudge")) state.game.nudge(pressed.slice(5).toLowerCase());
@@ -571,14 +706,37 @@
       if (named) initials(named);
       return;
     }
+    const slider = document.activeElement?.type === "range" ? document.activeElement : null;
     switch (name) {
-      case "up": case "dleft": moveFocus(-1); break;
-      case "down": case "dright": moveFocus(1); break;
+      case "dleft": case "dright":
+        if (slider) step(slider, name === "dright" ? 1 : -1); else moveFocus(name === "dright" ? 1 : -1);
+        break;
+      case "up": moveFocus(-1); break;
+      case "down": moveFocus(1); break;
       case "a": document.activeElement?.click?.(); break;
       case "b": if (state.dialog) state.dialog(false); else back(); break;
       case "back": if (state.dialog) state.dialog(false); else back(); break;
       case "start": if (state.paused) resume(); break;
     }
+  }
+
+  // B or Back leaves the bindings as they are; any other button joins the action's.
+  function capturePad(name) {
+    const action = state.capture;
+    const cancel = name === "b" || name === "back";
+    if (!cancel && !TW.settings.PAD_BUTTONS.includes(name)) return;
+    if (!cancel) { TW.settings.bind(state.settings, action, name, "pads"); saveSettings(); }
+    state.capture = null;
+    renderOptions(action);
+  }
+
+  // Moves a slider one step as its arrow keys do, telling its listeners.
+  function step(slider, by) {
+    const before = slider.value;
+    if (by > 0) slider.stepUp(); else slider.stepDown();
+    if (slider.value === before) return;
+    slider.dispatchEvent(new Event("input", { bubbles: true }));
+    slider.dispatchEvent(new Event("change", { bubbles: true }));
   }
 
   function showPad(on) { $("padmark").hidden = !on; }
@@ -589,8 +747,10 @@
     addEventListener("keydown", keyDown);
     addEventListener("keyup", keyUp);
     // Focus gone, window hidden or minimised: the game waits for the player.
-    addEventListener("blur", () => { input.release(); pause(); });
-    document.addEventListener("visibilitychange", () => { if (document.hidden) pause(); state.last = 0; wake(); });
+    addEventListener("blur", () => { input.release(); pause(); rest(); });
+    addEventListener("focus", stir);
+    document.addEventListener("visibilitychange", () => { if (document.hidden) { pause(); rest(); } else stir(); state.last = 0; wake(); });
+    addEventListener("pointermove", stir);
     addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
     $("options-close").addEventListener("click", () => show("menu"));
@@ -614,7 +774,7 @@
     $("volume").addEventListener("input", e => { state.settings.volume = Number(e.target.value); sound.setVolume(state.settings.volume); });
     $("volume").addEventListener("change", () => { sound.play({ type: "bumper", force: 0.5 }); saveSettings(); });
     $("rumble").addEventListener("change", e => { state.settings.rumble = e.target.checked; saveSettings(); });
-    $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); saveSettings(); renderOptions(); });
+    $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); state.settings.pads = structuredClone(TW.settings.PADS); saveSettings(); renderOptions(); });
   }
 
   async function start() {
@@ -665,7 +825,7 @@
     openFile,
     pad,
     padHere: () => showPad(true),
-    padGone: () => { showPad(false); input.pads.clear(); input.stick = 0; NAV.clear(); pause(); },
+    padGone: () => { showPad(false); input.releasePads(); NAV.clear(); pause(); },
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
   TW.app = { state, renderer };

@@ -92,6 +92,15 @@
         case "drain": this.tone("sawtooth", 330, 55, 0.9, 0.3); break;
         case "ball": this.notes([440, 660], 0.1, 0.2); break;
         case "over": this.notes([523, 392, 330, 262], 0.18, 0.3); break;
+        case "spinner": this.tone("square", 1200, 1000, 0.04, 0.08); break;
+        case "saucer": this.tone("sine", 220, 110, 0.3, 0.35); break;
+        case "kickback": this.hiss(300, 0.8, 0.3, 0.6); break;
+        case "path": this.notes([784, 988], 0.06, 0.2); break;
+        case "skill": case "combo": case "saved": this.notes([660, 880, 1320], 0.06, 0.22); break;
+        case "lock": case "extraBall": this.notes([523, 784, 1046], 0.09, 0.25); break;
+        case "multiball": case "jackpot": this.notes([523, 659, 784, 1046, 1318], 0.07, 0.3); break;
+        case "warning": this.tone("square", 180, 170, 0.25, 0.2); break;
+        case "tilt": this.tone("sawtooth", 110, 55, 1.2, 0.35); break;
       }
     }
   }

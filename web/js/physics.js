@@ -1,5 +1,7 @@
 "use strict";
-// Pinball physics: one ball against fixed segments and circles and against rotating flippers.
+// Pinball physics: balls against fixed segments and circles, against rotating flippers and
+// against each other, with sensors (lanes, kickbacks, spinners, saucers) and paths (ramps and
+// orbits) that carry a ball from their mouth to their end.
 // The world advances in fixed ticks, each split into sub-steps short enough that the ball and the
 // flipper tips move less than a fraction of the ball's radius. Inside a sub-step every contact is
 // found by its time of impact (exact for segments and circles, conservative advancement for the
@@ -15,6 +17,8 @@
   const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
   const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
   const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
+  const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
+  const NUDGE = 260;         // mm/s a nudge gives every ball
 
   function segment(a, b, radius, bounce, kind, index) {
     const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
@@ -65,19 +69,48 @@
     }));
 
     const pl = table.plunger;
+    const sensor = o => ({ x: o.at[0], y: o.at[1], radius: o.radius, inside: new Set() });
     const w = {
       table, r, segs, circles, flippers,
       g: GRAVITY * Math.sin(table.slope * RAD),
       maxSpeed: table.maxSpeed,
       plunger: { ...pl, pull: 0, seg: null },
-      lanes: table.lanes.map(l => ({ x: l.at[0], y: l.at[1], radius: l.radius, inside: false })),
-      ball: { x: 0, y: 0, vx: 0, vy: 0, live: false },
-      still: 0,
+      lanes: table.lanes.map(sensor),
+      kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, dx: Math.cos(k.angle * RAD), dy: Math.sin(k.angle * RAD), power: k.power })),
+      saucers: table.saucers.map(k => ({ ...sensor(k), dx: Math.cos(k.angle * RAD), dy: Math.sin(k.angle * RAD), power: k.power,
+                                          scoop: k.kind === "scoop", hold: k.hold })),
+      spinners: table.spinners.map(k => ({ ...segment(k.from, k.to, 0, 0, "spinner", 0), side: new Map(), spin: 0, angle: 0 })),
+      paths: table.paths.map(pathOf),
+      balls: [],
       time: 0,
     };
+    Object.defineProperty(w, "ball", { get() { return this.balls[0]; } });
     placePlunger(w);
+    serve(w);
+    w.balls[0].live = false;
     return w;
   }
+
+  // A path's mouth, and the polyline from the mouth's middle through its points with the
+  // distance travelled at each point.
+  function pathOf(p) {
+    const mouth = segment(p.mouth[0], p.mouth[1], 0, 0, "path", 0);
+    const line = [[(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], ...p.points];
+    const at = [0];
+    for (let i = 1; i < line.length; i++) at.push(at[i - 1] + Math.hypot(line[i][0] - line[i - 1][0], line[i][1] - line[i - 1][1]));
+    const n = line.length, ex = line[n - 1][0] - line[n - 2][0], ey = line[n - 1][1] - line[n - 2][1], el = Math.hypot(ex, ey) || 1;
+    return { mouth, line, at, length: at[n - 1], minSpeed: p.minSpeed, exit: p.exitSpeed, ux: ex / el, uy: ey / el };
+  }
+
+  // Where a ball riding a path is, `s` millimetres along it.
+  function pathPoint(p, s) {
+    let i = 1;
+    while (i < p.at.length - 1 && p.at[i] < s) i++;
+    const a = p.line[i - 1], b = p.line[i], span = p.at[i] - p.at[i - 1] || 1, f = Math.max(0, Math.min(1, (s - p.at[i - 1]) / span));
+    return [a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f];
+  }
+
+  const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, path: null, held: null, away: -1 });
 
   function bounds(s, r) {
     const R = s.radius + r;
@@ -90,14 +123,42 @@
     bounds(p.seg, w.r);
   }
 
-  // A new ball resting on the plunger.
+  // One new ball resting on the plunger, the only one on the table.
   function serve(w) {
-    const p = w.plunger;
+    const p = w.plunger, first = w.balls[0] ?? newBall(0, 0);
     p.pull = 0;
     placePlunger(w);
-    Object.assign(w.ball, { x: p.x, y: p.top - 2 - w.r - TOL, vx: 0, vy: 0, live: true });
-    for (const l of w.lanes) l.inside = false;
-    w.still = 0;
+    Object.assign(first, newBall(p.x, p.top - 2 - w.r - TOL));
+    w.balls = [first];
+    for (const l of [...w.lanes, ...w.kickbacks, ...w.saucers]) l.inside.clear();
+    for (const s of w.spinners) s.side.clear();
+  }
+
+  // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
+  function addBall(w, fire) {
+    const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power : 0);
+    if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
+    w.balls.push(b);
+    return b;
+  }
+
+  // Takes a drained ball off the table while others are left.
+  function remove(w, b) {
+    if (w.balls.length > 1) w.balls = w.balls.filter(o => o !== b);
+  }
+
+  // Sends a held ball on its way out of its saucer.
+  function release(w, b) {
+    if (!b.held) return;
+    const s = w.saucers[b.held.index];
+    b.vx = s.dx * s.power; b.vy = s.dy * s.power;
+    b.away = b.held.index;
+    b.held = null;
+  }
+
+  // A shove of the cabinet: every ball on the playfield moves a little.
+  function nudge(w, dx, dy) {
+    for (const b of w.balls) if (b.live && !b.path && !b.held) { b.vx += dx * NUDGE; b.vy += dy * NUDGE; limit(w, b); }
   }
 
   // Stands the drop targets with these indices up again.
@@ -196,8 +257,8 @@
     return box[0] <= x1 && box[2] >= x0 && box[1] <= y1 && box[3] >= y0;
   }
 
-  function earliest(w, tau) {
-    const b = w.ball, r = w.r;
+  function earliest(w, b, tau) {
+    const r = w.r;
     const ex = b.x + b.vx * tau, ey = b.y + b.vy * tau;
     const x0 = Math.min(b.x, ex), x1 = Math.max(b.x, ex), y0 = Math.min(b.y, ey), y1 = Math.max(b.y, ey);
     let best = null;
@@ -220,8 +281,8 @@
 
   // ---- response ------------------------------------------------------------------------------
 
-  function respond(w, hit, events) {
-    const b = w.ball, shape = hit.shape, sx = hit.sx || 0, sy = hit.sy || 0;
+  function respond(w, b, hit, events) {
+    const shape = hit.shape, sx = hit.sx || 0, sy = hit.sy || 0;
     const { nx, ny } = hit;
     const rvx = b.vx - sx, rvy = b.vy - sy;
     const vn = rvx * nx + rvy * ny;
@@ -252,23 +313,22 @@
     } else if (-vn > 400) {
       events.push({ type: "wall", force });
     }
-    limit(w);
+    limit(w, b);
   }
 
-  function limit(w) {
-    const b = w.ball, v = Math.hypot(b.vx, b.vy);
+  function limit(w, b) {
+    const v = Math.hypot(b.vx, b.vy);
     if (v > w.maxSpeed) { b.vx *= w.maxSpeed / v; b.vy *= w.maxSpeed / v; }
   }
 
-  function advance(w, dt) {
-    const b = w.ball;
+  function advance(w, b, dt) {
     b.x += b.vx * dt; b.y += b.vy * dt;
     for (const f of w.flippers) f.angle += f.omega * dt;
   }
 
   // Numerical safety net: a ball found inside anything is set on its surface and stops moving into it.
-  function pushOut(w) {
-    const b = w.ball, r = w.r;
+  function pushOut(w, b) {
+    const r = w.r;
     const settle = (nx, ny, depth, sx, sy) => {
       b.x += nx * depth; b.y += ny * depth;
       const vn = (b.vx - sx) * nx + (b.vy - sy) * ny;
@@ -302,35 +362,47 @@
     }
   }
 
-  function substep(w, h, events) {
-    const b = w.ball;
+  function substep(w, b, h, events) {
     b.vy += w.g * h;
-    limit(w);
+    limit(w, b);
     let t = 0;
     for (let n = 0; t < h && n < MAX_HITS; n++) {
-      const hit = earliest(w, h - t);
-      if (!hit) { advance(w, h - t); t = h; break; }
-      advance(w, hit.t);
+      const hit = earliest(w, b, h - t);
+      if (!hit) { advance(w, b, h - t); t = h; break; }
+      advance(w, b, hit.t);
       t += hit.t;
-      if (!hit.none) respond(w, hit, events);
+      if (!hit.none) respond(w, b, hit, events);
     }
-    if (t < h) advance(w, h - t);
-    pushOut(w);
+    if (t < h) advance(w, b, h - t);
+    pushOut(w, b);
+  }
+
+  // Two balls that meet trade the parts of their speeds along the line between them.
+  function collide(w, a, b) {
+    const dx = b.x - a.x, dy = b.y - a.y, d = Math.hypot(dx, dy), R = 2 * w.r;
+    if (d >= R) return;
+    const nx = d > 1e-9 ? dx / d : 1, ny = d > 1e-9 ? dy / d : 0, push = (R - d) / 2;
+    a.x -= nx * push; a.y -= ny * push; b.x += nx * push; b.y += ny * push;
+    const vn = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
+    if (vn >= 0) return;
+    const j = -(1 + 0.9) * vn / 2;
+    a.vx -= j * nx; a.vy -= j * ny; b.vx += j * nx; b.vy += j * ny;
   }
 
   function plunge(w, want, events) {
-    const p = w.plunger, b = w.ball;
+    const p = w.plunger;
     want = Math.max(0, Math.min(1, want));
     // A sudden drop of the pull lets go; a slow one eases the plunger back.
     if (want < p.pull - 0.2 || (want === 0 && p.pull > 0.02)) {
       const power = p.pull, headY = p.top + p.pull * p.stroke;
-      const gap = headY - 2 - (b.y + w.r);
-      const touching = Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
       p.pull = 0;
-      if (touching) {
+      for (const b of w.balls) {
+        const gap = headY - 2 - (b.y + w.r);
+        const touching = b.live && !b.held && !b.path && Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
+        if (!touching) continue;
         b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power);
         b.y = Math.min(b.y, p.top - 2 - w.r - TOL);
-        events.push({ type: "launch", force: power });
+        events.push({ type: "launch", force: power, ball: b });
       }
     } else {
       p.pull = Math.min(want, p.pull + TICK / PULL_TIME);
@@ -338,16 +410,18 @@
     placePlunger(w);
   }
 
-  function inLane(w) {
-    const p = w.plunger, b = w.ball;
+  function inLane(w, b) {
+    const p = w.plunger;
     return Math.abs(b.x - p.x) <= p.width / 2 + w.r && b.y > p.top - 4 * w.r && b.y < p.top + p.stroke + w.r;
   }
 
+  // Balls on the playfield: not riding a path, not held in a saucer.
+  const loose = b => b.live && !b.path && !b.held;
+
   // One tick: input is { left, right, pull } with pull from 0 to 1. Returns what happened.
   function step(w, input) {
-    const events = [], b = w.ball;
+    const events = [];
     w.time += TICK;
-    if (!b.live) return events;
     let tipSpeed = 0;
     for (const f of w.flippers) {
       const held = !!input[f.side];
@@ -360,34 +434,107 @@
       tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
     }
     plunge(w, input.pull || 0, events);
-    const travel = (Math.hypot(b.vx, b.vy) + tipSpeed) * TICK;
-    const n = Math.max(2, Math.min(48, Math.ceil(travel / (0.4 * w.r))));
-    for (let i = 0; i < n && b.live; i++) {
-      substep(w, TICK / n, events);
-      sense(w, events);
+    for (const s of w.spinners) { s.angle += s.spin * TICK; s.spin *= 0.985; }
+    for (const b of w.balls) {
+      if (b.path) ride(w, b, events);
+      else if (b.held && (b.held.left -= TICK) <= 0) release(w, b);
+    }
+    const fast = Math.max(0, ...w.balls.filter(loose).map(b => Math.hypot(b.vx, b.vy)));
+    const n = Math.max(2, Math.min(48, Math.ceil((fast + tipSpeed) * TICK / (0.4 * w.r))));
+    // Every ball sees the flippers where they are at the same moment of each sub-step.
+    const start = w.flippers.map(f => f.angle);
+    for (let i = 0; i < n; i++) {
+      const balls = w.balls.filter(loose);
+      for (const b of balls) {
+        w.flippers.forEach((f, k) => { f.angle = start[k] + f.omega * TICK * i / n; });
+        substep(w, b, TICK / n, events);
+        sense(w, b, events);
+      }
+      for (let a = 0; a < balls.length; a++)
+        for (let c = a + 1; c < balls.length; c++) if (loose(balls[a]) && loose(balls[c])) collide(w, balls[a], balls[c]);
     }
     for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
 
-    const moving = Math.hypot(b.vx, b.vy) > 15 || w.flippers.some(f => f.held) || inLane(w);
-    w.still = moving ? 0 : w.still + TICK;
-    if (b.live && w.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck" }); }
+    for (const b of w.balls.filter(loose)) {
+      const moving = Math.hypot(b.vx, b.vy) > 15 || w.flippers.some(f => f.held) || inLane(w, b);
+      b.still = moving ? 0 : b.still + TICK;
+      if (b.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck", ball: b }); }
+    }
     return events;
   }
 
-  function sense(w, events) {
-    const b = w.ball, t = w.table;
-    w.lanes.forEach((l, i) => {
-      const inside = Math.hypot(b.x - l.x, b.y - l.y) < l.radius;
-      if (inside && !l.inside) events.push({ type: "lane", index: i });
-      l.inside = inside;
+  // A ball on a path moves along it at its own speed and comes out at its end.
+  function ride(w, b, events) {
+    const p = w.paths[b.path.index];
+    b.path.s += b.path.speed * TICK;
+    if (b.path.s < p.length) {
+      [b.x, b.y] = pathPoint(p, b.path.s);
+      return;
+    }
+    [b.x, b.y] = p.line.at(-1);
+    b.vx = p.ux * p.exit; b.vy = p.uy * p.exit;
+    events.push({ type: "path", index: b.path.index, ball: b });
+    b.path = null;
+  }
+
+  // Whether the ball's centre lies within the segment's span, and on which side.
+  function across(s, b) {
+    const dx = b.x - s.ax, dy = b.y - s.ay, along = dx * s.ux + dy * s.uy;
+    return along < 0 || along > s.len ? 0 : dx * s.nx + dy * s.ny >= 0 ? 1 : -1;
+  }
+
+  // Sensors, paths and the drain, after each sub-step of a ball.
+  function sense(w, b, events) {
+    const t = w.table, near = o => Math.hypot(b.x - o.x, b.y - o.y) < o.radius;
+    const enter = (list, then) => list.forEach((o, i) => {
+      const inside = near(o);
+      if (inside && !o.inside.has(b)) then(o, i);
+      if (inside) o.inside.add(b); else o.inside.delete(b);
     });
+    enter(w.lanes, (o, i) => events.push({ type: "lane", index: i, ball: b }));
+    enter(w.kickbacks, (o, i) => {
+      if (!o.lit) return;
+      b.vx = o.dx * o.power; b.vy = o.dy * o.power;
+      events.push({ type: "kickback", index: i, ball: b });
+    });
+    w.saucers.forEach((o, i) => {
+      if (b.away === i) { if (!near({ x: o.x, y: o.y, radius: o.radius + w.r })) b.away = -1; return; }
+      if (!near(o) || (!o.scoop && Math.hypot(b.vx, b.vy) > CAPTURE)) return;
+      Object.assign(b, { x: o.x, y: o.y, vx: 0, vy: 0, held: { index: i, left: o.hold } });
+      events.push({ type: "saucer", index: i, ball: b });
+    });
+    if (b.held) return;
+    w.spinners.forEach((o, i) => {
+      const side = across(o, b), was = o.side.get(b) ?? 0;
+      if (side) o.side.set(b, side); else o.side.delete(b);
+      if (!side || !was || side === was) return;
+      const speed = Math.hypot(b.vx, b.vy);
+      o.spin = speed / 20;
+      events.push({ type: "spinner", index: i, spins: Math.max(1, Math.round(speed / 500)), ball: b });
+    });
+    w.paths.forEach((p, i) => {
+      const m = p.mouth, side = across(m, b);
+      // A ball enters through the mouth's left side, seen walking from its first end to its second.
+      if (side !== 1 || b.path) return;
+      const dx = b.x - m.ax, dy = b.y - m.ay;
+      if (dx * m.nx + dy * m.ny > w.r) return;
+      const vn = b.vx * m.nx + b.vy * m.ny, speed = Math.hypot(b.vx, b.vy);
+      if (vn >= 0) return;
+      if (speed < p.minSpeed) {  // too slow to make it up: it rolls back out
+        b.vx -= 1.6 * vn * m.nx; b.vy -= 1.6 * vn * m.ny;
+        return;
+      }
+      b.path = { index: i, s: 0, speed: Math.max(900, speed * 0.8) };
+      events.push({ type: "enter", index: i, ball: b });
+    });
+    if (b.path) return;
     // Whatever way a ball finds out of the cabinet, it is lost there and never drawn beyond it.
     const out = b.x - w.r < 0 || b.x + w.r > t.size[0] || b.y - w.r < 0 || b.y + w.r > t.size[1];
     if (b.y - w.r > t.drain.y || out) {
       b.live = false;
-      events.push({ type: "drain" });
+      events.push({ type: "drain", ball: b });
     }
   }
 
-  TW.physics = { TICK, world, serve, step, raise, flipperDistance };
+  TW.physics = { TICK, world, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
 })(globalThis.TW ||= {});

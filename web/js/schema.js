@@ -4,15 +4,18 @@
 // the player. Coordinates are millimetres on the playfield, x to the right and y down the slope;
 // angles are degrees, clockwise from the +x axis (y points down).
 (function (TW) {
-  const VERSION = 1;
+  const VERSION = 2;       // version 1 tables still load: they have none of the newer parts
   const MAX_ITEMS = 500;   // per list: keeps a hostile file from stalling the physics
   const MAX_POINTS = 400;  // per polyline
 
   const COLORS = {
     background: "#0b1530", playfield: "#13214a", walls: "#9db4ff", ball: "#eef0f8",
     flippers: "#f4c542", bumpers: "#ff5a7a", slings: "#3fd0b0", targets: "#ffa040",
-    lanes: "#6fd08c", posts: "#c8d2ff",
+    lanes: "#6fd08c", posts: "#c8d2ff", ramps: "#7ec8ff", lights: "#ff4fd8",
   };
+  // What a light can show: the rule it is tied to.
+  const RULES = ["ballSave", "kickback", "lock", "multiball", "jackpot", "extraBall", "mode", "skillShot", "combo"];
+  const GOALS = ["path", "bumper", "sling", "target", "lane", "spinner", "saucer"];
 
   class TableError extends Error {}
 
@@ -83,7 +86,8 @@
     const version = number(raw.version, "version");
     if (version > VERSION)
       fail("version", `this table needs a newer game (table version ${version}, this game reads ${VERSION})`);
-    if (version !== VERSION) fail("version", `unknown table version ${version}`);
+    if (version !== 1 && version !== 2) fail("version", `unknown table version ${version}`);
+    const v2 = version >= 2;
 
     const name = text(raw.name, "name").trim();
     if (!name) fail("name", "the table needs a name");
@@ -145,9 +149,10 @@
       }),
       lanes: list(raw.lanes, "lanes", (o, p) => {
         object(o, p);
-        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 3, max: 100, def: 10 }),
+        const kind = v2 ? choice(o.kind, `${p}.kind`, ["rollover", "inlane", "outlane"]) : "rollover";
+        return { kind, at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 3, max: 100, def: 10 }),
                  group: text(o.group, `${p}.group`, { def: "" }),
-                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: 50 })) };
+                 score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: kind === "rollover" ? 50 : 500 })) };
       }),
       gates: list(raw.gates, "gates", (o, p) => {
         object(o, p);
@@ -172,6 +177,10 @@
     for (const side of ["left", "right"])
       if (!out.flippers.some(f => f.side === side)) fail("flippers", `needs at least one ${side} flipper`);
 
+    Object.assign(out, v2 ? newer(raw, size, out.maxSpeed) : {
+      kickbacks: [], saucers: [], spinners: [], paths: [], lights: [], rules: rules({}),
+    });
+
     const pl = object(raw.plunger, "plunger");
     out.plunger = {
       x: number(pl.x, "plunger.x", { min: 0, max: size[0] }),
@@ -186,6 +195,82 @@
     out.drain = { y: number(drain.y, "drain.y", { min: size[1] / 2, max: size[1] + 50 }) };
     if (out.plunger.top > out.drain.y) fail("plunger.top", "the plunger lies below the drain");
     return out;
+  }
+
+  function choice(v, path, options) {
+    if (v === undefined) return options[0];
+    if (!options.includes(v)) fail(path, `expected ${options.map(o => `"${o}"`).join(" or ")}`);
+    return v;
+  }
+
+  const score = (v, path, def) => Math.round(number(v, path, { min: 0, max: 1e6, def }));
+  const angle = (v, path, def) => number(v, path, { min: -360, max: 360, def });
+
+  // The parts that came with version 2: sensors that act, paths, lights and the table's rules.
+  function newer(raw, size, maxSpeed) {
+    const P = (v, p) => point(v, p, size);
+    const speed = (v, p, def) => number(v, p, { min: 0, max: maxSpeed, def });
+    return {
+      kickbacks: list(raw.kickbacks, "kickbacks", (o, p) => {
+        object(o, p);
+        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 5, max: 60, def: 14 }),
+                 angle: angle(o.angle, `${p}.angle`, -90), power: speed(o.power, `${p}.power`, Math.min(3200, maxSpeed)) };
+      }),
+      saucers: list(raw.saucers, "saucers", (o, p) => {
+        object(o, p);
+        return { kind: choice(o.kind, `${p}.kind`, ["saucer", "scoop"]), at: P(o.at, `${p}.at`),
+                 radius: number(o.radius, `${p}.radius`, { min: 8, max: 60, def: 16 }),
+                 hold: number(o.hold, `${p}.hold`, { min: 0.2, max: 10, def: 1 }),
+                 angle: angle(o.angle, `${p}.angle`, 90), power: speed(o.power, `${p}.power`, Math.min(1800, maxSpeed)),
+                 score: score(o.score, `${p}.score`, 1000), role: choice(o.role, `${p}.role`, ["", "lock", "mode"]) };
+      }),
+      spinners: list(raw.spinners, "spinners", (o, p) => {
+        object(o, p);
+        const from = P(o.from, `${p}.from`), to = P(o.to, `${p}.to`);
+        distinct(from, to, p);
+        return { from, to, score: score(o.score, `${p}.score`, 100) };
+      }),
+      paths: list(raw.paths, "paths", (o, p) => {
+        object(o, p);
+        if (!Array.isArray(o.mouth) || o.mouth.length !== 2) fail(`${p}.mouth`, "expected two points [[x, y], [x, y]]");
+        const mouth = [P(o.mouth[0], `${p}.mouth[0]`), P(o.mouth[1], `${p}.mouth[1]`)];
+        distinct(mouth[0], mouth[1], `${p}.mouth`);
+        return { kind: choice(o.kind, `${p}.kind`, ["ramp", "orbit"]), mouth, points: points(o.points, `${p}.points`, size, 1),
+                 minSpeed: speed(o.minSpeed, `${p}.minSpeed`, 1200), exitSpeed: speed(o.exitSpeed, `${p}.exitSpeed`, 1500),
+                 score: score(o.score, `${p}.score`, 2000) };
+      }),
+      lights: list(raw.lights, "lights", (o, p) => {
+        object(o, p);
+        return { at: P(o.at, `${p}.at`), radius: number(o.radius, `${p}.radius`, { min: 3, max: 40, def: 9 }),
+                 rule: choice(o.rule, `${p}.rule`, RULES), label: text(o.label, `${p}.label`, { def: "", max: 16 }) };
+      }),
+      rules: rules(object(raw.rules ?? {}, "rules")),
+    };
+  }
+
+  function rules(r) {
+    const seconds = (v, p, def) => number(v, p, { min: 0, max: 60, def });
+    const count = (v, p, min, max, def) => Math.round(number(v, p, { min, max, def }));
+    const m = r.mode === undefined ? null : object(r.mode, "rules.mode");
+    return {
+      ballSave: seconds(r.ballSave, "rules.ballSave", 10),
+      multiballSave: seconds(r.multiballSave, "rules.multiballSave", 10),
+      tiltWarnings: count(r.tiltWarnings, "rules.tiltWarnings", 0, 5, 2),
+      locks: count(r.locks, "rules.locks", 1, 4, 2),
+      jackpot: score(r.jackpot, "rules.jackpot", 20000),
+      skillShot: score(r.skillShot, "rules.skillShot", 5000),
+      extraBallAt: count(r.extraBallAt, "rules.extraBallAt", 0, 100, 6),
+      combo: seconds(r.combo, "rules.combo", 4),
+      kickbackLit: r.kickbackLit === undefined ? true :
+        typeof r.kickbackLit === "boolean" ? r.kickbackLit : fail("rules.kickbackLit", "expected true or false"),
+      mode: m && {
+        name: text(m.name, "rules.mode.name", { max: 40 }),
+        goal: choice(m.goal, "rules.mode.goal", GOALS),
+        count: count(m.count, "rules.mode.count", 1, 50, 3),
+        seconds: number(m.seconds, "rules.mode.seconds", { min: 5, max: 300, def: 30 }),
+        award: score(m.award, "rules.mode.award", 25000),
+      },
+    };
   }
 
   // What high scores are kept under: the name and a digest of everything that changes play, so an
@@ -214,5 +299,5 @@
     }
   }
 
-  TW.schema = { VERSION, COLORS, load, key };
+  TW.schema = { VERSION, COLORS, RULES, GOALS, load, key };
 })(globalThis.TW ||= {});

@@ -2,16 +2,23 @@
 // The player's options and high scores, kept by the native side as one JSON text. Whatever the
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
 (function (TW) {
-  const ACTIONS = ["left", "right", "plunger", "pause", "menu", "full"];
+  const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
   const KEYS = {
     left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
+    nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
     pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
   };
+  // Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
+  // so they keep the actions they have by default.
+  const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
+                 nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: [] };
+  const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
+  const DEFAULTS = { keys: KEYS, pads: PADS };
   const TOP = 5;   // high scores kept per table
   const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), scores: {}, initials: "" };
+    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, initials: "" };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -29,6 +36,11 @@
       for (const a of ACTIONS) {
         const k = raw.keys[a];
         if (Array.isArray(k) && k.length && k.every(c => typeof c === "string" && c.length < 40)) s.keys[a] = k.slice(0, 4);
+      }
+    if (isObject(raw.pads))
+      for (const a of ACTIONS) {
+        const k = raw.pads[a];
+        if (Array.isArray(k) && k.every(n => PAD_BUTTONS.includes(n))) s.pads[a] = [...new Set(k)].slice(0, KEYS_PER_ACTION);
       }
     if (isObject(raw.scores))
       for (const [name, list] of Object.entries(raw.scores)) {
@@ -69,23 +81,25 @@
 
   const best = (s, key, name) => scores(s, key, name)[0]?.score ?? 0;
 
-  // Adds a key to an action, taking it from any other; the oldest of a full set makes room. An
-  // action that loses its last key gets a free default back.
-  function bind(s, action, code) {
-    for (const a of ACTIONS) s.keys[a] = s.keys[a].filter(c => c !== code);
-    s.keys[action] = [...s.keys[action], code].slice(-KEYS_PER_ACTION);
-    refill(s);
+  // Adds a key (or, with kind "pads", a controller button) to an action, taking it from any
+  // other; the oldest of a full set makes room. An action that loses its last key gets a free
+  // default back; one that loses its last button goes without.
+  function bind(s, action, code, kind = "keys") {
+    const set = s[kind];
+    for (const a of ACTIONS) set[a] = set[a].filter(c => c !== code);
+    set[action] = [...set[action], code].slice(-KEYS_PER_ACTION);
+    if (kind === "keys") refill(s);
   }
 
-  // Takes a key off an action, unless it is the action's only one.
-  function unbind(s, action, code) {
-    if (s.keys[action].length > 1) s.keys[action] = s.keys[action].filter(c => c !== code);
+  // Takes a key off an action, unless it is the action's only one; buttons go in any case.
+  function unbind(s, action, code, kind = "keys") {
+    if (kind === "pads" || s.keys[action].length > 1) s[kind][action] = s[kind][action].filter(c => c !== code);
   }
 
   function refill(s) {
     for (const a of ACTIONS)
-      if (!s.keys[a].length) s.keys[a] = KEYS[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
+      if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
   }
 
-  TW.settings = { ACTIONS, KEYS, TOP, defaults, parse, scores, place, record, best, bind, unbind };
+  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, defaults, parse, scores, place, record, best, bind, unbind };
 })(globalThis.TW ||= {});

@@ -1,9 +1,9 @@
 "use strict";
 // A table that ships with the game, as the JSON text of a table file.
 ((globalThis.TW ||= {}).shipped ||= []).push({
-  "version": 1,
+  "version": 2,
   "name": "Meadow",
-  "description": "Three pop bumpers, a bank of drop targets and the top lanes that raise the multiplier.",
+  "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and the Meadow Run mode at the saucer. The left kickback starts lit.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -19,14 +19,19 @@
     "slings": "#ffd166",
     "targets": "#ff9f43",
     "lanes": "#7bdff2",
-    "flippers": "#f4f1de"
+    "flippers": "#f4f1de",
+    "ramps": "#9ad9ff",
+    "lights": "#ffcf5a"
   },
   "walls": [
     {
-      "points": [[150, 977], [6, 870], [6, 300], [7.7, 269.2], [12.9, 238.8], [21.4, 209.2], [33.2, 180.7], [48.2, 153.7], [66.0, 128.5], [86.5, 105.5], [109.5, 85.0], [134.7, 67.2], [161.7, 52.2], [190.2, 40.4], [219.8, 31.9], [250.2, 26.7], [281.0, 25.0], [311.8, 26.7], [342.2, 31.9], [371.8, 40.4], [400.3, 52.2], [427.3, 67.2], [452.5, 85.0], [475.5, 105.5], [496.0, 128.5], [513.8, 153.7], [528.8, 180.7], [540.6, 209.2], [549.1, 238.8], [554.3, 269.2], [556.0, 300.0], [556, 1096], [514, 1096], [514, 350]]
+      "points": [[6, 1096], [6, 300], [7.7, 269.2], [12.9, 238.8], [21.4, 209.2], [33.2, 180.7], [48.2, 153.7], [66.0, 128.5], [86.5, 105.5], [109.5, 85.0], [134.7, 67.2], [161.7, 52.2], [190.2, 40.4], [219.8, 31.9], [250.2, 26.7], [281.0, 25.0], [311.8, 26.7], [342.2, 31.9], [371.8, 40.4], [400.3, 52.2], [427.3, 67.2], [452.5, 85.0], [475.5, 105.5], [496.0, 128.5], [513.8, 153.7], [528.8, 180.7], [540.6, 209.2], [549.1, 238.8], [554.3, 269.2], [556.0, 300.0], [556, 1096], [514, 1096], [514, 350]]
     },
     {
-      "points": [[514, 870], [370, 977]]
+      "points": [[472, 760], [472, 900], [370, 969]]
+    },
+    {
+      "points": [[48, 760], [48, 900], [150, 969]]
     },
     {
       "points": [[165, 165], [165, 215]]
@@ -39,12 +44,19 @@
     },
     {
       "points": [[375, 165], [375, 215]]
+    },
+    {
+      "points": [[514, 650], [490, 690]]
     }
   ],
   "gates": [
     {
       "from": [514, 350],
       "to": [556, 320]
+    },
+    {
+      "from": [6, 650],
+      "to": [30, 690]
     }
   ],
   "slings": [
@@ -115,6 +127,26 @@
       "at": [410.8, 75.3],
       "radius": 14,
       "score": 100
+    },
+    {
+      "kind": "outlane",
+      "at": [27, 900],
+      "radius": 11
+    },
+    {
+      "kind": "inlane",
+      "at": [74, 830],
+      "radius": 11
+    },
+    {
+      "kind": "inlane",
+      "at": [446, 830],
+      "radius": 11
+    },
+    {
+      "kind": "outlane",
+      "at": [493, 900],
+      "radius": 11
     }
   ],
   "targets": [
@@ -157,6 +189,102 @@
     {
       "at": [420, 800],
       "radius": 5
+    },
+    {
+      "at": [48, 760],
+      "radius": 5
+    },
+    {
+      "at": [472, 760],
+      "radius": 5
     }
-  ]
+  ],
+  "kickbacks": [
+    {
+      "at": [27, 1040],
+      "radius": 14,
+      "angle": -90,
+      "power": 3300
+    }
+  ],
+  "spinners": [
+    {
+      "from": [8, 455],
+      "to": [52, 455],
+      "score": 100
+    }
+  ],
+  "saucers": [
+    {
+      "at": [270, 610],
+      "radius": 16,
+      "hold": 1.2,
+      "angle": -100,
+      "power": 1800,
+      "score": 1500,
+      "role": "mode"
+    }
+  ],
+  "paths": [
+    {
+      "kind": "ramp",
+      "mouth": [[430, 520], [474, 492]],
+      "points": [[490, 420], [480, 300], [430, 235], [270, 205], [130, 235], [80, 330], [72, 560], [74, 740]],
+      "minSpeed": 1300,
+      "exitSpeed": 900,
+      "score": 2500
+    }
+  ],
+  "lights": [
+    {
+      "at": [260, 1062],
+      "radius": 8,
+      "rule": "ballSave",
+      "label": "AGAIN"
+    },
+    {
+      "at": [27, 985],
+      "radius": 7,
+      "rule": "kickback",
+      "label": ""
+    },
+    {
+      "at": [270, 660],
+      "radius": 7,
+      "rule": "mode",
+      "label": "RUN"
+    },
+    {
+      "at": [310, 640],
+      "radius": 7,
+      "rule": "extraBall",
+      "label": "EXTRA"
+    },
+    {
+      "at": [438, 560],
+      "radius": 7,
+      "rule": "combo",
+      "label": "COMBO"
+    },
+    {
+      "at": [270, 150],
+      "radius": 7,
+      "rule": "skillShot",
+      "label": "SKILL"
+    }
+  ],
+  "rules": {
+    "ballSave": 10,
+    "tiltWarnings": 2,
+    "extraBallAt": 6,
+    "combo": 4,
+    "kickbackLit": true,
+    "mode": {
+      "name": "Meadow Run",
+      "goal": "bumper",
+      "count": 12,
+      "seconds": 25,
+      "award": 20000
+    }
+  }
 });

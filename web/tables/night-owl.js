@@ -1,9 +1,9 @@
 "use strict";
 // A table that ships with the game, as the JSON text of a table file.
 ((globalThis.TW ||= {}).shipped ||= []).push({
-  "version": 1,
+  "version": 2,
   "name": "Night Owl",
-  "description": "A bank of four drop targets across the middle, two bumpers and an upper flipper on the right.",
+  "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right, a left orbit with a spinner, and a lock scoop for a three-ball multiball.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -20,14 +20,19 @@
     "targets": "#ffe066",
     "lanes": "#9cff8a",
     "flippers": "#ffb347",
-    "ball": "#f8f4ff"
+    "ball": "#f8f4ff",
+    "ramps": "#8f7dff",
+    "lights": "#7dfcff"
   },
   "walls": [
     {
-      "points": [[150, 977], [6, 870], [6, 300], [7.7, 269.2], [12.9, 238.8], [21.4, 209.2], [33.2, 180.7], [48.2, 153.7], [66.0, 128.5], [86.5, 105.5], [109.5, 85.0], [134.7, 67.2], [161.7, 52.2], [190.2, 40.4], [219.8, 31.9], [250.2, 26.7], [281.0, 25.0], [311.8, 26.7], [342.2, 31.9], [371.8, 40.4], [400.3, 52.2], [427.3, 67.2], [452.5, 85.0], [475.5, 105.5], [496.0, 128.5], [513.8, 153.7], [528.8, 180.7], [540.6, 209.2], [549.1, 238.8], [554.3, 269.2], [556.0, 300.0], [556, 1096], [514, 1096], [514, 350]]
+      "points": [[6, 1096], [6, 300], [7.7, 269.2], [12.9, 238.8], [21.4, 209.2], [33.2, 180.7], [48.2, 153.7], [66.0, 128.5], [86.5, 105.5], [109.5, 85.0], [134.7, 67.2], [161.7, 52.2], [190.2, 40.4], [219.8, 31.9], [250.2, 26.7], [281.0, 25.0], [311.8, 26.7], [342.2, 31.9], [371.8, 40.4], [400.3, 52.2], [427.3, 67.2], [452.5, 85.0], [475.5, 105.5], [496.0, 128.5], [513.8, 153.7], [528.8, 180.7], [540.6, 209.2], [549.1, 238.8], [554.3, 269.2], [556.0, 300.0], [556, 1096], [514, 1096], [514, 350]]
     },
     {
-      "points": [[514, 870], [370, 977]]
+      "points": [[472, 760], [472, 900], [370, 969]]
+    },
+    {
+      "points": [[48, 760], [48, 900], [150, 969]]
     },
     {
       "points": [[150, 150], [150, 200]]
@@ -46,12 +51,19 @@
     },
     {
       "points": [[514, 600], [488, 640]]
+    },
+    {
+      "points": [[514, 690], [496, 720]]
     }
   ],
   "gates": [
     {
       "from": [514, 350],
       "to": [556, 320]
+    },
+    {
+      "from": [6, 650],
+      "to": [30, 690]
     }
   ],
   "slings": [
@@ -134,6 +146,26 @@
       "at": [410.8, 75.3],
       "radius": 14,
       "score": 100
+    },
+    {
+      "kind": "outlane",
+      "at": [27, 900],
+      "radius": 11
+    },
+    {
+      "kind": "inlane",
+      "at": [74, 830],
+      "radius": 11
+    },
+    {
+      "kind": "inlane",
+      "at": [446, 830],
+      "radius": 11
+    },
+    {
+      "kind": "outlane",
+      "at": [493, 900],
+      "radius": 11
     }
   ],
   "targets": [
@@ -185,6 +217,117 @@
     {
       "at": [270, 420],
       "radius": 9
+    },
+    {
+      "at": [48, 760],
+      "radius": 5
+    },
+    {
+      "at": [472, 760],
+      "radius": 5
     }
-  ]
+  ],
+  "kickbacks": [
+    {
+      "at": [493, 1040],
+      "radius": 14,
+      "angle": -90,
+      "power": 3000
+    }
+  ],
+  "spinners": [
+    {
+      "from": [8, 640],
+      "to": [54, 640],
+      "score": 120
+    }
+  ],
+  "saucers": [
+    {
+      "kind": "scoop",
+      "at": [120, 345],
+      "radius": 17,
+      "hold": 1.5,
+      "angle": 25,
+      "power": 1500,
+      "score": 2500,
+      "role": "lock"
+    }
+  ],
+  "paths": [
+    {
+      "kind": "orbit",
+      "mouth": [[8, 590], [56, 590]],
+      "points": [[30, 420], [40, 240], [110, 110], [280, 60], [440, 105], [500, 200], [500, 420]],
+      "minSpeed": 1400,
+      "exitSpeed": 1100,
+      "score": 3000
+    }
+  ],
+  "lights": [
+    {
+      "at": [260, 1062],
+      "radius": 8,
+      "rule": "ballSave",
+      "label": "AGAIN"
+    },
+    {
+      "at": [493, 985],
+      "radius": 7,
+      "rule": "kickback",
+      "label": ""
+    },
+    {
+      "at": [120, 390],
+      "radius": 7,
+      "rule": "lock",
+      "label": "LOCK"
+    },
+    {
+      "at": [160, 390],
+      "radius": 7,
+      "rule": "multiball",
+      "label": "MULTI"
+    },
+    {
+      "at": [34, 515],
+      "radius": 7,
+      "rule": "jackpot",
+      "label": "JACKPOT"
+    },
+    {
+      "at": [110, 560],
+      "radius": 7,
+      "rule": "combo",
+      "label": "COMBO"
+    },
+    {
+      "at": [270, 640],
+      "radius": 7,
+      "rule": "mode",
+      "label": "HUNT"
+    },
+    {
+      "at": [270, 120],
+      "radius": 7,
+      "rule": "skillShot",
+      "label": "SKILL"
+    }
+  ],
+  "rules": {
+    "ballSave": 10,
+    "multiballSave": 12,
+    "locks": 2,
+    "jackpot": 25000,
+    "tiltWarnings": 2,
+    "extraBallAt": 5,
+    "kickbackLit": true,
+    "mode": {
+      "name": "Owl Hunt",
+      "goal": "target",
+      "count": 5,
+      "seconds": 30,
+      "award": 25000
+    }
+  }
 });

@@ -1,0 +1,41 @@
+#include "platform/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw::frame {
+
+namespace {
+
+double fit(double v, double least, std::optional<double> most) {
+  v = std::max(v, least);
+  return most ? std::min(v, *most) : v;
+}
+
+}  // namespace
+
+Frame restored(const Frame& saved, const std::optional<Rect>& workArea, Size minimum) {
+  Frame out = saved;
+  auto valid = [](double v) { return std::isfinite(v) && v > 0; };
+  if (!out.size || !valid(out.size->width) || !valid(out.size->height)) {
+    out.size.reset();
+    return out;
+  }
+  auto width = workArea ? std::optional(workArea->width) : std::nullopt;
+  auto height = workArea ? std::optional(workArea->height) : std::nullopt;
+  out.size = Size{fit(out.size->width, minimum.width, width), fit(out.size->height, minimum.height, height)};
+  return out;
+}
+
+Frame saved(const Frame& before, const Frame& now) {
+  Frame out = before;
+  if (!now.maximized && !now.fullScreen) {
+    if (now.size) out.size = now.size;
+    if (now.origin) out.origin = now.origin;
+  }
+  out.maximized = now.maximized;
+  out.fullScreen = now.fullScreen;
+  return out;
+}
+
+}  // namespace tw::frame

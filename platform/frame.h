@@ -1,0 +1,37 @@
+#pragma once
+// The window's frame kept between runs: what a saved frame becomes at the next start, and what
+// of the window is saved. Decisions only; the window backend reads and writes the state file.
+
+#include <optional>
+
+#include "platform/window.h"
+
+namespace tw::frame {
+
+// Resizing sends many events; the frame is saved once they have settled this long, and when the
+// window goes before that.
+inline constexpr double kSettle = 0.4;
+
+struct Point {
+  double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The frame as saved, and as it is to be applied.
+struct Frame {
+  std::optional<Size> size;     // the window's size while windowed
+  std::optional<Point> origin;  // its top left, where the display server gives one
+  bool maximized = false;
+  bool fullScreen = false;
+  bool operator==(const Frame&) const = default;
+};
+
+// The saved frame made to fit: a size that is not one goes, and a size is at least the minimum and
+// at most the work area, which wins where the two disagree.
+Frame restored(const Frame& saved, const std::optional<Rect>& workArea, Size minimum);
+
+// What is saved when the window is as now: its size and place only while it is windowed and
+// known, so leaving full screen or the maximised state later brings back the frame it had before.
+Frame saved(const Frame& before, const Frame& now);
+
+}  // namespace tw::frame

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tw {
+
+// The largest table, settings text or test script read or imported: far above any real table,
+// far below the longest string the web view can take, so one hostile file cannot bring it down.
+inline constexpr std::uintmax_t kLargestText = std::uintmax_t(64) << 20;
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "e2e/run.h"
+
+namespace tw::e2e {
+namespace {
+
+// A page that takes pads only once it is ready, a second after it starts, as a real page may;
+// it writes down what it heard into the settings file and quits.
+constexpr const char* kPage = R"(<!doctype html><meta charset=utf-8><script>
+  const heard = [];
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  window.KR = {app: {ready: new Promise(done => setTimeout(() => {
+    Object.assign(KR, {padHere: () => heard.push('here'), padGone: () => heard.push('gone'),
+                       pad: (name, value) => heard.push(name + '=' + value)});
+    done();
+  }, 1000))}};
+  setTimeout(async () => {
+    await post({op: 'setSettings', json: JSON.stringify(heard)});
+    await post({op: 'quit'});
+  }, 5500);
+</script>)";
+
+TEST(Pads, APageHearsOfPadsPluggedInBeforeItAndOfTheirLeaving) {
+  struct Case {
+    const char* pads;
+    bool unplug;
+    const char* heard;
+  } cases[] = {
+      {"1", false, R"(["here","a=1","ly=-1"])"},
+      {"1", true, R"(["here","a=1","ly=-1","gone"])"},  // pulled out while held: no release
+      {"2", true, R"(["here","a=1","ly=-1"])"},         // the other pad stays
+  };
+  for (const auto& c : cases) {
+    Sandbox s;
+    s.page("index.html", kPage);
+    s.env["LD_PRELOAD"] = TILTWICK_PADS_PRELOAD;
+    s.env["TEST_PADS"] = c.pads;
+    if (c.unplug) s.env["TEST_UNPLUG"] = "1";
+    auto o = s.run({}, 30);
+    EXPECT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(slurp(s.root() / "data" / "Tiltwick" / "settings.json"), c.heard)
+        << c.pads << " pads, unplugged " << c.unplug;
+  }
+}
+
+}  // namespace
+}  // namespace tw::e2e

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/frame.h"
+
+namespace tw::frame {
+namespace {
+
+constexpr Size kMinimum{900, 560};
+constexpr Rect kArea{0, 27, 1920, 1053};
+
+TEST(Frame, RestoredFitsTheSizeBetweenTheMinimumAndTheWorkArea) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::optional<Size> saved;
+    std::optional<Rect> area;
+    std::optional<Size> applied;
+  } cases[] = {
+      {Size{1200, 800}, kArea, Size{1200, 800}},
+      {Size{3000, 2000}, kArea, Size{1920, 1053}},  // a larger monitor then
+      {Size{3000, 700}, kArea, Size{1920, 700}},
+      {Size{400, 300}, kArea, kMinimum},
+      {Size{3000, 2000}, std::nullopt, Size{3000, 2000}},  // no monitor to fit
+      {Size{800, 600}, Rect{0, 0, 640, 480}, Size{640, 480}},  // the screen wins over the minimum
+      {Size{0, 800}, kArea, std::nullopt},
+      {Size{1200, -5}, kArea, std::nullopt},
+      {Size{nan, 800}, kArea, std::nullopt},
+      {std::nullopt, kArea, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto got = restored({c.saved, Point{10, 20}, false, false}, c.area, kMinimum);
+    EXPECT_EQ(got.size, c.applied) << (c.saved ? c.saved->width : -1);
+    EXPECT_EQ(got.origin, (Point{10, 20}));
+  }
+}
+
+TEST(Frame, RestoredKeepsTheStatesAndAnOriginOnlyWhenSaved) {
+  Frame saved{std::nullopt, std::nullopt, true, true};
+  EXPECT_EQ(restored(saved, kArea, kMinimum), saved);
+}
+
+TEST(Frame, SavedTakesTheSizeAndPlaceOnlyWhileWindowed) {
+  const Frame before{Size{1200, 800}, Point{100, 50}, false, false};
+  struct Case {
+    Frame now, written;
+  } cases[] = {
+      {{Size{1300, 900}, Point{0, 0}, false, false}, {Size{1300, 900}, Point{0, 0}, false, false}},
+      {{Size{1920, 1053}, Point{0, 27}, true, false}, {Size{1200, 800}, Point{100, 50}, true, false}},
+      {{Size{1920, 1080}, Point{0, 0}, false, true}, {Size{1200, 800}, Point{100, 50}, false, true}},
+      {{Size{1920, 1080}, Point{0, 0}, true, true}, {Size{1200, 800}, Point{100, 50}, true, true}},
+      {{std::nullopt, std::nullopt, false, false}, before},  // not measured yet
+  };
+  for (const auto& c : cases) EXPECT_EQ(saved(before, c.now), c.written);
+  // Maximised from the first run on: nothing windowed to bring back, the state alone.
+  EXPECT_EQ(saved({}, {Size{1920, 1053}, Point{0, 27}, true, false}),
+            (Frame{std::nullopt, std::nullopt, true, false}));
+}
+
+}  // namespace
+}  // namespace tw::frame

@@ -1,0 +1,68 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const TW = require("./load.js");
+const { fixture } = require("./fixture.js");
+
+// A canvas whose context records every call; enough of one for the renderer.
+function canvas(width, height) {
+  const calls = [];
+  const ctx = new Proxy({}, {
+    get: (t, k) => (k in t ? t[k] : (...args) => { calls.push([k, ...args]); return { addColorStop() {} }; }),
+  });
+  return { clientWidth: width, clientHeight: height, width: 0, height: 0, calls, getContext: () => ctx };
+}
+
+globalThis.window = { devicePixelRatio: 1 };
+globalThis.document = { createElement: () => canvas(0, 0) };
+require(path.join(__dirname, "..", "..", "web", "js", "render.js"));
+
+function setup() {
+  const { table } = TW.schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));
+  const g = new TW.Game(table), c = canvas(800, 1000), r = new TW.Renderer(c);
+  const frame = (dt = 0.016) => {
+    c.calls.length = 0;
+    r.draw(g, null, 1, dt, 0);
+    return c.calls.filter(([k]) => k === "drawImage").map(([, , x, y, w, h]) => [x, y, w, h]);
+  };
+  return { g, c, r, frame };
+}
+
+// Whether the device rectangle lies within `pad` device pixels of the table point.
+const near = (r, [x, y], pad, renderer) => {
+  const [sx, sy] = renderer.toScreen(x, y);
+  return r[0] >= sx - pad && r[1] >= sy - pad && r[0] + r[2] <= sx + pad && r[1] + r[3] <= sy + pad;
+};
+
+test("the first frame copies the whole still layer; later ones only what moved or changed", () => {
+  const { g, c, r, frame } = setup();
+  assert.deepEqual(frame(), [[0, 0, c.width, c.height]]);
+  assert.deepEqual(frame(), [], "nothing changed, nothing drawn");
+
+  const b = g.world.ball, from = [b.x, b.y];
+  b.x -= 40;
+  const moved = frame(), pad = (g.world.r + 3) * r.view.scale + 2;
+  assert.equal(moved.length, 2);
+  assert.ok(near(moved[0], from, pad, r) && near(moved[1], [b.x, b.y], pad, r), JSON.stringify(moved));
+  assert.ok(c.calls.some(([k]) => k === "createRadialGradient"), "the ball is drawn again");
+
+  r.flash("bumper", 0);
+  const lit = frame();
+  assert.equal(lit.length, 2);
+  assert.ok(lit.every(box => near(box, [300, 400], (36 + 5) * r.view.scale, r)), JSON.stringify(lit));
+  assert.deepEqual(frame(0.01), [], "still lit");
+  assert.equal(frame(0.5).length, 2, "the light going out is drawn");
+});
+
+test("a new size, a new game or a ball that leaves draws what it must", () => {
+  const { g, c, r, frame } = setup();
+  frame();
+  c.clientWidth = 700;
+  assert.deepEqual(frame(), [[0, 0, 700, 1000]]);
+  g.world.ball.live = false;
+  const gone = frame();
+  assert.equal(gone.length, 1);
+  r.draw(new TW.Game(g.table), null, 1, 0.016, 0);
+  assert.deepEqual(c.calls.filter(([k]) => k === "drawImage").at(-1).slice(2, 6), [0, 0, 700, 1000]);
+});
