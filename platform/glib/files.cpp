@@ -104,21 +104,18 @@ Result<Fd> openRegular(const fs::path& p, std::uintmax_t most) {
 }
 
 // Reads to the end, whatever the size told: files like those in /proc say 0 and still hold text.
+// Past `most` bytes it stops with file_too_large.
 template <class Sink>
-std::error_code drain(int fd, std::uintmax_t most, Sink sink, bool& larger) {
+std::error_code drain(int fd, std::uintmax_t most, Sink sink) {
   char buffer[1 << 16];
   std::uintmax_t total = 0;
-  larger = false;
   while (true) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return lastError();
     if (n == 0) return {};
     total += std::uintmax_t(n);
-    if (total > most) {
-      larger = true;
-      return {};
-    }
+    if (total > most) return std::make_error_code(std::errc::file_too_large);
     if (auto ec = sink(buffer, std::size_t(n))) return ec;
   }
 }
@@ -194,13 +191,11 @@ Result<void> copyRegular(const fs::path& from, const fs::path& to, std::uintmax_
   if (!source) return failure(what, from, source.error());
   auto temp = temporary(to);
   if (!temp) return failure(what, from, temp.error());
-  bool larger = false;
   auto ec = drain(source->get(), most, [&](const char* data, std::size_t size) {
     return writeAll(temp->fd.get(), data, size);
-  }, larger);
-  if (larger) ec = std::make_error_code(std::errc::file_too_large);
+  });
   ec = finish(*temp, ec, false, [&] { return renameNoReplace(temp->path, to); });
-  if (larger) return failure(what, from, tooLarge(most));
+  if (ec == std::errc::file_too_large) return failure(what, from, tooLarge(most));
   if (ec) return failure(what, from, ec);
   return {};
 }
@@ -296,12 +291,11 @@ Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) 
   auto fd = openRegular(file, most);
   if (!fd) return failure("Could not read", file, fd.error());
   std::string text;
-  bool larger = false;
   auto ec = drain(fd->get(), most, [&](const char* data, std::size_t size) {
     text.append(data, size);
     return std::error_code();
-  }, larger);
-  if (larger) return failure("Could not read", file, tooLarge(most));
+  });
+  if (ec == std::errc::file_too_large) return failure("Could not read", file, tooLarge(most));
   if (ec) return failure("Could not read", file, ec);
   if (!validUtf8(text))
     return Failure("The file " + quoted(file) + " is not valid UTF-8 text.");

@@ -256,12 +256,14 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
       [2, () => [junk({op: 'remove', file: 'nothing here ' + rand(1000)}), anyError]],
       [4, () => [junk({op: 'x-' + text(rand(10)), w: 'wide', h: 600, name: 3}), {value: isTrue}]],
       [3, () => [junk(pick([{op: 'key'}, {op: 'key', code: 1e9, down: true}, {op: 'open'}])), anyError]],
+      // Entries no command reads are never looked at, however they are shaped.
       [1, () => {
-        const cyclic = {op: 'list'};
+        const cyclic = {op: 'getSettings'};
         cyclic.self = cyclic;
-        return [cyclic, bad];
+        return [cyclic, {value: v => typeof v === 'string'}];
       }],
-      [1, () => [{op: 'getSettings', deep: nested(300 + rand(100))}, bad]],
+      [1, () => [{op: 'getSettings', deep: nested(300 + rand(100))}, {value: v => typeof v === 'string'}]],
+      [1, () => [{op: nested(300 + rand(100))}, bad]],
       [2, () => [junk({op: 'playing', on: pick([true, false, 'true', 1, undefined])}), {value: isTrue}]],
       [1, () => [junk({op: 'quit'}), {value: isTrue}]],
       [2, () => [junk({op: 'rumble', left: value(3), right: pick([0, 0.5, 1, 2, -1]), ms: value(3)}),
@@ -275,6 +277,8 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
     const fits = (expected, got) => expected.error !== undefined
       ? 'error' in got && (expected.error === true || got.error === expected.error)
       : 'value' in got && expected.value(got.value);
+    // A body may be cyclic, which JSON.stringify refuses.
+    const show = body => { try { return JSON.stringify(body); } catch { return String(body.op); } };
     const answer = body => post(body).then(value => ({value}), e => ({error: e.message}));
     const sleep = ms => new Promise(r => setTimeout(r, ms));
     // Tells the test how many messages have been answered, so it can read the memory then.
@@ -296,7 +300,7 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
       if (!answers) return 'no answer within a minute in the batch from ' + sent;
       answers.forEach((got, i) => {
         if (fits(messages[i][1], got)) return;
-        if (!wrong++) first = JSON.stringify(messages[i][0]).slice(0, 300) + ' got ' +
+        if (!wrong++) first = show(messages[i][0]).slice(0, 300) + ' got ' +
                               JSON.stringify(got).slice(0, 300);
       });
     }
