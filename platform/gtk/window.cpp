@@ -91,6 +91,19 @@ class Frame {
     // Only X11 gives window positions; on Wayland the compositor places the window.
     if (frame.origin && x11::session())
       gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
+    if (x11::session()) return state(frame);
+    // GTK 3 on Wayland keeps the size to come back to from the state change, and before the
+    // window is mapped it counts its shadow into that size, so leaving the state would grow the
+    // window by the shadow at each start. Asked once mapped, the state keeps the size.
+    pending_ = frame;
+    mapped_ = g_signal_connect_swapped(window_, "map-event", G_CALLBACK(+[](Frame* f) {
+      g_signal_handler_disconnect(f->window_, std::exchange(f->mapped_, 0));
+      f->state(f->pending_);
+      return FALSE;
+    }), this);
+  }
+
+  void state(const frame::Frame& frame) {
     if (frame.maximized) gtk_window_maximize(window_);
     if (frame.fullScreen) gtk_window_fullscreen(window_);
   }
@@ -157,6 +170,8 @@ class Frame {
   Queue& queue_;
   GdkWindowState state_{};
   frame::Frame now_;
+  frame::Frame pending_;  // the state to apply once mapped, on Wayland
+  gulong mapped_ = 0;
   Ticket timer_ = 0;
 };
 
