@@ -11,10 +11,7 @@ namespace tw::gtktest {
 
 namespace {
 
-bool onX11() {
-  application();  // opens the display
-  return GDK_IS_X11_DISPLAY(gdk_display_get_default());
-}
+bool onX11() { return !onWayland(); }
 
 Display* other() {
   static Display* display = XOpenDisplay(nullptr);
@@ -81,6 +78,7 @@ std::optional<std::string> otherMissing() {
 
 bool keyboardFree(GtkWindow* front) {
   if (onX11()) {
+    gdk_display_sync(gdk_display_get_default());  // our grab or release reaches the server first
     auto* d = other();
     int status = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     XUngrabKeyboard(d, CurrentTime);
