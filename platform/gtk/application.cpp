@@ -1,13 +1,10 @@
 #include "platform/gtk/application.h"
 
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
-
 #include <vector>
 
 #include "platform/glib/own.h"
 #include "platform/gtk/window.h"
+#include "platform/gtk/x11.h"
 
 namespace tw::gtk {
 
@@ -54,29 +51,16 @@ struct Application::Hooks {
     self->recheck();
   }
 
+  // The keyboard focus on X11; the compositor's activated state, a window state, on Wayland.
   static void added(GtkApplication*, GtkWindow* window, Application* self) {
     g_signal_connect_swapped(window, "notify::is-active", G_CALLBACK(changed), self);
+    g_signal_connect(window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Application* self) {
+                       if (e->changed_mask & GDK_WINDOW_STATE_FOCUSED) changed(self);
+                       return FALSE;
+                     }),
+                     self);
   }
-
-#ifdef GDK_WINDOWING_X11
-  // The window manager announces a new active window on the root window.
-  static GdkFilterReturn root(GdkXEvent* xevent, GdkEvent*, gpointer data) {
-    auto* event = static_cast<XEvent*>(xevent);
-    if (event->type == PropertyNotify &&
-        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW"))
-      changed(static_cast<Application*>(data));
-    return GDK_FILTER_CONTINUE;
-  }
-
-  static void watchRoot(Application* self) {
-    auto* root = gdk_get_default_root_window();
-    if (!root || !GDK_IS_X11_WINDOW(root)) return;
-    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, Hooks::root, self);
-  }
-#else
-  static void watchRoot(Application*) {}
-#endif
 };
 
 Application::Application(Queue& queue)
@@ -107,7 +91,7 @@ int Application::run(AppEvents& events, bool testing, std::vector<std::string> a
   }
   g_signal_connect(app_, "window-added", G_CALLBACK(Hooks::added), this);
   g_signal_connect_swapped(app_, "startup", G_CALLBACK(+[](Application* self) {
-    Hooks::watchRoot(self);
+    x11::watchActive(+[](void* self) { Hooks::changed(static_cast<Application*>(self)); }, self);
     self->events_->launched();
   }), this);
   g_signal_connect(app_, "activate", G_CALLBACK(present), nullptr);

@@ -1,9 +1,5 @@
 #include "platform/gtk/window.h"
 
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +8,7 @@
 #include "platform/glib/state.h"
 #include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
+#include "platform/gtk/x11.h"
 
 namespace tw::gtk {
 
@@ -23,58 +20,6 @@ GdkMonitor* primary() {
   if (auto* m = gdk_display_get_primary_monitor(display)) return m;
   return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
 }
-
-#ifdef GDK_WINDOWING_X11
-// The window manager's own idea of the active window, where it keeps one. It changes only with
-// a property of the root window, so the answer is kept until one changes: the controller pump
-// asks every millisecond, and each question would be two round trips to the X server.
-struct Manager {
-  bool known = false;
-  bool keeps = false;           // the manager names an active window
-  unsigned long active = None;  // that window, None when it names none
-};
-
-Manager& manager() {
-  static Manager m;
-  return m;
-}
-
-GdkFilterReturn rootChanged(GdkXEvent* xevent, GdkEvent*, gpointer) {
-  if (static_cast<XEvent*>(xevent)->type == PropertyNotify) manager().known = false;
-  return GDK_FILTER_CONTINUE;
-}
-
-void ask(GdkScreen* screen) {
-  auto* root = gdk_screen_get_root_window(screen);
-  static bool watching = false;
-  if (!watching) {
-    watching = true;
-    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, rootChanged, nullptr);
-  }
-  auto& m = manager();
-  auto property = gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW");
-  m = {true, bool(gdk_x11_screen_supports_net_wm_hint(screen, property)), None};
-  GdkAtom type;
-  gint format = 0, length = 0;
-  guchar* data = nullptr;
-  if (m.keeps && gdk_property_get(root, property, gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE,
-                                  &type, &format, &length, &data) &&
-      format == 32 && length > 0)
-    m.active = *reinterpret_cast<unsigned long*>(data);
-  else
-    m.keeps = false;
-  g_free(data);
-}
-
-bool managerAgrees(GdkWindow* window) {
-  if (!GDK_IS_X11_WINDOW(window)) return true;
-  if (!manager().known) ask(gdk_window_get_screen(window));
-  return !manager().keeps || manager().active == gdk_x11_window_get_xid(window);
-}
-#else
-bool managerAgrees(GdkWindow*) { return true; }
-#endif
 
 int points(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -143,7 +88,9 @@ class Frame {
   void restore(Size minimum) {
     auto frame = frame::restored(load(name_), workArea(), minimum);
     if (frame.size) gtk_window_resize(window_, points(frame.size->width), points(frame.size->height));
-    if (frame.origin) gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
+    // Only X11 gives window positions; on Wayland the compositor places the window.
+    if (frame.origin && x11::session())
+      gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
     if (frame.maximized) gtk_window_maximize(window_);
     if (frame.fullScreen) gtk_window_fullscreen(window_);
   }
@@ -172,9 +119,17 @@ class Frame {
     });
   }
 
+  // On Wayland the configure event of a size set just before the window goes may never come, so
+  // a window still on screen is measured once more.
   void flush() {
-    if (!timer_) return;
-    queue_.cancel(std::exchange(timer_, 0));
+    bool changed = false;
+    if (gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+      auto before = now_;
+      measure();
+      changed = now_ != before;
+    }
+    if (!timer_ && !changed) return;
+    if (timer_) queue_.cancel(std::exchange(timer_, 0));
     save();
   }
 
@@ -182,8 +137,11 @@ class Frame {
   void measure() {
     int width, height, x, y;
     gtk_window_get_size(window_, &width, &height);
-    gtk_window_get_position(window_, &x, &y);
     now_.size = Size{double(width), double(height)};
+    // Wayland tells no position (GTK answers with its own offsets); the one an X11 session saved
+    // stays for the next.
+    if (!x11::session()) return;
+    gtk_window_get_position(window_, &x, &y);
     now_.origin = frame::Point{double(x), double(y)};
   }
 
@@ -334,7 +292,12 @@ class AppWindow : public Window {
 
 bool frontmost(GtkWindow* window) {
   auto* gdk = gtk_widget_get_window(GTK_WIDGET(window));
-  return gtk_window_is_active(window) && gdk && managerAgrees(gdk);
+  if (!gdk) return false;
+  if (x11::on(gdk)) return gtk_window_is_active(window) && x11::managerNames(gdk);
+  // Elsewhere (Wayland) the compositor's activated state, which holds also on a seat without a
+  // keyboard, where the keyboard focus never comes. A hidden window keeps its last state.
+  return gtk_window_is_active(window) ||
+         (gdk_window_is_viewable(gdk) && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FOCUSED));
 }
 
 std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }
