@@ -128,6 +128,7 @@ test("the locks start a multiball with its ball save; a ramp then scores the jac
   const jackpot = feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot");
   assert.equal(jackpot.points, 20000);
   assert.equal(feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points, 30000, "and it grows");
+  assert.ok(!types(feed(g, { type: "saucer", index: 0 })).includes("jackpot"), "the lock pays no jackpot where a ramp does");
   run(g, 10);  // the multiball's save runs out
   const [a, b] = g.world.balls;
   a.live = false;
@@ -137,6 +138,15 @@ test("the locks start a multiball with its ball save; a ramp then scores the jac
   assert.equal(g.multiball, false);
   assert.equal(g.world.balls.length, 1);
   assert.equal(g.state, "play");
+});
+
+test("on a table without ramps or orbits the lock scores the multiball's jackpot", () => {
+  const g = rich({}, { paths: [] });
+  feed(g, { type: "launch", ball: g.world.ball });
+  run(g, 5);
+  for (let i = 0; i < 2; i++) feed(g, { type: "saucer", index: 0 });
+  assert.equal(g.prompt(), "Multiball! Jackpot 20,000: shoot the saucer");
+  assert.ok(types(feed(g, { type: "saucer", index: 0 })).includes("jackpot"));
 });
 
 test("a ramp made again soon counts a combo, and the sixth earns an extra ball collected at a saucer", () => {
