@@ -260,6 +260,29 @@ test("on every shipped table a full plunge with no flipping keeps a newcomer's f
   }
 });
 
+// The plunger key held for `ticks`, then let go with the skill shot moved to `lane`.
+function plunge(table, ticks, lane) {
+  const g = new TW.Game(table), input = new TW.Input();
+  Object.assign(g.skill, { lane, turn: Infinity });
+  input.key("plunger", true);
+  for (let i = 0; i < ticks; i++) g.tick(input.tick(TICK));
+  input.key("plunger", false);
+  for (let i = 0; i < 120 * 5; i++) if (g.tick(input.tick(TICK)).some(e => e.type === "skill")) return true;
+  return false;
+}
+
+test("on every shipped table the skill shot can be made in more than one lane, by the strength of the plunge", () => {
+  for (const raw of TW.shipped) {
+    const table = TW.schema.load(JSON.stringify(raw)).table;
+    const lanes = table.lanes.filter(l => l.group === "top").map((l, i) => i);
+    const made = lanes.filter(lane => {
+      for (let ticks = 30; ticks <= 110; ticks += 2) if (plunge(table, ticks, lane)) return true;
+      return false;
+    });
+    assert.ok(made.length >= 2, `${raw.name}: the skill shot is made only in lanes ${made}`);
+  }
+});
+
 // Plays with the keyboard's actions only: the plunger held about a second, a flipper pressed
 // when a ball comes down on it.
 function keyboardGame(table, seed) {
