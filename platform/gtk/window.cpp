@@ -5,6 +5,7 @@
 
 #include "platform/gtk/keys.h"
 #include "platform/frame.h"
+#include "platform/glib/own.h"
 #include "platform/glib/state.h"
 #include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
@@ -24,14 +25,13 @@ GdkMonitor* primary() {
 int points(double v) { return static_cast<int>(std::lround(v)); }
 
 void paint(GtkWidget* widget, Color c) {
-  auto* css = gtk_css_provider_new();
+  auto css = glib::own(gtk_css_provider_new());
   auto rule = "window { background-color: rgba(" + std::to_string(points(c.red * 255)) + "," +
               std::to_string(points(c.green * 255)) + "," + std::to_string(points(c.blue * 255)) +
               "," + std::to_string(c.alpha) + "); }";
-  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+  gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
 }
 
 // The frame saved in the state file under the name; sizes and places in whole points.
@@ -181,39 +181,37 @@ class AppWindow : public Window {
       : queue_(queue),
         wanted_(wanted),
         size_(wanted.content),
-        window_(wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
-    g_object_ref_sink(window_);
+        window_(glib::own(GTK_WIDGET(g_object_ref_sink(
+            wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app))))) {
     // The application's accelerators reach only windows that belong to it.
-    if (wanted.offscreen) gtk_window_set_application(GTK_WINDOW(window_), app);
-    g_signal_connect(window_, "window-state-event",
+    if (wanted.offscreen) gtk_window_set_application(window(), app);
+    g_signal_connect(window_.get(), "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, AppWindow* w) {
                        if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
                          w->full_ = e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
                        return FALSE;
                      }),
                      this);
-    gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), points(wanted.content.width),
-                                points(wanted.content.height));
-    paint(window_, wanted.background);
+    gtk_window_set_title(window(), wanted.title.c_str());
+    gtk_window_set_default_size(window(), points(wanted.content.width), points(wanted.content.height));
+    paint(window_.get(), wanted.background);
   }
 
   ~AppWindow() override {
     frame_.reset();  // it saves what it has not yet saved, from the window
-    g_signal_handlers_disconnect_by_data(window_, this);
-    g_object_unref(window_);
+    g_signal_handlers_disconnect_by_data(window_.get(), this);
   }
 
   Result<std::unique_ptr<Web>> embed(WebEvents& events) override {
     auto web = std::make_unique<WebView>(events, queue_, wanted_.background);
     auto* view = web->widget();
-    gtk_container_add(GTK_CONTAINER(window_), view);
+    gtk_container_add(GTK_CONTAINER(window_.get()), view);
     if (wanted_.offscreen)
       fit(wanted_.content);
     else
       gtk_widget_set_size_request(view, points(wanted_.minimum.width), points(wanted_.minimum.height));
-    gtk_widget_show_all(window_);  // an offscreen window is rendered, never on screen
-    if (!wanted_.offscreen) gtk_widget_hide(window_);
+    gtk_widget_show_all(window_.get());  // an offscreen window is rendered, never on screen
+    if (!wanted_.offscreen) gtk_widget_hide(window_.get());
     gtk_widget_grab_focus(view);
     return web;
   }
@@ -221,37 +219,37 @@ class AppWindow : public Window {
   void setContentSize(Size size) override {
     size_ = size;
     if (wanted_.offscreen) return fit(size);
-    gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
+    gtk_window_resize(window(), points(size.width), points(size.height));
   }
 
   bool keyEquivalent(const KeyEvent& key) override {
-    auto* event = keyEvent(window_, key);
+    auto* event = keyEvent(window_.get(), key);
     if (!event) return false;
-    bool taken = gtk_window_activate_key(GTK_WINDOW(window_), &event->key);
+    bool taken = gtk_window_activate_key(window(), &event->key);
     gdk_event_free(event);
     return taken;
   }
 
   void send(const KeyEvent& key) override {
-    if (auto* event = keyEvent(window_, key)) {
+    if (auto* event = keyEvent(window_.get(), key)) {
       gtk_main_do_event(event);
       gdk_event_free(event);
     }
   }
 
-  bool active() const override { return frontmost(GTK_WINDOW(window_)); }
+  bool active() const override { return frontmost(window()); }
 
   void present(const std::string& autosave) override {
-    frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave, queue_);
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    frame_ = std::make_unique<Frame>(window(), autosave, queue_);
+    gtk_window_set_position(window(), GTK_WIN_POS_CENTER);
     frame_->restore(wanted_.minimum);
     frame_->track();
-    gtk_widget_show_all(window_);
-    gtk_window_present(GTK_WINDOW(window_));
+    gtk_widget_show_all(window_.get());
+    gtk_window_present(window());
   }
 
   void focus() override {
-    if (auto* child = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_grab_focus(child);
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_.get()))) gtk_widget_grab_focus(child);
   }
 
   // The state asked for last counts until the window manager reports another, so two quick
@@ -260,21 +258,23 @@ class AppWindow : public Window {
     full_ = !full_;
     if (wanted_.offscreen) return fit(full_ ? monitorSize().value_or(size_) : size_);
     if (full_)
-      gtk_window_fullscreen(GTK_WINDOW(window_));
+      gtk_window_fullscreen(window());
     else
-      gtk_window_unfullscreen(GTK_WINDOW(window_));
+      gtk_window_unfullscreen(window());
   }
 
   // An offscreen window is never on screen, so there is nothing to minimise or close.
   void minimize() override {
-    if (!wanted_.offscreen) gtk_window_iconify(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_iconify(window());
   }
 
   void close() override {
-    if (!wanted_.offscreen) gtk_window_close(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_close(window());
   }
 
  private:
+  GtkWindow* window() const { return GTK_WINDOW(window_.get()); }
+
   // Full screen for a window that is never shown: the size of the primary monitor.
   static std::optional<Size> monitorSize() {
     auto* monitor = primary();
@@ -287,19 +287,19 @@ class AppWindow : public Window {
   // An offscreen window takes the size its content asks for.
   void fit(Size size) {
     int width = points(size.width), height = points(size.height);
-    if (auto* child = gtk_bin_get_child(GTK_BIN(window_)))
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_.get())))
       gtk_widget_set_size_request(child, width, height);
-    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
-    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    gtk_window_set_default_size(window(), width, height);
+    gtk_window_resize(window(), width, height);
     // Lay out now, so that a snapshot asked for next sees the new size.
-    gtk_container_check_resize(GTK_CONTAINER(window_));
+    gtk_container_check_resize(GTK_CONTAINER(window_.get()));
   }
 
   Queue& queue_;
   WindowSpec wanted_;
   Size size_;  // the content size when not full screen
   bool full_ = false;
-  GtkWidget* window_;
+  glib::Own<GtkWidget> window_;
   std::unique_ptr<Frame> frame_;
 };
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/glib/own.h"
+
 namespace tw::gtk::x11 {
 
 #ifdef GDK_WINDOWING_X11
@@ -57,14 +59,13 @@ void ask(GdkScreen* screen) {
   m.active = None;
   GdkAtom type;
   gint format = 0, length = 0;
-  guchar* data = nullptr;
+  glib::Own<guchar> data;
   if (m.keeps && gdk_property_get(root, property, gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE,
-                                  &type, &format, &length, &data) &&
+                                  &type, &format, &length, glib::out(data)) &&
       format == 32 && length > 0)
-    m.active = *reinterpret_cast<unsigned long*>(data);
+    m.active = *reinterpret_cast<unsigned long*>(data.get());
   else
     m.keeps = false;
-  g_free(data);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 
 #include "gtk/env.h"
+#include "platform/glib/own.h"
 
 namespace tw::gtktest {
 
@@ -29,11 +30,9 @@ class Remote {
 
   void call(const char* method, GVariant* args) {
     if (!ready()) return g_variant_unref(g_variant_ref_sink(args));
-    GError* error = nullptr;
-    auto* reply = g_dbus_connection_call_sync(bus_, kService, session_.c_str(), kSession, method, args,
-                                              nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    if (reply) g_variant_unref(reply);
-    if (error) g_error_free(error);
+    // The reply is let go; a failed call leaves the key unsent, for the test that needs it to see.
+    glib::own(g_dbus_connection_call_sync(bus_, kService, session_.c_str(), kSession, method, args,
+                                          nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   }
 
   void key(guint keysym, bool down) { call("NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, down)); }
@@ -51,14 +50,13 @@ class Remote {
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
     if (!bus_) return;
-    auto* reply = g_dbus_connection_call_sync(bus_, kService, "/org/gnome/Mutter/RemoteDesktop", kService,
-                                              "CreateSession", nullptr, G_VARIANT_TYPE("(o)"),
-                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    auto reply = glib::own(g_dbus_connection_call_sync(
+        bus_, kService, "/org/gnome/Mutter/RemoteDesktop", kService, "CreateSession", nullptr,
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     if (!reply) return;
     const gchar* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
+    g_variant_get(reply.get(), "(&o)", &path);
     session_ = path;
-    g_variant_unref(reply);
     call("Start", nullptr);
   }
 
