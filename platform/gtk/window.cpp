@@ -91,21 +91,12 @@ class Frame {
     // Only X11 gives window positions; on Wayland the compositor places the window.
     if (frame.origin && x11::session())
       gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
-    if (x11::session()) return state(frame);
-    // GTK 3 on Wayland keeps the size to come back to from the state change, and before the
-    // window is mapped it counts its shadow into that size, so leaving the state would grow the
-    // window by the shadow at each start. Asked once mapped, the state keeps the size.
-    pending_ = frame;
-    mapped_ = g_signal_connect_swapped(window_, "map-event", G_CALLBACK(+[](Frame* f) {
-      g_signal_handler_disconnect(f->window_, std::exchange(f->mapped_, 0));
-      f->state(f->pending_);
-      return FALSE;
-    }), this);
-  }
-
-  void state(const frame::Frame& frame) {
     if (frame.maximized) gtk_window_maximize(window_);
     if (frame.fullScreen) gtk_window_fullscreen(window_);
+    // GTK 3 on Wayland counts the shadow of a window not yet shown into the size it returns to
+    // when that state ends, so the window would grow by its shadow at each start. The saved size
+    // is asked for again then.
+    if ((frame.maximized || frame.fullScreen) && !x11::session()) windowed_ = frame.size;
   }
 
   void track() {
@@ -117,6 +108,7 @@ class Frame {
     g_signal_connect(window_, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Frame* f) {
                        f->state_ = e->new_window_state;
+                       f->left(e->changed_mask);
                        f->later();
                        return FALSE;
                      }),
@@ -125,6 +117,14 @@ class Frame {
   }
 
  private:
+  // Called with each change of the window's state.
+  void left(GdkWindowState changed) {
+    auto held = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    if (!windowed_ || !(changed & held) || (state_ & held)) return;
+    gtk_window_resize(window_, points(windowed_->width), points(windowed_->height));
+    windowed_.reset();
+  }
+
   void later() {
     if (!timer_) timer_ = queue_.after(frame::kSettle, [this] {
       timer_ = 0;
@@ -170,8 +170,7 @@ class Frame {
   Queue& queue_;
   GdkWindowState state_{};
   frame::Frame now_;
-  frame::Frame pending_;  // the state to apply once mapped, on Wayland
-  gulong mapped_ = 0;
+  std::optional<Size> windowed_;  // the size to ask for when the restored state ends
   Ticket timer_ = 0;
 };
 
