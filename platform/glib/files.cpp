@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -122,6 +123,28 @@ std::error_code drain(int fd, std::uintmax_t most, Sink sink) {
     total += std::uintmax_t(n);
     if (total > most) return std::make_error_code(std::errc::file_too_large);
     if (auto ec = sink(buffer, std::size_t(n))) return ec;
+  }
+}
+
+// The same straight into the text, with no buffer between: room for the size fstat tells and a
+// byte more, so a regular file takes one read and the one that finds its end.
+std::error_code drainInto(int fd, std::uintmax_t most, std::string& text) {
+  struct stat st {};
+  std::size_t room = fstat(fd, &st) == 0 ? std::size_t(st.st_size) + 1 : 0;
+  std::size_t got = 0;
+  while (true) {
+    if (got == room) room = std::max<std::size_t>(room * 2, 1 << 16);
+    std::error_code ec;
+    ssize_t n = 0;
+    text.resize_and_overwrite(room, [&](char* data, std::size_t) {
+      do n = ::read(fd, data + got, room - got);
+      while (n < 0 && errno == EINTR);
+      if (n < 0) ec = lastError();
+      else got += std::size_t(n);
+      return got;
+    });
+    if (ec || n == 0) return ec;
+    if (got > most) return std::make_error_code(std::errc::file_too_large);
   }
 }
 
@@ -296,10 +319,7 @@ Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) 
   auto fd = openRegular(file, most);
   if (!fd) return failure("Could not read", file, fd.error());
   std::string text;
-  auto ec = drain(fd->get(), most, [&](const char* data, std::size_t size) {
-    text.append(data, size);
-    return std::error_code();
-  });
+  auto ec = drainInto(fd->get(), most, text);
   if (ec == std::errc::file_too_large) return failure("Could not read", file, tooLarge(most));
   if (ec) return failure("Could not read", file, ec);
   if (!validUtf8(text))

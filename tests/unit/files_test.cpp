@@ -84,6 +84,10 @@ TEST(Files, OnlyRegularFilesOfBoundedSizeAreReadOrImported) {
   auto proc = p.files.copyFile("/proc/self/status", dir / "status", 1 << 20);
   ASSERT_TRUE(proc) << proc.error();
   EXPECT_NE(fake::slurp(dir / "status").find("Name:"), std::string::npos);
+  auto status = p.files.read("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_NE(status->find("Name:"), std::string::npos);
+  EXPECT_FALSE(p.files.read("/proc/self/status", 16));  // more than it told, and more than allowed
 }
 
 // The longest legal name is written, created and imported; the temporary names never show.
