@@ -14,7 +14,7 @@ namespace {
 // A table is read whole when it is UTF-8 (NUL included) and refused otherwise, wherever in the
 // text the first foreign byte sits: the check skips runs of plain ASCII a block and a word at a time.
 TEST(Files, ReadAcceptsOnlyUtf8) {
-  const std::string run(75, 'a');  // two 32-byte blocks and more, a whole number of neither them nor words
+  const std::string run(75, 'a');  // a 64-byte block and more, a whole number of neither blocks nor words
   struct Case {
     std::string text;
     bool valid;
@@ -26,6 +26,7 @@ TEST(Files, ReadAcceptsOnlyUtf8) {
       {run + "ä中🎱" + run + "é", true},
       {"é" + run, true},
       {run + "\xff" + run, false},
+      {std::string(40, 'a') + "\xff" + run, false},  // inside the first block
       {run + "\xc3", false},            // cut short at the end
       {run + "\xc3" + "a" + run, false},  // a lead byte without its continuation
       {run + "\x80" + run, false},      // a continuation without its lead
