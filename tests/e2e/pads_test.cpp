@@ -21,7 +21,7 @@ constexpr const char* kPage = R"(<!doctype html><meta charset=utf-8><script>
   }, 5500);
 </script>)";
 
-TEST(Pads, APageHearsOfPadsPluggedInBeforeItAndOfTheirLeaving) {
+TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
   struct Case {
     const char* pads;
     bool unplug;
