@@ -6,7 +6,7 @@
 //   - for each "rumble" message: when it arrived and when the host answered it.
 // It writes them to PROBE_OUT once the page posts "done". It calls the host's own WebKit and
 // SDL, and links neither.
-//   PROBE_OUT         the file for the figures; without it the probe does nothing
+//   PROBE_OUT         the file for the figures, an absolute path; without one the probe does nothing
 //   PROBE_PRESSES     button changes to time; 0 only plugs the controller in
 //   PROBE_BACKGROUND  takes the keyboard focus from the window, as another program would
 
@@ -183,8 +183,10 @@ bool host() {
 }
 
 __attribute__((constructor)) void start() {
+  // An absolute file name only: its ".part" then goes beside it, never into whatever folder the
+  // host was started in.
   const char* file = std::getenv("PROBE_OUT");
-  if (!file || !host()) return;
+  if (!file || file[0] != '/' || file[std::strlen(file) - 1] == '/' || !host()) return;
   out = file;
   if (const char* n = std::getenv("PROBE_PRESSES")) presses = std::atoi(n);
   unsetenv("LD_PRELOAD");  // the web processes run without the probe

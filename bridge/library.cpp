@@ -54,11 +54,13 @@ void sortByName(std::vector<fs::path>& entries) {
 void App::list(const Message&, Reply reply) {
   const auto& folder = tables();
   auto none = std::vector<fs::path>{};
-  for (const auto& entry : files.list(folder).value_or(none))
-    if (extension(entry) == "kickrail" && !files.exists(upgraded(entry)))
-      (void)files.move(entry, upgraded(entry));
-
   auto entries = files.list(folder).value_or(none);
+  bool moved = false;
+  for (const auto& entry : entries)
+    if (extension(entry) == "kickrail" && !files.exists(upgraded(entry)))
+      moved |= files.move(entry, upgraded(entry)).has_value();
+  // Only a move changes what the folder holds: listed again then.
+  if (moved) entries = files.list(folder).value_or(none);
   // A name that is not UTF-8 could not come back from the page as the same name.
   std::erase_if(entries,
                 [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });

@@ -43,7 +43,7 @@ std::string libraryScript();  // ms per "list" and per "save" of a big table
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two
 // marks close the start-up with setup, and the mark alone; each later one closes a phase.
 struct Phase {
-  std::string figure;  // the row the count belongs to
+  std::string figure;  // the row the count belongs to; none for a warm-up
   std::string code;    // page script that posts `messages` messages
   int messages;
 };

@@ -222,6 +222,7 @@ void Bench::instructions(const std::function<fs::path(int side)>& out, const std
     auto counts = callgrind(side, plain_, script, out(side));
     if (counts.size() < phases.size() + 2) continue;
     for (size_t i = 0; i < phases.size(); ++i) {
+      if (phases[i].figure.empty()) continue;  // a warm-up
       auto& r = row(phases[i].figure, "");
       (side ? r.baselineCount : r.tiltwickCount).push_back((counts[i + 2] - counts[1]) / phases[i].messages);
     }
@@ -286,9 +287,11 @@ void Bench::library() {
             {kSave, "ms per call", median(r["save"].get<std::vector<double>>())}};
   });
   const std::string save = "await post({op: 'save', name: 'Big', json: big, over: true});";
+  // The big table is saved after the lists, as in the timed runs, so that they do not list it.
   instructions([&](int side) { return sandbox_.root() / "library" / programs_[side].name; },
-               bigTable() + "await post({op: 'list'});\n" + save,
+               bigTable() + "await post({op: 'list'});",
                {{kList, "for (let i = 0; i < 2; i++) await post({op: 'list'});", 2},
+                {"", save, 1},
                 {kSave, "for (let i = 0; i < 3; i++) " + save, 3}});
 }
 

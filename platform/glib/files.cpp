@@ -34,14 +34,19 @@ std::string quoted(const fs::path& p) {
 Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
 // GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
-// are mostly ASCII, which is skipped eight bytes at a time; GLib checks the runs of other bytes
-// between, and no character spans an ASCII byte.
+// are mostly ASCII, which is skipped 32 bytes at a time, then eight; GLib checks the runs of other
+// bytes between, and no character spans an ASCII byte.
 bool validUtf8(std::string_view text) {
   constexpr std::uint64_t high = 0x8080808080808080ull;
   const char* p = text.data();
   const char* end = p + text.size();
   auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  auto plain = [&](std::uint64_t (&words)[4]) {
+    std::memcpy(words, p, sizeof words);
+    return !((words[0] | words[1] | words[2] | words[3]) & high);
+  };
   while (p < end) {
+    for (std::uint64_t words[4]; end - p >= 32 && plain(words);) p += 32;
     for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), !(word & high));) p += 8;
     while (p < end && ascii(*p)) ++p;
     const char* run = p;

@@ -188,6 +188,7 @@ class Frame {
   }
 
   void save() {
+    if (gtk_widget_get_mapped(GTK_WIDGET(window_))) measure();
     now_.maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
     now_.fullScreen = state_ & GDK_WINDOW_STATE_FULLSCREEN;
     store(name_, frame::saved(load(name_), now_));

@@ -41,6 +41,24 @@ TEST(Bridge, OnlyTheEntriesACommandReadsAreLookedAt) {
   EXPECT_EQ(o.result, R"(value "{}"|value "{}"|value "{}"|value true|error bad message)" "\n");
 }
 
+// Each entry is taken from the page's value only when it holds the kind asked for, and a string
+// with characters JSON escapes is read whole.
+TEST(Bridge, EntriesOfAnotherKindTakeTheirDefault) {
+  Sandbox s;
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const bodies = [{op: 'save', name: 'K', json: 7}, {op: 'save', name: 'K', json: 'k'},
+                    {op: 'save', name: 'K', json: 'k2', over: 1}, {op: 'save', name: 'Say "hi"\\', json: 'q'},
+                    {op: 'setSettings', json: false}, {op: 'getSettings'}];
+    const replies = [];
+    for (const body of bodies) replies.push(await post(body));
+    return replies.join('|');
+  )");
+  EXPECT_EQ(o.result, R"(value {"error":"That name can't be used."}|value {"file":"K.pinball"}|)"
+                      R"(value {"exists":true}|value {"file":"Say -hi--.pinball"}|value true|value "{}")" "\n");
+  EXPECT_EQ(slurp(s.out() / "Tables" / "K.pinball"), "k");
+}
+
 // A lone surrogate is no character UTF-8 can hold: it becomes U+FFFD, and the text after it stays.
 TEST(Bridge, LoneSurrogatesBecomeReplacementCharacters) {
   Sandbox s;

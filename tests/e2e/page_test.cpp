@@ -64,7 +64,8 @@ TEST(Navigation, NetworkLinksAreCancelledAndLocalPagesLoad) {
     document.getElementById('net').click();
     document.getElementById('blank').click();
     window.open('https://example.com/');
-    await new Promise(r => setTimeout(r, 300));
+    // The host decides the navigations before it answers a message sent after them.
+    await window.webkit.messageHandlers.kickrail.postMessage({op: 'playing', on: false});
     location.href = 'other.html?stayed=' + (location.href === before);
     await new Promise(() => {});
   )");

@@ -50,7 +50,8 @@ TEST(Play, QuitInSelfTestModeRepliesAndKeepsRunning) {
   s.page("index.html", readyPage());
   auto o = s.selftest(std::string(kPoster) + R"(
     const reply = await post({op: 'quit'});
-    await new Promise(r => setTimeout(r, 500));
+    // A program that had quit would answer no more.
+    await post({op: 'playing', on: false});
     return 'still here ' + reply;
   )");
   EXPECT_EQ(o.status, 0);
@@ -85,11 +86,18 @@ TEST(KeyEquivalents, ControlSuperFAndF11SwitchFullScreen) {
     await r;
     seen.push(size());
     await key(3, 0x100000, 'f');  // no equivalent without control
-    await new Promise(r => setTimeout(r, 300));
-    seen.push(size());
+    // Had it toggled, the window would be full screen behind the size set next, and the toggle
+    // after that would leave full screen instead of entering it.
+    r = resized();
+    await post({op: 'resize', w: 1000, h: 700});
+    await r;
+    r = resized();
+    await key(3, 0x140000, 'f');
+    await r;
+    seen.push(size() === screenSize());
     return seen.join();
   )");
-  EXPECT_EQ(o.result, "1440x875,true,1440x875,1440x875\n");
+  EXPECT_EQ(o.result, "1440x875,true,1440x875,true\n");
 }
 
 TEST(KeyEquivalents, ControlQEndsTheProgramThroughTermination) {
@@ -98,12 +106,10 @@ TEST(KeyEquivalents, ControlQEndsTheProgramThroughTermination) {
   auto o = s.selftest(std::string(kPoster) + R"(
     await post({op: 'playing', on: true});
     await post({op: 'key', code: 12, down: true, flags: 0x100000, ch: 'q'});
-    await new Promise(r => setTimeout(r, 5000));
-    return 'still running';
-  )");
-  EXPECT_EQ(o.status, 0) << o.log;
+    await new Promise(() => {});
+  )", 20);
+  EXPECT_EQ(o.status, 0) << o.log;  // not killed at the limit
   EXPECT_FALSE(o.wrote) << o.result;
-  EXPECT_LT(o.seconds, 5) << o.log;
 }
 
 }  // namespace

@@ -24,8 +24,11 @@ TEST(Updates, SelfTestModeNeverAsksTheFeed) {
   Sandbox s;
   s.page("index.html", readyPage());
   overrideFeed(s, feed.base() + "/feed.xml");
-  // Long enough for a check at start-up to have been made, were there one.
-  auto o = s.selftest("await new Promise(r => setTimeout(r, 2000)); return 'ok'");
+  // A check at start-up would be asked for before the page has even loaded; the round trip lets
+  // one that is under way reach the server.
+  auto o = s.selftest(
+      "await window.webkit.messageHandlers.kickrail.postMessage({op: 'playing', on: false});"
+      "return 'ok'");
   EXPECT_EQ(o.result, "ok\n") << o.log;
   EXPECT_TRUE(feed.stop().empty());
   EXPECT_FALSE(std::filesystem::exists(s.root() / "state" / "Tiltwick" / "state.ini"));

@@ -20,6 +20,20 @@ struct MenuBar : tw::MenuBar {
   }
   void about() override { ++abouts; }
 
+  // Types the key equivalent: the one row that has it performs its action. False when no row,
+  // or more than one, has it.
+  bool press(const std::string& key, unsigned mask) {
+    const MenuRow* found = nullptr;
+    for (const auto& menu : menus)
+      for (const auto& row : menu.rows)
+        if (row.action && row.key == key && row.mask == mask) {
+          if (found) return false;
+          found = &row;
+        }
+    if (found) events->perform(*found->action);
+    return found;
+  }
+
   // Chooses the row with this title, as a click or its key equivalent would.
   void choose(const std::string& title) {
     for (const auto& menu : menus)

@@ -12,9 +12,9 @@ namespace tw {
 namespace {
 
 // A table is read whole when it is UTF-8 (NUL included) and refused otherwise, wherever in the
-// text the first foreign byte sits: the check skips runs of plain ASCII a word at a time.
+// text the first foreign byte sits: the check skips runs of plain ASCII a block and a word at a time.
 TEST(Files, ReadAcceptsOnlyUtf8) {
-  const std::string run(21, 'a');  // longer than two words, and not a whole number of them
+  const std::string run(75, 'a');  // two 32-byte blocks and more, a whole number of neither them nor words
   struct Case {
     std::string text;
     bool valid;

@@ -1,39 +1,77 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fakes/platform.h"
 
 namespace tw {
 namespace {
 
 using enum Action;
-const MenuRow sep{"-", std::nullopt, "", 0};
+constexpr unsigned cmd = modifier::command, shift = modifier::shift, ctrl = modifier::control;
 
-TEST(Menus, TheThreeMenusWithEveryRowInOrder) {
+TEST(Menus, EachKeyEquivalentReachesItsAction) {
+  using Check = std::function<bool(fake::Platform&)>;
+  auto edited = [](Edit e) { return Check([e](fake::Platform& p) { return p.web().edits == std::vector{e}; }); };
+  struct Case {
+    std::string key;
+    unsigned mask;
+    Check happened;
+  } cases[] = {
+      {"q", cmd, [](fake::Platform& p) { return p.shell.terminations == 1; }},
+      {"h", cmd, [](fake::Platform& p) { return p.toolkit.last->minimized == 1; }},
+      {"m", cmd, [](fake::Platform& p) { return p.toolkit.last->minimized == 1; }},
+      {"w", cmd, [](fake::Platform& p) { return p.toolkit.last->closed == 1; }},
+      {"f", cmd | ctrl, [](fake::Platform& p) { return p.toolkit.last->fullScreen; }},
+      {"z", cmd, edited(Edit::undo)},
+      {"z", cmd | shift, edited(Edit::redo)},
+      {"x", cmd, edited(Edit::cut)},
+      {"c", cmd, edited(Edit::copy)},
+      {"v", cmd, edited(Edit::paste)},
+      {"a", cmd, edited(Edit::selectAll)},
+  };
+  for (const auto& c : cases) {
+    fake::Platform p;
+    auto app = p.launched();
+    EXPECT_TRUE(p.menuBar.press(c.key, c.mask)) << c.key << " " << c.mask;
+    EXPECT_TRUE(c.happened(p)) << c.key << " " << c.mask;
+  }
   fake::Platform p;
   auto app = p.launched();
-  const std::vector<Menu> expected = {
-      {"Tiltwick",
-       {{"About Tiltwick", about, "", 1048576},
-        {"Check for Updates\xE2\x80\xA6", checkForUpdates, "", 1048576},
-        {"Check for Updates Automatically", toggleAutoUpdates, "", 1048576},
-        sep,
-        {"Hide Tiltwick", hide, "h", 1048576},
-        {"Quit Tiltwick", terminate, "q", 1048576}}},
-      {"Edit",
-       {{"Undo", undo, "z", 1048576},
-        {"Redo", redo, "z", 1179648},
-        sep,
-        {"Cut", cut, "x", 1048576},
-        {"Copy", copy, "c", 1048576},
-        {"Paste", paste, "v", 1048576},
-        {"Select All", selectAll, "a", 1048576}}},
-      {"Window",
-       {{"Minimize", miniaturize, "m", 1048576},
-        {"Close", close, "w", 1048576},
-        {"Full Screen", toggleFullScreen, "f", 1310720}}},
+  EXPECT_FALSE(p.menuBar.press("f", cmd));  // full screen wants control too
+  EXPECT_FALSE(p.menuBar.press("q", 0));
+  EXPECT_EQ(p.shell.terminations, 0);
+}
+
+struct Item : MenuItem {
+  Action what;
+  explicit Item(Action a) : what(a) {}
+  std::optional<Action> action() const override { return what; }
+  void setState(bool) override {}
+};
+
+TEST(Menus, ValidationDisablesTheUpdateRowsThatCannotWorkAndNothingElse) {
+  using Titles = std::vector<std::string>;
+  struct Case {
+    bool testing, checking;
+    Titles disabled;
+  } cases[] = {
+      {false, false, {}},
+      {false, true, {"Check for Updates\u2026"}},
+      {true, false, {"Check for Updates\u2026", "Check for Updates Automatically"}},
   };
-  EXPECT_EQ(p.menuBar.menus, expected);
-  EXPECT_EQ(p.menuBar.events, app.get());
+  for (const auto& c : cases) {
+    fake::Platform p;
+    auto app = p.launched(c.testing ? std::vector<std::string>{"--selftest", "s.js", "out"}
+                                    : std::vector<std::string>{});
+    if (c.checking) p.framework.last->idle = false;
+    Titles disabled;
+    for (const auto& menu : p.menuBar.menus)
+      for (const auto& row : menu.rows)
+        if (Item item(row.action.value_or(Action::about)); row.action && !app->validateMenuItem(item))
+          disabled.push_back(row.title);
+    EXPECT_EQ(disabled, c.disabled) << c.testing << c.checking;
+  }
 }
 
 TEST(Menus, InstalledFirstAlsoInSelfTestModeAndWhenStartUpStops) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,12 +28,23 @@ TEST(Worker, RunsTasksInOrderOnItsOwnThread) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
 }
 
-TEST(Worker, DroppingItWithWorkQueuedReturns) {
-  auto blocker = std::make_shared<std::promise<void>>();
-  Worker worker("rumble");
-  worker.post([f = blocker->get_future().share()] { f.wait(); });
-  for (int i = 0; i < 10; ++i) worker.post([] {});
-  blocker->set_value();
+// Nothing outside the worker shows when its destructor has marked it stopping, so the task in
+// the way is let go a while after the destructor has been entered; were it let go before, the
+// queued tasks would run and the test would fail, never pass wrongly.
+TEST(Worker, DroppingItWithWorkQueuedReturnsWithoutRunningThatWork) {
+  std::promise<void> entered;
+  std::atomic<int> ran = 0;
+  auto token = std::make_shared<int>();
+  auto worker = std::make_unique<Worker>("rumble");
+  worker->post([&, start = entered.get_future()]() mutable {
+    start.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+  for (int i = 0; i < 10; ++i) worker->post([&ran, token] { ++ran; });
+  entered.set_value();
+  worker.reset();
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(token.use_count(), 1);  // the dropped tasks were destroyed
 }
 
 }  // namespace
