@@ -118,18 +118,22 @@ TEST_F(UpdaterTest, StartingChecksTheFeedOnceWhenADayHasPassed) {
   }
 }
 
-// A feed past its size is refused without being held whole, and a server that sends a byte now
-// and then cannot hold a check up past its time.
+// A feed past its size is refused without being held whole, one just below it is read as its
+// pieces arrive, and a server that sends a byte now and then cannot hold a check up past its time.
 TEST_F(UpdaterTest, ChecksAreBoundInSizeAndTime) {
-  auto padded = feed("9.0");
-  padded.insert(padded.find("</channel>"), std::string(3 << 20, ' '));
-  server.answers["/big.xml"] = test::ok(padded);
+  auto padded = [](std::size_t by) {
+    auto xml = feed("9.0");
+    return xml.insert(xml.find("<item>"), std::string(by, ' '));
+  };
+  server.answers["/big.xml"] = test::ok(padded(3 << 20));
+  server.answers["/large.xml"] = test::ok(padded((2 << 20) - 1000));
   server.answers["/slow.xml"] = test::trickling(200);
   struct Case {
     const char* path;
     std::string seen;
   } cases[] = {
       {"/big.xml", "The update feed at " + server.at("/big.xml") + " is larger than 2 MiB."},
+      {"/large.xml", "9.0 over 1.2: Tiltwick"},
       {"/slow.xml", "The update feed at " + server.at("/slow.xml") + " did not arrive within 1 seconds."},
   };
   for (const auto& c : cases) {
