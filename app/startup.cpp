@@ -29,7 +29,7 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
       tables([this] { return locateTables(); }),
       support([this] { return locateSupport(); }),
       settings([this] { return support() / "settings.json"; }),
-      rumble(Rumble::make(ports.rumbleQueue, ports.queue, ports.controllers)),
+      rumble(Rumble::make(ports.rumbleQueue, ports.controllers)),
       ports_(ports),
       cwd_(cwd),
       resources_(std::move(resources)) {}

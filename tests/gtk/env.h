@@ -9,8 +9,18 @@
 
 namespace tw::gtktest {
 
-// The application shared by the tests; registered, so its windows may be created.
+// Brings up the tests' own session bus, once.
+void bus();
+
+// The application shared by the tests; registered, so its windows may be created. GTK looks for
+// the desktop's services when it registers.
 GtkApplication* application();
+
+// Whether application() has been registered already in this process.
+bool started();
+
+// Whether the tests run on a Wayland display (else X11).
+bool onWayland();
 
 // The session bus the tests were started on (the compositor's, under mutter), which the
 // tests' own bus hides; empty when there was none.
