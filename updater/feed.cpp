@@ -3,7 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -11,7 +11,6 @@ namespace tw::updates {
 
 namespace {
 
-using Doc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 using Context = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
 
 bool named(const xmlNode* node, const char* name, const char* ns) {
@@ -83,28 +82,115 @@ void refuseEntity(void* data, const xmlChar*, int, const xmlChar*, const xmlChar
   xmlStopParser(context);
 }
 
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr std::size_t kSniff = 4;  // the bytes libxml2 tells the encoding from
+
+Context pushParser(std::string_view first) {
+  Context context(xmlCreatePushParserCtxt(nullptr, nullptr, first.data(), int(first.size()), nullptr),
+                  xmlFreeParserCtxt);
+  if (!context) return context;
+  xmlCtxtUseOptions(context.get(), kOptions);
+  context->sax->entityDecl = refuseEntity;
+  return context;
+}
+
+// A fatal error, a halt on bytes that do not convert, or a refused entity: nothing more is read,
+// and a feed read only in part is not taken.
+bool stopped(const xmlParserCtxt* context) { return context->disableSAX || !context->wellFormed; }
+
 }  // namespace
 
-Result<std::vector<Item>> parseFeed(std::string_view xml) {
-  if (xml.size() > INT_MAX) return Failure("it is too large");
-  xmlInitParser();
-  Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
-  if (!context) return Failure("there is not enough memory to read it");
-  context->sax->entityDecl = refuseEntity;
-  Doc doc(xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()), nullptr,
-                            nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-          xmlFreeDoc);
-  if (context->_private) return Failure("it declares entities of its own");
-  if (!doc || !context->wellFormed)
-    return Failure("it is not well-formed XML (line " + std::to_string(context->lastError.line) + ")");
-  auto* root = xmlDocGetRootElement(doc.get());
-  auto* channel = root && named(root, "rss", nullptr) ? child(root, "channel") : nullptr;
-  if (!channel) return Failure("it is not an RSS feed");
+// The items are taken as each one closes, so that the work of reading them is spread over the
+// pieces too.
+struct FeedReader::Parser {
+  Context context{nullptr, xmlFreeParserCtxt};
+  std::string start;  // the first bytes, held until the encoding can be told from them
+  const xmlNode* channel = nullptr;
+  const xmlNode* taken = nullptr;  // the channel's last child looked at and kept
   std::vector<Item> items;
-  for (auto* n = channel->children; n; n = n->next)
-    if (named(n, "item", nullptr))
-      if (auto found = item(n)) items.push_back(std::move(*found));
-  return items;
+
+  ~Parser() {
+    if (context && context->myDoc) xmlFreeDoc(context->myDoc);
+  }
+
+  void push(std::string_view piece, bool last) {
+    constexpr std::size_t kMost = std::size_t(1) << 30;  // xmlParseChunk counts in int
+    auto* c = context.get();
+    do {
+      if (stopped(c)) return;
+      auto size = std::min(piece.size(), kMost);
+      xmlParseChunk(c, piece.data(), int(size), last && size == piece.size());
+      piece.remove_prefix(size);
+    } while (!piece.empty());
+    take();
+  }
+
+  // The child of the channel still being read, if any.
+  const xmlNode* open() const {
+    const xmlNode* n = context->node;
+    while (n && n->parent != channel) n = n->parent;
+    return n;
+  }
+
+  void take() {
+    if (!channel) {
+      auto* root = context->myDoc ? xmlDocGetRootElement(context->myDoc) : nullptr;
+      channel = root && named(root, "rss", nullptr) ? child(root, "channel") : nullptr;
+      if (!channel) return;
+    }
+    auto* until = open();
+    for (auto* n = taken ? taken->next : channel->children; n && n != until;) {
+      auto* next = n->next;
+      bool read = named(n, "item", nullptr);
+      if (read)
+        if (auto found = item(n)) items.push_back(std::move(*found));
+      // A read item goes at once, so the tree at the end is small to let go; never the last
+      // child, onto which libxml2 may still append text it has begun.
+      if (read && next) {
+        xmlUnlinkNode(n);
+        xmlFreeNode(n);
+      } else {
+        taken = n;
+      }
+      n = next;
+    }
+  }
+};
+
+FeedReader::FeedReader() : parser_(std::make_unique<Parser>()) { xmlInitParser(); }
+
+FeedReader::~FeedReader() = default;
+
+void FeedReader::add(std::string_view piece) {
+  auto& p = *parser_;
+  if (!p.context) {
+    auto taken = std::min(piece.size(), kSniff - p.start.size());
+    p.start.append(piece.substr(0, taken));
+    piece.remove_prefix(taken);
+    if (p.start.size() < kSniff) return;
+    p.context = pushParser(p.start);
+    if (!p.context) return;
+  }
+  p.push(piece, false);
+}
+
+Result<std::vector<Item>> FeedReader::items() {
+  auto& p = *parser_;
+  if (!p.context) p.context = pushParser(p.start);
+  auto* context = p.context.get();
+  if (!context) return Failure("there is not enough memory to read it");
+  p.push({}, true);
+  if (context->_private) return Failure("it declares entities of its own");
+  if (!context->myDoc || stopped(context))
+    return Failure("it is not well-formed XML (line " + std::to_string(context->lastError.line) + ")");
+  if (!p.channel) return Failure("it is not an RSS feed");
+  return std::move(p.items);
+}
+
+Result<std::vector<Item>> parseFeed(std::string_view xml) {
+  FeedReader reader;
+  reader.add(xml);
+  return reader.items();
 }
 
 std::optional<Item> newest(const std::vector<Item>& items) {
@@ -115,12 +201,15 @@ std::optional<Item> newest(const std::vector<Item>& items) {
   return *best;
 }
 
-Result<std::optional<Item>> newer(std::string_view xml, const Version& ours) {
-  auto items = parseFeed(xml);
+Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Version& ours) {
   if (!items) return Failure(items.error());
   auto best = newest(*items);
   if (best && best->version > ours) return best;
   return std::optional<Item>();
+}
+
+Result<std::optional<Item>> newer(std::string_view xml, const Version& ours) {
+  return newer(parseFeed(xml), ours);
 }
 
 }  // namespace tw::updates
