@@ -72,6 +72,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   Files& files;
   Folder tables;
   Folder support;
+  Folder settings;  // the settings file in the support folder
   std::shared_ptr<Rumble> rumble;
   std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
