@@ -9,7 +9,8 @@ BlankCursor::~BlankCursor() { restore(); }
 void BlankCursor::hideUntilMoved() {
   if (window_) return;  // already hidden; keep the cursor to bring back
   auto* display = gdk_display_get_default();
-  auto* pointer = display ? gdk_seat_get_pointer(gdk_display_get_default_seat(display)) : nullptr;
+  auto* seat = display ? gdk_display_get_default_seat(display) : nullptr;  // none: no pointer either
+  auto* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
   auto* under = pointer ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
   if (!under) return;  // the pointer is elsewhere; it moves to come back anyway
   if (!blank_) blank_ = glib::own(gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR));

@@ -16,6 +16,7 @@ void KeyboardGrab::grab() {
   auto* gdk = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
   if (!gdk) return;
   auto* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk));
+  if (!seat) return;  // a display without a seat has no keyboard to hold
   // The window keeps its own keys: with owner events it sees them as without the grab.
   if (gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE, nullptr, nullptr, nullptr,
                     nullptr) == GDK_GRAB_SUCCESS)

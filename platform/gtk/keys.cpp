@@ -107,7 +107,8 @@ GdkEvent* keyEvent(GtkWidget* window, const KeyEvent& key) {
   k.length = static_cast<gint>(std::strlen(k.string));
   k.hardware_keycode = hardwareCode(gdk_keymap_get_for_display(display), value);
   k.is_modifier = ownFlag(value) != 0;
-  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+  // A display may have no seat at all (a headless compositor): the event then has no device.
+  if (auto* seat = gdk_display_get_default_seat(display)) gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
   return event;
 }
 
