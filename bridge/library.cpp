@@ -66,10 +66,14 @@ void App::list(const Message&, Reply reply) {
                 [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
   sortByName(entries);
 
+  // Each entry is made in place: a braced list would build every pair as an array first.
   Value out = Value::array();
-  for (const auto& entry : entries)
-    out.push_back({{"file", entry.filename().string()},
-                   {"json", files.read(entry, kLargestText).value_or("")}});
+  out.get_ref<Value::array_t&>().reserve(entries.size());
+  for (const auto& entry : entries) {
+    auto& item = out.emplace_back(Value::object());
+    item["file"] = entry.filename().string();
+    item["json"] = files.read(entry, kLargestText).value_or("");
+  }
   reply.value(std::move(out));
 }
 
