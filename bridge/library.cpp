@@ -26,6 +26,9 @@ fs::path upgraded(const fs::path& entry) {
   return entry.parent_path() / (name + ".pinball");
 }
 
+// Room for most names' collation keys, so that a key is made in one go.
+constexpr std::size_t kKeyRoom = 128;
+
 // The file browser's order: case only breaks ties, digit runs compare by value. Each name's
 // collation key is made once, so the sort compares bytes.
 void sortByName(std::vector<fs::path>& entries) {
@@ -41,8 +44,13 @@ void sortByName(std::vector<fs::path>& entries) {
   keyed.reserve(entries.size());
   for (auto& entry : entries) {
     auto name = icu::UnicodeString::fromUTF8(entry.filename().string());
-    std::string key(collator->getSortKey(name, nullptr, 0), '\0');
-    collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    std::string key(kKeyRoom, '\0');
+    auto size = collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (size > int32_t(key.size())) {
+      key.resize(size);
+      collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), size);
+    }
+    key.resize(size);
     keyed.emplace_back(std::move(key), std::move(entry));
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
