@@ -2,6 +2,7 @@
 // The application object: owns the window and the web view, answers the page, runs start-up.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,6 +154,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   Ports ports_;
   std::filesystem::path cwd_;
   std::filesystem::path resources_;
+  // The value each accepted controller last sent under each name, until it leaves.
+  std::map<const Controller*, std::map<std::string, float>> sent_;
 };
 
 }  // namespace tw

@@ -93,6 +93,10 @@ class Frame {
       gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
     if (frame.maximized) gtk_window_maximize(window_);
     if (frame.fullScreen) gtk_window_fullscreen(window_);
+    // GTK 3 on Wayland counts the shadow of a window not yet shown into the size it returns to
+    // when that state ends, so the window would grow by its shadow at each start. The saved size
+    // is asked for again then.
+    if ((frame.maximized || frame.fullScreen) && !x11::session()) windowed_ = frame.size;
   }
 
   void track() {
@@ -104,6 +108,7 @@ class Frame {
     g_signal_connect(window_, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Frame* f) {
                        f->state_ = e->new_window_state;
+                       f->left(e->changed_mask);
                        f->later();
                        return FALSE;
                      }),
@@ -112,6 +117,14 @@ class Frame {
   }
 
  private:
+  // Called with each change of the window's state.
+  void left(GdkWindowState changed) {
+    auto held = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    if (!windowed_ || !(changed & held) || (state_ & held)) return;
+    gtk_window_resize(window_, points(windowed_->width), points(windowed_->height));
+    windowed_.reset();
+  }
+
   void later() {
     if (!timer_) timer_ = queue_.after(frame::kSettle, [this] {
       timer_ = 0;
@@ -157,6 +170,7 @@ class Frame {
   Queue& queue_;
   GdkWindowState state_{};
   frame::Frame now_;
+  std::optional<Size> windowed_;  // the size to ask for when the restored state ends
   Ticket timer_ = 0;
 };
 

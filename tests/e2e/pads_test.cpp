@@ -11,7 +11,8 @@ constexpr const char* kPage = R"(<!doctype html><meta charset=utf-8><script>
   const heard = [];
   const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   window.KR = {app: {ready: new Promise(done => setTimeout(() => {
-    Object.assign(KR, {padHere: () => heard.push('here'), padGone: () => heard.push('gone'),
+    Object.assign(KR, {padHere: () => heard.push('here'),
+                       padGone: others => heard.push(others ? 'let go' : 'gone'),
                        pad: (name, value) => heard.push(name + '=' + value)});
     done();
   }, 1000))}};
@@ -29,7 +30,7 @@ TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
   } cases[] = {
       {"1", false, R"(["here","a=1","ly=-1"])"},
       {"1", true, R"(["here","a=1","ly=-1","gone"])"},  // pulled out while held: no release
-      {"2", true, R"(["here","a=1","ly=-1"])"},         // the other pad stays
+      {"2", true, R"(["here","a=1","ly=-1","let go"])"},  // the other pad stays
   };
   for (const auto& c : cases) {
     Sandbox s;

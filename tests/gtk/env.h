@@ -26,9 +26,11 @@ bool onWayland();
 // tests' own bus hides; empty when there was none.
 std::string compositorBus();
 
-// Runs the main loop until the condition holds or a second has passed; returns the condition.
-inline bool until(const std::function<bool()>& condition) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+// Runs the main loop until the condition holds or the time has passed; returns the condition.
+// Generous, for a loaded machine: only a fault waits it out.
+inline bool until(const std::function<bool()>& condition,
+                  std::chrono::steady_clock::duration limit = std::chrono::seconds(5)) {
+  auto end = std::chrono::steady_clock::now() + limit;
   while (!condition() && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
   return condition();
 }

@@ -87,12 +87,21 @@ bool keyboardFree(GtkWindow* front) {
   }
   // The hold is asked for and granted over the Wayland connection; let both arrive.
   wl_display_roundtrip(gdk_wayland_display_get_wl_display(gdk_display_get_default()));
+  // Either outcome is an event: the compositor maximises the window, or, holding off, hands the
+  // keys to the window instead.
+  bool reached = false;
+  auto seen = g_signal_connect(front, "key-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, bool* r) {
+    if (e->keyval == GDK_KEY_Up) *r = true;
+    return FALSE;
+  }), &reached);
   auto& remote = Remote::get();
   remote.key(GDK_KEY_Super_L, true);
   remote.key(GDK_KEY_Up, true);
   remote.key(GDK_KEY_Up, false);
   remote.key(GDK_KEY_Super_L, false);
-  bool taken = until([&] { return maximized(front); });
+  until([&] { return reached || maximized(front); });
+  g_signal_handler_disconnect(front, seen);
+  bool taken = !reached && maximized(front);
   if (taken) {
     gtk_window_unmaximize(front);
     until([&] { return !maximized(front); });

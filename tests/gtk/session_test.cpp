@@ -87,7 +87,7 @@ TEST(GtkCursor, BlankUntilThePointerMoves) {
   auto over = [&] { return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == under; };
   // A compositor may still show the window at its old size when the pointer moves: move again.
   gtktest::movePointer(100, 100);
-  for (int tries = 0; tries < 3 && !gtktest::until(over); ++tries) gtktest::movePointer(10, 10);
+  for (int tries = 0; tries < 3 && !gtktest::until(over, std::chrono::seconds(1)); ++tries) gtktest::movePointer(10, 10);
   ASSERT_TRUE(over());
   gtk::BlankCursor cursor;
   cursor.hideUntilMoved();
