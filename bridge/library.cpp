@@ -93,6 +93,7 @@ void App::save(const Message& msg, Reply reply) {
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   bool replace = files.exists(*target);
   if (replace && arg<bool>(msg, "over") != true) return reply.value({{"exists", true}});
+  if (json->view().size() > kLargestText) return reply.value({{"error", tooLarge()}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
   // Another instance may take the name in the meantime; only a confirmed replace replaces.
   auto written = replace ? files.write(*target, json->view()) : files.create(*target, json->view());
