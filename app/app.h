@@ -2,6 +2,7 @@
 // The application object: owns the window and the web view, answers the page, runs start-up.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   Files& files;
   Folder tables;
   Folder support;
+  Folder settings;  // the settings file in the support folder
   std::shared_ptr<Rumble> rumble;
   std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
@@ -152,6 +154,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   Ports ports_;
   std::filesystem::path cwd_;
   std::filesystem::path resources_;
+  // The value each accepted controller last sent under each name, until it leaves.
+  std::map<const Controller*, std::map<std::string, float>> sent_;
 };
 
 }  // namespace tw

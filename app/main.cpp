@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
   auto gamepads = tw::parseTesting(args, cwd) ? nullptr : tw::sdl::Gamepads::start(queue, watcher);
   tw::none::Controllers noControllers;
   tw::Controllers& controllers = gamepads ? *gamepads : static_cast<tw::Controllers&>(noControllers);
-  // SDL's rumble returns without waiting for the device, so the rumble queue is served by the
-  // main loop, where SDL is pumped: no thread to wake on the way to the reply.
+  // SDL's rumble returns without waiting for the device, so the rumble queue runs on the main
+  // thread, where SDL is pumped: a request is played and answered before its message handler
+  // returns, with no thread to wake and no turn of the loop to wait for.
   tw::MainSerial rumbleQueue(queue);
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
                cursor, menuBar, rumbleQueue, controllers},

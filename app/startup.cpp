@@ -28,7 +28,8 @@ App::App(Ports ports, const std::vector<std::string>& args, const std::filesyste
       files(ports.files),
       tables([this] { return locateTables(); }),
       support([this] { return locateSupport(); }),
-      rumble(Rumble::make(ports.rumbleQueue, ports.queue, ports.controllers)),
+      settings([this] { return support() / "settings.json"; }),
+      rumble(Rumble::make(ports.rumbleQueue, ports.controllers)),
       ports_(ports),
       cwd_(cwd),
       resources_(std::move(resources)) {}

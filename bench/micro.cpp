@@ -1,5 +1,6 @@
 // In-process figures of Tiltwick's own hot paths, with Google Benchmark: table names to file
-// locations, and the "list" reply built from 1,000 tables of 20 KB and turned into a page value.
+// locations, the "list" reply built from 1,000 tables of 20 KB and turned into a page value, and
+// the longest steps of reading an update feed of the largest size taken.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include "fakes/reply.h"
 #include "platform/gtk/jsvalue.h"
 #include "storage/names.h"
+#include "updater/feed.h"
+#include "updater/fetch.h"
 
 namespace {
 
@@ -57,6 +60,54 @@ void listAsPageValue(benchmark::State& state) {
   g_object_unref(context);
 }
 BENCHMARK(listAsPageValue)->Unit(benchmark::kMillisecond);
+
+// A feed of the largest size taken, all small items: the most work for the reader per byte.
+std::string largestFeed() {
+  const std::string item =
+      "<item><title>Tiltwick</title><enclosure url='https://tiltwick.example/t.tar.gz' "
+      "sparkle:version='1.2.3'/></item>";
+  const std::string end = "</channel></rss>";
+  std::string xml = "<rss xmlns:sparkle='" + std::string(tw::updates::kAppcastNamespace) + "'><channel>";
+  while (xml.size() + item.size() + end.size() <= tw::updates::Limits{}.bytes) xml += item;
+  return xml + end;
+}
+
+// Adds the feed's text from `from` to `to` in the pieces the fetch reads at a time.
+void add(tw::updates::FeedReader& reader, std::string_view xml, std::size_t from, std::size_t to) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (auto at = from; at < to; at += kPiece) reader.add(xml.substr(at, std::min(kPiece, to - at)));
+}
+
+// One piece as it arrives halfway through: each step of the main loop while the feed comes in.
+void feedPiece(benchmark::State& state) {
+  auto xml = largestFeed();
+  auto half = xml.size() / 2;
+  std::optional<tw::updates::FeedReader> reader;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reader.emplace();
+    add(*reader, xml, 0, half);
+    state.ResumeTiming();
+    add(*reader, xml, half, half + 64 * 1024);
+  }
+}
+BENCHMARK(feedPiece)->Unit(benchmark::kMillisecond);
+
+// The step after the last piece: the newest item taken from what was read, and the reader let go.
+void feedEnd(benchmark::State& state) {
+  auto xml = largestFeed();
+  auto ours = *tw::updates::Version::parse("1.0");
+  std::optional<tw::updates::FeedReader> reader;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reader.emplace();
+    add(*reader, xml, 0, xml.size());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tw::updates::newer(reader->items(), ours));
+    reader.reset();
+  }
+}
+BENCHMARK(feedEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

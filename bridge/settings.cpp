@@ -5,13 +5,14 @@
 namespace tw {
 
 void App::getSettings(const Message&, Reply reply) {
-  reply.value(files.read(support() / "settings.json", kLargestText).value_or("{}"));
+  reply.value(files.read(settings(), kLargestText).value_or("{}"));
 }
 
 void App::setSettings(const Message& msg, Reply reply) {
-  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
   auto text = arg<Text>(msg, "json");
-  if (auto written = files.write(support() / "settings.json", text ? text->view() : "{}"); !written)
+  if (text && text->view().size() > kLargestText) return reply.error(tooLarge());
+  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
+  if (auto written = files.write(settings(), text ? text->view() : "{}"); !written)
     return reply.error(written.error());
   reply.value(true);
 }

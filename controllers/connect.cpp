@@ -53,6 +53,7 @@ constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 void App::connect(const Pad& controller) {
   auto* profile = controller->extended();
   if (!profile) return;
+  sent_[controller.get()].clear();
   js(kHere);
   rumble->use(controller);
   // The callbacks live on the controller, so holding it strongly would keep it forever.
@@ -76,11 +77,19 @@ void App::connect(const Pad& controller) {
       input->onChange([send, name = std::string(name)](float v) { send(name, v); });
 }
 
-// The page hears of a leaving controller only when it was the last one it could play with, so
-// the indicator and input stay for those that remain.
+// The page hears of a leaving controller as gone only when it was the last one it could play
+// with, so the indicator and the game stay for those that remain. One that leaves while holding
+// something makes the page let go of pad input the way a lost pad does, never by a release that
+// could fire the plunger; the pads that remain press again what they hold.
 void App::disconnect(const Pad& controller) {
-  if (controller) rumble->lost(controller);
+  bool held = false;
+  if (controller) {
+    rumble->lost(controller);
+    auto last = sent_.extract(controller.get());
+    held = !last.empty() && std::ranges::any_of(last.mapped(), [](const auto& e) { return e.second != 0; });
+  }
   if (!accepted()) js("KR.padGone()");
+  else if (held) js("KR.padGone(true)");
 }
 
 // A page that became ready, the first time or after a reload, missed the connections before.
@@ -94,6 +103,7 @@ bool App::accepted() {
 }
 
 void App::forward(const Pad& controller, const std::string& name, float value) {
+  sent_[controller.get()][name] = value;
   if (std::fabs(value) > kThreshold) rumble->use(controller);
   js("KR.pad('" + name + "'," + number(value) + ")");
 }

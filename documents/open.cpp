@@ -37,9 +37,11 @@ void App::opened(const std::vector<fs::path>& handed) {
   }
 }
 
-// A name that is not UTF-8 cannot be handed to the page, so such a file is imported afresh.
+// A name that is not UTF-8 cannot be handed to the page, so such a file is imported afresh; ""
+// and "." name the folder itself, refused by the import.
 bool App::inLibrary(const fs::path& file) {
-  return isUtf8(file.filename().string()) && equivalent(standard(file.parent_path()), standard(tables()));
+  auto name = file.filename().string();
+  return plainName(name) && isUtf8(name) && equivalent(standard(file.parent_path()), standard(tables()));
 }
 
 fs::path App::freeName(const fs::path& file) {

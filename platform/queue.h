@@ -2,7 +2,9 @@
 // The main queue, work that runs later on the main thread, and serial queues of their own.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <thread>
 
 namespace tw {
 
@@ -28,18 +30,36 @@ struct Serial {
   virtual void post(Task task) = 0;
 };
 
-}  // namespace tw
 
-namespace tw {
-
-// A serial queue served by the main queue: its tasks run on the main thread, in the order posted.
+// A serial queue on the main thread. A task posted there runs at once, or right after the task
+// that posted it; one posted from another thread goes through the main queue first. So a caller
+// on the main thread that needs no wait pays for no turn of the main loop.
 class MainSerial : public Serial {
  public:
-  explicit MainSerial(Queue& main) : main_(main) {}
-  void post(Task task) override { main_.post(std::move(task)); }
+  // Made on the main thread.
+  explicit MainSerial(Queue& main) : main_(main), thread_(std::this_thread::get_id()) {}
+
+  void post(Task task) override {
+    if (std::this_thread::get_id() != thread_) {
+      main_.post([this, task = std::move(task)]() mutable { post(std::move(task)); });
+      return;
+    }
+    waiting_.push_back(std::move(task));
+    if (running_) return;
+    running_ = true;
+    while (!waiting_.empty()) {
+      auto next = std::move(waiting_.front());
+      waiting_.pop_front();
+      next();
+    }
+    running_ = false;
+  }
 
  private:
   Queue& main_;
+  const std::thread::id thread_;
+  std::deque<Task> waiting_;
+  bool running_ = false;
 };
 
 }  // namespace tw

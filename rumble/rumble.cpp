@@ -22,8 +22,8 @@ double seconds(double ms) {
 
 }  // namespace
 
-std::shared_ptr<Rumble> Rumble::make(Serial& queue, Queue& main, Controllers& controllers) {
-  return std::shared_ptr<Rumble>(new Rumble(queue, main, controllers));
+std::shared_ptr<Rumble> Rumble::make(Serial& queue, Controllers& controllers) {
+  return std::shared_ptr<Rumble>(new Rumble(queue, controllers));
 }
 
 void Rumble::use(Pad controller) {
@@ -50,8 +50,7 @@ void Rumble::lost(Pad controller) {
 void Rumble::play(float left, float right, double ms,
                   std::move_only_function<void(std::string)> done) {
   queue_.post([self = shared_from_this(), left, right, ms, done = std::move(done)]() mutable {
-    auto said = self->report(left, right, ms);
-    self->main_.post([done = std::move(done), said = std::move(said)]() mutable { done(said); });
+    done(self->report(left, right, ms));
   });
 }
 

@@ -21,22 +21,22 @@ struct Motor {
 };
 
 // Its state lives on its own serial queue; callers only post work there and never wait. The
-// controllers are asked which are connected on that queue, so it runs on the main thread.
+// controllers are asked which are connected on that queue and reports are given there, so it
+// runs on the main thread.
 class Rumble : public std::enable_shared_from_this<Rumble> {
  public:
-  static std::shared_ptr<Rumble> make(Serial& queue, Queue& main, Controllers& controllers);
+  static std::shared_ptr<Rumble> make(Serial& queue, Controllers& controllers);
 
   // Makes the controller the rumble target.
   void use(Pad controller);
   // Forgets the controller that disconnected if it is the target, taking the next one.
   void lost(Pad controller);
   // Vibrates the target: left and right intensities, a duration in milliseconds; done gets
-  // "ok", "no" or "none" on the main queue.
+  // "ok", "no" or "none" on the service's queue, in the order the requests were made.
   void play(float left, float right, double ms, std::move_only_function<void(std::string)> done);
 
  private:
-  Rumble(Serial& queue, Queue& main, Controllers& controllers)
-      : queue_(queue), main_(main), controllers_(controllers) {}
+  Rumble(Serial& queue, Controllers& controllers) : queue_(queue), controllers_(controllers) {}
 
   std::string report(float left, float right, double ms);
   bool buzz(Haptics& haptics, Locality locality, float intensity, double seconds);
@@ -44,7 +44,6 @@ class Rumble : public std::enable_shared_from_this<Rumble> {
   bool fail(Locality locality);
 
   Serial& queue_;
-  Queue& main_;
   Controllers& controllers_;
   Pad pad;
   std::map<Locality, std::shared_ptr<Motor>> motors;

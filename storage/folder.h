@@ -1,5 +1,6 @@
 #pragma once
-// A folder location worked out on its first read and kept for the rest of the run.
+// A location, a folder or a file in one, worked out on its first read and kept for the rest of
+// the run.
 
 #include <filesystem>
 #include <functional>

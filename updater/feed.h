@@ -1,6 +1,7 @@
 #pragma once
 // The update feed: an RSS 2.0 appcast whose items announce versions of the program.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +25,31 @@ struct Item {
   std::string url;   // the enclosure's
 };
 
-// The feed's items that name a readable version, in feed order; the error completes the
-// sentence "the feed could not be read: ...".
+// Reads a feed piece by piece as it arrives, so that no one step of reading a large feed holds
+// the main loop up for long.
+class FeedReader {
+ public:
+  FeedReader();
+  ~FeedReader();
+  // Reads the next piece of the feed's text.
+  void add(std::string_view piece);
+  // Once the whole text has been added: the feed's items that name a readable version, in feed
+  // order; the error completes the sentence "the feed could not be read: ...".
+  Result<std::vector<Item>> items();
+
+ private:
+  struct Parser;
+  std::unique_ptr<Parser> parser_;
+};
+
+// The items of a whole feed, as FeedReader reads them.
 Result<std::vector<Item>> parseFeed(std::string_view xml);
 
 // The item with the highest version, the first one of equals; none for no items.
 std::optional<Item> newest(const std::vector<Item>& items);
 
-// The feed's newest item when it is newer than ours.
+// The newest of the items when it is newer than ours.
+Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Version& ours);
 Result<std::optional<Item>> newer(std::string_view xml, const Version& ours);
 
 }  // namespace tw::updates

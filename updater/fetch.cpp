@@ -37,17 +37,20 @@ struct Request {
   int redirects = 0;
   Own<SoupMessage> message;
   Own<GInputStream> stream;
-  std::string body;
-  std::move_only_function<void(Result<std::string>)> done;
+  std::size_t size = 0;  // of the body so far
+  std::move_only_function<void(std::string_view)> piece;
+  std::move_only_function<void(Result<void>)> done;
 
   ~Request() {
     if (deadline) queue->cancel(deadline);
     if (linked) g_cancellable_disconnect(outer.get(), linked);
   }
 
+  bool wanted() const { return !g_cancellable_is_cancelled(outer.get()); }
+
   // Done once, unless the caller has cancelled.
-  void finish(Result<std::string> outcome) {
-    if (!g_cancellable_is_cancelled(outer.get())) done(std::move(outcome));
+  void finish(Result<void> outcome) {
+    if (wanted()) done(std::move(outcome));
   }
 
   Failure failed(const Own<GError>& error) const {
@@ -84,15 +87,18 @@ void read(GObject* source, GAsyncResult* result, gpointer data) {
   if (!chunk) return r->finish(r->failed(failure));
   gsize size = 0;
   auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
-  if (size == 0) return r->finish(std::move(r->body));
-  if (r->body.size() + size > r->limits.bytes)
+  if (size == 0) return r->finish({});
+  r->size += size;
+  if (r->size > r->limits.bytes)
     return r->finish(Failure("The update feed at " + r->first + " is larger than " +
                              std::to_string(r->limits.bytes >> 20) + " MiB."));
-  r->body.append(bytes, size);
+  if (!r->wanted()) return;
+  r->piece(std::string_view(bytes, size));
   readMore(std::move(r));
 }
 
-// The body comes in pieces, so a large one is refused once the limit is passed, not held whole.
+// The body comes in pieces, each read as it arrives, so a large one is refused once the limit is
+// passed, never held whole.
 void readMore(std::unique_ptr<Request> r) {
   constexpr gsize kPiece = 64 * 1024;
   auto* stream = r->stream.get();
@@ -167,7 +173,8 @@ Result<void> fetchable(const std::string& location) {
 }
 
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
-           Queue& queue, Limits limits, std::move_only_function<void(Result<std::string>)> done) {
+           Queue& queue, Limits limits, std::move_only_function<void(std::string_view)> piece,
+           std::move_only_function<void(Result<void>)> done) {
   if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
   auto r = std::make_unique<Request>();
   r->session = glib::ref(session);
@@ -175,6 +182,7 @@ void fetch(SoupSession* session, const std::string& location, GCancellable* canc
   r->queue = &queue;
   r->limits = limits;
   r->first = r->location = location;
+  r->piece = std::move(piece);
   r->done = std::move(done);
   bound(*r);
   send(std::move(r));

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/queue.h"
 #include "platform/value.h"
@@ -23,9 +24,11 @@ struct Limits {
 };
 
 // Fetches the body at the location, following redirects only to fetchable locations, within the
-// limits. Done runs once on the main thread, perhaps before fetch returns, with the body or a
-// sentence saying what went wrong; never once the cancellable has been cancelled.
+// limits. Each piece of the body goes to `piece` as it arrives; then done runs once, perhaps
+// before fetch returns, with nothing once the body is whole or a sentence saying what went wrong.
+// Both run on the main thread, never once the cancellable has been cancelled.
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
-           Queue& queue, Limits limits, std::move_only_function<void(Result<std::string>)> done);
+           Queue& queue, Limits limits, std::move_only_function<void(std::string_view)> piece,
+           std::move_only_function<void(Result<void>)> done);
 
 }  // namespace tw::updates

@@ -78,11 +78,14 @@ class Controller : public UpdateController, public Updater {
     auto location = delegate_.feedLocation(*this).value_or(feed_);
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
+    reading_.emplace();
     fetch(session_.get(), location, cancellable_.get(), queue_, limits_,
-          [this, location](Result<std::string> body) {
+          [this](std::string_view piece) { reading_->add(piece); },
+          [this, location](Result<void> fetched) {
       running_ = false;
-      if (!body) return report(Failure(body.error()));
-      auto found = newer(*body, ours_);
+      auto found = fetched ? newer(reading_->items(), ours_) : Failure(fetched.error());
+      reading_.reset();
+      if (!fetched) return report(found);
       if (!found)
         return report(Failure("The update feed at " + location + " could not be read: " +
                               found.error() + "."));
@@ -109,6 +112,7 @@ class Controller : public UpdateController, public Updater {
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
+  std::optional<FeedReader> reading_;  // the feed of the check under way
   Ticket timer_ = 0;
   bool started_ = false;
   bool running_ = false;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -34,19 +35,26 @@ std::string quoted(const fs::path& p) {
 Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
 // GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
-// are mostly ASCII, which is skipped 32 bytes at a time, then eight; GLib checks the runs of other
-// bytes between, and no character spans an ASCII byte.
+// are mostly ASCII, which is skipped 128 bytes at a time in vector registers, then eight; GLib
+// checks the runs of other bytes between, and no character spans an ASCII byte.
 bool validUtf8(std::string_view text) {
+  using Words = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::size_t block = 8 * sizeof(Words);
   constexpr std::uint64_t high = 0x8080808080808080ull;
   const char* p = text.data();
   const char* end = p + text.size();
   auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-  auto plain = [&](std::uint64_t (&words)[4]) {
-    std::memcpy(words, p, sizeof words);
-    return !((words[0] | words[1] | words[2] | words[3]) & high);
+  auto plain = [](const char* at) {
+    auto load = [at](int i) {
+      Words w;
+      std::memcpy(&w, at + i * sizeof w, sizeof w);
+      return w;
+    };
+    Words any = (load(0) | load(1)) | (load(2) | load(3)) | (load(4) | load(5)) | (load(6) | load(7));
+    return !((any[0] | any[1]) & high);
   };
   while (p < end) {
-    for (std::uint64_t words[4]; end - p >= 32 && plain(words);) p += 32;
+    while (std::size_t(end - p) >= block && plain(p)) p += block;
     for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), !(word & high));) p += 8;
     while (p < end && ascii(*p)) ++p;
     const char* run = p;
@@ -122,6 +130,28 @@ std::error_code drain(int fd, std::uintmax_t most, Sink sink) {
     total += std::uintmax_t(n);
     if (total > most) return std::make_error_code(std::errc::file_too_large);
     if (auto ec = sink(buffer, std::size_t(n))) return ec;
+  }
+}
+
+// The same straight into the text, with no buffer between: room for the size fstat tells and a
+// byte more, so a regular file takes one read and the one that finds its end.
+std::error_code drainInto(int fd, std::uintmax_t most, std::string& text) {
+  struct stat st {};
+  std::size_t room = fstat(fd, &st) == 0 ? std::size_t(st.st_size) + 1 : 0;
+  std::size_t got = 0;
+  while (true) {
+    if (got == room) room = std::max<std::size_t>(room * 2, 1 << 16);
+    std::error_code ec;
+    ssize_t n = 0;
+    text.resize_and_overwrite(room, [&](char* data, std::size_t) {
+      do n = ::read(fd, data + got, room - got);
+      while (n < 0 && errno == EINTR);
+      if (n < 0) ec = lastError();
+      else got += std::size_t(n);
+      return got;
+    });
+    if (ec || n == 0) return ec;
+    if (got > most) return std::make_error_code(std::errc::file_too_large);
   }
 }
 
@@ -296,10 +326,7 @@ Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) 
   auto fd = openRegular(file, most);
   if (!fd) return failure("Could not read", file, fd.error());
   std::string text;
-  auto ec = drain(fd->get(), most, [&](const char* data, std::size_t size) {
-    text.append(data, size);
-    return std::error_code();
-  });
+  auto ec = drainInto(fd->get(), most, text);
   if (ec == std::errc::file_too_large) return failure("Could not read", file, tooLarge(most));
   if (ec) return failure("Could not read", file, ec);
   if (!validUtf8(text))

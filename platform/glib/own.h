@@ -18,6 +18,10 @@ struct Free<gchar> {
   void operator()(gchar* p) const { g_free(p); }
 };
 template <>
+struct Free<guchar> {  // raw bytes, such as a window property's
+  void operator()(guchar* p) const { g_free(p); }
+};
+template <>
 struct Free<gchar*> {  // a NULL-terminated string vector
   void operator()(gchar** p) const { g_strfreev(p); }
 };
@@ -40,6 +44,10 @@ struct Free<GKeyFile> {
 template <>
 struct Free<GUri> {
   void operator()(GUri* p) const { g_uri_unref(p); }
+};
+template <>
+struct Free<GSource> {
+  void operator()(GSource* p) const { g_source_unref(p); }
 };
 
 template <class T>

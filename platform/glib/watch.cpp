@@ -39,14 +39,11 @@ gboolean readable(gint fd, GIOCondition condition, gpointer data) {
 
 class Source : public Watch {
  public:
-  explicit Source(GSource* source) : source_(source) {}
-  ~Source() override {
-    g_source_destroy(source_);
-    g_source_unref(source_);
-  }
+  explicit Source(Own<GSource> source) : source_(std::move(source)) {}
+  ~Source() override { g_source_destroy(source_.get()); }
 
  private:
-  GSource* source_;
+  Own<GSource> source_;
 };
 
 class Monitor : public Watch {
@@ -75,11 +72,11 @@ std::unique_ptr<Watch> Watcher::input(const std::filesystem::path& node,
                                       std::function<void(bool open)> fn) {
   int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  GSource* source = g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR));
-  g_source_set_callback(source, G_SOURCE_FUNC(readable), new Node{fd, std::move(fn)},
+  auto source = own(g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR)));
+  g_source_set_callback(source.get(), G_SOURCE_FUNC(readable), new Node{fd, std::move(fn)},
                         +[](gpointer data) { delete static_cast<Node*>(data); });
-  g_source_attach(source, nullptr);
-  return std::make_unique<Source>(source);
+  g_source_attach(source.get(), nullptr);
+  return std::make_unique<Source>(std::move(source));
 }
 
 std::unique_ptr<Watch> Watcher::folder(const std::filesystem::path& folder,

@@ -1,13 +1,10 @@
 #include "platform/gtk/application.h"
 
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
-
 #include <vector>
 
 #include "platform/glib/own.h"
 #include "platform/gtk/window.h"
+#include "platform/gtk/x11.h"
 
 namespace tw::gtk {
 
@@ -54,41 +51,26 @@ struct Application::Hooks {
     self->recheck();
   }
 
+  // The keyboard focus on X11; the compositor's activated state, a window state, on Wayland.
   static void added(GtkApplication*, GtkWindow* window, Application* self) {
     g_signal_connect_swapped(window, "notify::is-active", G_CALLBACK(changed), self);
+    g_signal_connect(window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Application* self) {
+                       if (e->changed_mask & GDK_WINDOW_STATE_FOCUSED) changed(self);
+                       return FALSE;
+                     }),
+                     self);
   }
-
-#ifdef GDK_WINDOWING_X11
-  // The window manager announces a new active window on the root window.
-  static GdkFilterReturn root(GdkXEvent* xevent, GdkEvent*, gpointer data) {
-    auto* event = static_cast<XEvent*>(xevent);
-    if (event->type == PropertyNotify &&
-        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW"))
-      changed(static_cast<Application*>(data));
-    return GDK_FILTER_CONTINUE;
-  }
-
-  static void watchRoot(Application* self) {
-    auto* root = gdk_get_default_root_window();
-    if (!root || !GDK_IS_X11_WINDOW(root)) return;
-    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, Hooks::root, self);
-  }
-#else
-  static void watchRoot(Application*) {}
-#endif
 };
 
 Application::Application(Queue& queue)
-    : app_(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN)), queue_(queue) {}
+    : app_(glib::own(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN))),
+      queue_(queue) {}
 
-Application::~Application() {
-  queue_.cancel(pending_);
-  g_object_unref(app_);
-}
+Application::~Application() { queue_.cancel(pending_); }
 
 void Application::recheck() {
-  bool now = anyFrontmost(app_);
+  bool now = anyFrontmost(app_.get());
   if (now == active_) return;
   active_ = now;
   if (now)
@@ -101,23 +83,23 @@ int Application::run(AppEvents& events, bool testing, std::vector<std::string> a
   events_ = &events;
   if (testing) {
     // A test run is an instance of its own, never handed to a running game.
-    g_application_set_flags(G_APPLICATION(app_),
+    g_application_set_flags(G_APPLICATION(app_.get()),
                             GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
-    g_application_hold(G_APPLICATION(app_));
+    g_application_hold(G_APPLICATION(app_.get()));
   }
-  g_signal_connect(app_, "window-added", G_CALLBACK(Hooks::added), this);
-  g_signal_connect_swapped(app_, "startup", G_CALLBACK(+[](Application* self) {
-    Hooks::watchRoot(self);
+  g_signal_connect(app_.get(), "window-added", G_CALLBACK(Hooks::added), this);
+  g_signal_connect_swapped(app_.get(), "startup", G_CALLBACK(+[](Application* self) {
+    x11::watchActive(+[](void* self) { Hooks::changed(static_cast<Application*>(self)); }, self);
     self->events_->launched();
   }), this);
-  g_signal_connect(app_, "activate", G_CALLBACK(present), nullptr);
-  g_signal_connect(app_, "open", G_CALLBACK(open), &events);
-  g_signal_connect_swapped(app_, "shutdown",
+  g_signal_connect(app_.get(), "activate", G_CALLBACK(present), nullptr);
+  g_signal_connect(app_.get(), "open", G_CALLBACK(open), &events);
+  g_signal_connect_swapped(app_.get(), "shutdown",
                            G_CALLBACK(+[](AppEvents* e) { e->willTerminate(); }), &events);
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  return g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()), argv.data());
+  return g_application_run(G_APPLICATION(app_.get()), static_cast<int>(args.size()), argv.data());
 }
 
 }  // namespace tw::gtk

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/glib/own.h"
 #include "platform/queue.h"
 
 namespace tw::gtk {
@@ -16,7 +17,7 @@ class Application {
   explicit Application(Queue& queue);
   ~Application();
 
-  GtkApplication* get() const { return app_; }
+  GtkApplication* get() const { return app_.get(); }
 
   // Runs the main loop until the application quits, with the program path and the files to
   // open as arguments; a self-test run is its own instance and stays up without a window.
@@ -27,7 +28,7 @@ class Application {
   // Reports a change of whether one of the application's windows is in front.
   void recheck();
 
-  GtkApplication* app_;
+  glib::Own<GtkApplication> app_;
   Queue& queue_;
   AppEvents* events_ = nullptr;
   bool active_ = false;

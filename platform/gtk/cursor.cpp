@@ -4,10 +4,7 @@
 
 namespace tw::gtk {
 
-BlankCursor::~BlankCursor() {
-  restore();
-  if (blank_) g_object_unref(blank_);
-}
+BlankCursor::~BlankCursor() { restore(); }
 
 void BlankCursor::hideUntilMoved() {
   if (window_) return;  // already hidden; keep the cursor to bring back
@@ -15,10 +12,10 @@ void BlankCursor::hideUntilMoved() {
   auto* pointer = display ? gdk_seat_get_pointer(gdk_display_get_default_seat(display)) : nullptr;
   auto* under = pointer ? gdk_device_get_window_at_position(pointer, nullptr, nullptr) : nullptr;
   if (!under) return;  // the pointer is elsewhere; it moves to come back anyway
-  if (!blank_) blank_ = gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR);
-  window_ = GDK_WINDOW(g_object_ref(under));
-  if (auto* current = gdk_window_get_cursor(under)) before_ = GDK_CURSOR(g_object_ref(current));
-  gdk_window_set_cursor(under, blank_);
+  if (!blank_) blank_ = glib::own(gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR));
+  window_ = glib::ref(under);
+  before_ = glib::ref(gdk_window_get_cursor(under));
+  gdk_window_set_cursor(under, blank_.get());
   // The window may not have asked for motion events; it must see the next one.
   events_ = gdk_window_get_events(under);
   gdk_window_set_events(under, GdkEventMask(events_ | GDK_POINTER_MOTION_MASK));
@@ -38,10 +35,11 @@ void BlankCursor::restore() {
                                            std::exchange(hook_, 0));
   if (!window_) return;
   // The page may have set a cursor of its own meanwhile; that one stays.
-  if (gdk_window_get_cursor(window_) == blank_) gdk_window_set_cursor(window_, before_);
-  gdk_window_set_events(window_, events_);
-  if (before_) g_object_unref(std::exchange(before_, nullptr));
-  g_object_unref(std::exchange(window_, nullptr));
+  if (gdk_window_get_cursor(window_.get()) == blank_.get())
+    gdk_window_set_cursor(window_.get(), before_.get());
+  gdk_window_set_events(window_.get(), events_);
+  before_.reset();
+  window_.reset();
 }
 
 }  // namespace tw::gtk

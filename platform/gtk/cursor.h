@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/glib/own.h"
 #include "platform/shell.h"
 
 namespace tw::gtk {
@@ -17,9 +18,9 @@ class BlankCursor : public Cursor {
   static gboolean moved(GSignalInvocationHint*, guint, const GValue*, gpointer self);
   void restore();
 
-  GdkWindow* window_ = nullptr;  // the window showing the blank cursor
-  GdkCursor* blank_ = nullptr;
-  GdkCursor* before_ = nullptr;  // its cursor before, none for the default
+  glib::Own<GdkWindow> window_;  // the window showing the blank cursor
+  glib::Own<GdkCursor> blank_;
+  glib::Own<GdkCursor> before_;  // its cursor before, none for the default
   GdkEventMask events_{};        // the events it asked for before
   gulong hook_ = 0;
 };

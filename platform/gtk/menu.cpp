@@ -32,25 +32,24 @@ std::string detailed(Action action) { return std::string("app.") + name(action);
 struct MenuBar::Item : tw::MenuItem {
   MenuBar* bar;
   Action act;
-  GSimpleAction* gaction;
+  glib::Own<GSimpleAction> gaction;
 
-  Item(MenuBar* b, Action a) : bar(b), act(a) {
-    gaction = a == Action::toggleAutoUpdates
-                  ? g_simple_action_new_stateful(name(a), nullptr, g_variant_new_boolean(FALSE))
-                  : g_simple_action_new(name(a), nullptr);
-    g_signal_connect_swapped(gaction, "activate", G_CALLBACK(+[](Item* item) {
+  Item(MenuBar* b, Action a)
+      : bar(b),
+        act(a),
+        gaction(glib::own(a == Action::toggleAutoUpdates
+                              ? g_simple_action_new_stateful(name(a), nullptr, g_variant_new_boolean(FALSE))
+                              : g_simple_action_new(name(a), nullptr))) {
+    g_signal_connect_swapped(gaction.get(), "activate", G_CALLBACK(+[](Item* item) {
       item->bar->events_->perform(item->act);
     }), this);
   }
-  ~Item() override {
-    g_signal_handlers_disconnect_by_data(gaction, this);
-    g_object_unref(gaction);
-  }
+  ~Item() override { g_signal_handlers_disconnect_by_data(gaction.get(), this); }
 
   std::optional<Action> action() const override { return act; }
   void setState(bool on) override {
-    if (g_action_get_state_type(G_ACTION(gaction)))
-      g_simple_action_set_state(gaction, g_variant_new_boolean(on));
+    if (g_action_get_state_type(G_ACTION(gaction.get())))
+      g_simple_action_set_state(gaction.get(), g_variant_new_boolean(on));
   }
 };
 
@@ -65,10 +64,7 @@ struct MenuBar::Hooks {
 MenuBar::MenuBar(GtkApplication* app, std::string version)
     : app_(app), version_(std::move(version)) {}
 
-MenuBar::~MenuBar() {
-  g_signal_handlers_disconnect_by_data(app_, this);
-  if (model_) g_object_unref(model_);
-}
+MenuBar::~MenuBar() { g_signal_handlers_disconnect_by_data(app_, this); }
 
 std::vector<std::string> MenuBar::accelerators(const MenuRow& row) {
   if (row.key.empty()) return {};
@@ -83,34 +79,31 @@ std::vector<std::string> MenuBar::accelerators(const MenuRow& row) {
 
 void MenuBar::install(const std::vector<Menu>& menus, MenuEvents& events) {
   events_ = &events;
-  model_ = g_menu_new();
+  model_ = glib::own(g_menu_new());
   for (const auto& menu : menus) {
-    auto* submenu = g_menu_new();
-    auto* section = g_menu_new();
+    auto submenu = glib::own(g_menu_new());
+    auto section = glib::own(g_menu_new());
     for (const auto& row : menu.rows) {
       if (row.title == "-") {
-        g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
-        g_object_unref(section);
-        section = g_menu_new();
+        g_menu_append_section(submenu.get(), nullptr, G_MENU_MODEL(section.get()));
+        section = glib::own(g_menu_new());
         continue;
       }
       if (!row.action) {
-        g_menu_append(section, row.title.c_str(), nullptr);
+        g_menu_append(section.get(), row.title.c_str(), nullptr);
         continue;
       }
       auto& item = *items_.emplace_back(std::make_unique<Item>(this, *row.action));
-      g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(item.gaction));
+      g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(item.gaction.get()));
       auto accels = accelerators(row);
       std::vector<const char*> list;
       for (const auto& a : accels) list.push_back(a.c_str());
       list.push_back(nullptr);
       gtk_application_set_accels_for_action(app_, detailed(item.act).c_str(), list.data());
-      g_menu_append(section, row.title.c_str(), detailed(item.act).c_str());
+      g_menu_append(section.get(), row.title.c_str(), detailed(item.act).c_str());
     }
-    g_menu_append_section(submenu, nullptr, G_MENU_MODEL(section));
-    g_object_unref(section);
-    g_menu_append_submenu(model_, menu.title.c_str(), G_MENU_MODEL(submenu));
-    g_object_unref(submenu);
+    g_menu_append_section(submenu.get(), nullptr, G_MENU_MODEL(section.get()));
+    g_menu_append_submenu(model_.get(), menu.title.c_str(), G_MENU_MODEL(submenu.get()));
   }
   // Key equivalents can fire before any menu has opened.
   validate();
@@ -120,7 +113,7 @@ void MenuBar::install(const std::vector<Menu>& menus, MenuEvents& events) {
 
 void MenuBar::validate() {
   for (auto& item : items_)
-    g_simple_action_set_enabled(item->gaction, events_->validateMenuItem(*item));
+    g_simple_action_set_enabled(item->gaction.get(), events_->validateMenuItem(*item));
 }
 
 // The title bar is a header bar with the window's title and the menu button, so the page keeps
@@ -131,7 +124,7 @@ void MenuBar::decorate(GtkWindow* window) {
   gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
   if (auto* title = gtk_window_get_title(window)) gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title);
   auto* button = gtk_menu_button_new();
-  gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(model_));
+  gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(model_.get()));
   gtk_button_set_image(GTK_BUTTON(button),
                        gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
   gtk_widget_set_tooltip_text(button, "Menu");

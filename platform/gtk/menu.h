@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/glib/own.h"
 #include "platform/menu.h"
 
 namespace tw::gtk {
@@ -33,7 +34,7 @@ class MenuBar : public tw::MenuBar {
   GtkApplication* app_;
   std::string version_;
   MenuEvents* events_ = nullptr;
-  GMenu* model_ = nullptr;
+  glib::Own<GMenu> model_;
   std::vector<std::unique_ptr<Item>> items_;
 };
 

@@ -9,7 +9,7 @@ namespace tw::gtk {
 
 namespace {
 
-WebKitWebView* kit(GtkWidget* w) { return WEBKIT_WEB_VIEW(w); }
+WebKitWebView* kit(const glib::Own<GtkWidget>& w) { return WEBKIT_WEB_VIEW(w.get()); }
 
 using glib::Own;
 using glib::out;
@@ -21,10 +21,9 @@ std::string describe(const Own<GError>& error) { return error ? error->message :
 class Answer {
  public:
   Answer(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(static_cast<JSCContext*>(g_object_ref(context))) {}
+      : reply_(webkit_script_message_reply_ref(reply)), context_(glib::ref(context)) {}
   Answer(Answer&& other) noexcept
-      : reply_(std::exchange(other.reply_, nullptr)), context_(std::exchange(other.context_, nullptr)) {}
+      : reply_(std::exchange(other.reply_, nullptr)), context_(std::move(other.context_)) {}
   Answer(const Answer&) = delete;
   ~Answer() {
     if (reply_) send(Failure("no reply"));
@@ -36,17 +35,17 @@ class Answer {
   void send(Result<Value> r) {
     if (!reply_) return;
     if (r) {
-      auto js = own(toJS(context_, *r));
+      auto js = own(toJS(context_.get(), *r));
       webkit_script_message_reply_return_value(reply_, js.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_, r.error().c_str());
     }
     webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
-    g_object_unref(std::exchange(context_, nullptr));
+    context_.reset();
   }
 
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
+  WebKitScriptMessageReply* reply_;  // a boxed type, not an object
+  Own<JSCContext> context_;
 };
 
 template <class Fn>
@@ -97,34 +96,32 @@ struct WebView::Hooks {
 
 WebView::WebView(WebEvents& events, Queue& queue, Color background)
     : events_(events), queue_(queue) {
-  content_ = webkit_user_content_manager_new();
-  g_signal_connect(content_, "script-message-with-reply-received::kickrail",
+  content_ = own(webkit_user_content_manager_new());
+  g_signal_connect(content_.get(), "script-message-with-reply-received::kickrail",
                    G_CALLBACK(Hooks::message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_, "kickrail",
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), "kickrail",
                                                                           nullptr);
-  view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content_, nullptr));
-  g_object_ref_sink(view_);
+  view_ = own(GTK_WIDGET(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content_.get(), nullptr))));
 
   auto* settings = webkit_web_view_get_settings(kit(view_));
   webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
   GdkRGBA rgba{background.red, background.green, background.blue, background.alpha};
   webkit_web_view_set_background_color(kit(view_), &rgba);
 
-  g_signal_connect(view_, "load-changed", G_CALLBACK(Hooks::changed), this);
-  g_signal_connect(view_, "load-failed", G_CALLBACK(Hooks::failed), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(Hooks::decide), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(Hooks::terminated), this);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(Hooks::changed), this);
+  g_signal_connect(view_.get(), "load-failed", G_CALLBACK(Hooks::failed), this);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(Hooks::decide), this);
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(Hooks::terminated), this);
 }
 
 // The window may keep the view, and the view its content manager, after this goes.
 WebView::~WebView() {
-  g_signal_handlers_disconnect_by_data(content_, this);
-  g_signal_handlers_disconnect_by_data(view_, this);
-  g_object_unref(view_);
-  g_object_unref(content_);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
 }
 
-GtkWidget* WebView::widget() const { return view_; }
+GtkWidget* WebView::widget() const { return view_.get(); }
 
 void WebView::evaluate(const std::string& script) {
   webkit_web_view_evaluate_javascript(kit(view_), script.data(), static_cast<gssize>(script.size()),

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/glib/own.h"
 #include "platform/queue.h"
 #include "platform/web.h"
 #include "platform/window.h"
@@ -32,8 +33,8 @@ class WebView : public Web {
   struct Hooks;
   WebEvents& events_;
   Queue& queue_;
-  WebKitUserContentManager* content_;
-  GtkWidget* view_;
+  glib::Own<WebKitUserContentManager> content_;
+  glib::Own<GtkWidget> view_;
   bool failed_ = false;  // the current load failed, so its end is no finished navigation
   std::shared_ptr<unsigned> ends_ = std::make_shared<unsigned>(0);  // page processes that ended
 };

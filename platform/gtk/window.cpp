@@ -1,17 +1,15 @@
 #include "platform/gtk/window.h"
 
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/gtk/keys.h"
 #include "platform/frame.h"
+#include "platform/glib/own.h"
 #include "platform/glib/state.h"
 #include "platform/gtk/renderer.h"
 #include "platform/gtk/web.h"
+#include "platform/gtk/x11.h"
 
 namespace tw::gtk {
 
@@ -24,69 +22,16 @@ GdkMonitor* primary() {
   return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
 }
 
-#ifdef GDK_WINDOWING_X11
-// The window manager's own idea of the active window, where it keeps one. It changes only with
-// a property of the root window, so the answer is kept until one changes: the controller pump
-// asks every millisecond, and each question would be two round trips to the X server.
-struct Manager {
-  bool known = false;
-  bool keeps = false;           // the manager names an active window
-  unsigned long active = None;  // that window, None when it names none
-};
-
-Manager& manager() {
-  static Manager m;
-  return m;
-}
-
-GdkFilterReturn rootChanged(GdkXEvent* xevent, GdkEvent*, gpointer) {
-  if (static_cast<XEvent*>(xevent)->type == PropertyNotify) manager().known = false;
-  return GDK_FILTER_CONTINUE;
-}
-
-void ask(GdkScreen* screen) {
-  auto* root = gdk_screen_get_root_window(screen);
-  static bool watching = false;
-  if (!watching) {
-    watching = true;
-    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, rootChanged, nullptr);
-  }
-  auto& m = manager();
-  auto property = gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW");
-  m = {true, bool(gdk_x11_screen_supports_net_wm_hint(screen, property)), None};
-  GdkAtom type;
-  gint format = 0, length = 0;
-  guchar* data = nullptr;
-  if (m.keeps && gdk_property_get(root, property, gdk_atom_intern_static_string("WINDOW"), 0, 1, FALSE,
-                                  &type, &format, &length, &data) &&
-      format == 32 && length > 0)
-    m.active = *reinterpret_cast<unsigned long*>(data);
-  else
-    m.keeps = false;
-  g_free(data);
-}
-
-bool managerAgrees(GdkWindow* window) {
-  if (!GDK_IS_X11_WINDOW(window)) return true;
-  if (!manager().known) ask(gdk_window_get_screen(window));
-  return !manager().keeps || manager().active == gdk_x11_window_get_xid(window);
-}
-#else
-bool managerAgrees(GdkWindow*) { return true; }
-#endif
-
 int points(double v) { return static_cast<int>(std::lround(v)); }
 
 void paint(GtkWidget* widget, Color c) {
-  auto* css = gtk_css_provider_new();
+  auto css = glib::own(gtk_css_provider_new());
   auto rule = "window { background-color: rgba(" + std::to_string(points(c.red * 255)) + "," +
               std::to_string(points(c.green * 255)) + "," + std::to_string(points(c.blue * 255)) +
               "," + std::to_string(c.alpha) + "); }";
-  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+  gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
 }
 
 // The frame saved in the state file under the name; sizes and places in whole points.
@@ -143,9 +88,15 @@ class Frame {
   void restore(Size minimum) {
     auto frame = frame::restored(load(name_), workArea(), minimum);
     if (frame.size) gtk_window_resize(window_, points(frame.size->width), points(frame.size->height));
-    if (frame.origin) gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
+    // Only X11 gives window positions; on Wayland the compositor places the window.
+    if (frame.origin && x11::session())
+      gtk_window_move(window_, points(frame.origin->x), points(frame.origin->y));
     if (frame.maximized) gtk_window_maximize(window_);
     if (frame.fullScreen) gtk_window_fullscreen(window_);
+    // GTK 3 on Wayland counts the shadow of a window not yet shown into the size it returns to
+    // when that state ends, so the window would grow by its shadow at each start. The saved size
+    // is asked for again then.
+    if ((frame.maximized || frame.fullScreen) && !x11::session()) windowed_ = frame.size;
   }
 
   void track() {
@@ -157,6 +108,7 @@ class Frame {
     g_signal_connect(window_, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, Frame* f) {
                        f->state_ = e->new_window_state;
+                       f->left(e->changed_mask);
                        f->later();
                        return FALSE;
                      }),
@@ -165,6 +117,14 @@ class Frame {
   }
 
  private:
+  // Called with each change of the window's state.
+  void left(GdkWindowState changed) {
+    auto held = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    if (!windowed_ || !(changed & held) || (state_ & held)) return;
+    gtk_window_resize(window_, points(windowed_->width), points(windowed_->height));
+    windowed_.reset();
+  }
+
   void later() {
     if (!timer_) timer_ = queue_.after(frame::kSettle, [this] {
       timer_ = 0;
@@ -172,9 +132,17 @@ class Frame {
     });
   }
 
+  // On Wayland the configure event of a size set just before the window goes may never come, so
+  // a window still on screen is measured once more.
   void flush() {
-    if (!timer_) return;
-    queue_.cancel(std::exchange(timer_, 0));
+    bool changed = false;
+    if (gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+      auto before = now_;
+      measure();
+      changed = now_ != before;
+    }
+    if (!timer_ && !changed) return;
+    if (timer_) queue_.cancel(std::exchange(timer_, 0));
     save();
   }
 
@@ -182,8 +150,11 @@ class Frame {
   void measure() {
     int width, height, x, y;
     gtk_window_get_size(window_, &width, &height);
-    gtk_window_get_position(window_, &x, &y);
     now_.size = Size{double(width), double(height)};
+    // Wayland tells no position (GTK answers with its own offsets); the one an X11 session saved
+    // stays for the next.
+    if (!x11::session()) return;
+    gtk_window_get_position(window_, &x, &y);
     now_.origin = frame::Point{double(x), double(y)};
   }
 
@@ -199,6 +170,7 @@ class Frame {
   Queue& queue_;
   GdkWindowState state_{};
   frame::Frame now_;
+  std::optional<Size> windowed_;  // the size to ask for when the restored state ends
   Ticket timer_ = 0;
 };
 
@@ -208,39 +180,37 @@ class AppWindow : public Window {
       : queue_(queue),
         wanted_(wanted),
         size_(wanted.content),
-        window_(wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app)) {
-    g_object_ref_sink(window_);
+        window_(glib::own(GTK_WIDGET(g_object_ref_sink(
+            wanted.offscreen ? gtk_offscreen_window_new() : gtk_application_window_new(app))))) {
     // The application's accelerators reach only windows that belong to it.
-    if (wanted.offscreen) gtk_window_set_application(GTK_WINDOW(window_), app);
-    g_signal_connect(window_, "window-state-event",
+    if (wanted.offscreen) gtk_window_set_application(window(), app);
+    g_signal_connect(window_.get(), "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* e, AppWindow* w) {
                        if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN)
                          w->full_ = e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
                        return FALSE;
                      }),
                      this);
-    gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), points(wanted.content.width),
-                                points(wanted.content.height));
-    paint(window_, wanted.background);
+    gtk_window_set_title(window(), wanted.title.c_str());
+    gtk_window_set_default_size(window(), points(wanted.content.width), points(wanted.content.height));
+    paint(window_.get(), wanted.background);
   }
 
   ~AppWindow() override {
     frame_.reset();  // it saves what it has not yet saved, from the window
-    g_signal_handlers_disconnect_by_data(window_, this);
-    g_object_unref(window_);
+    g_signal_handlers_disconnect_by_data(window_.get(), this);
   }
 
   Result<std::unique_ptr<Web>> embed(WebEvents& events) override {
     auto web = std::make_unique<WebView>(events, queue_, wanted_.background);
     auto* view = web->widget();
-    gtk_container_add(GTK_CONTAINER(window_), view);
+    gtk_container_add(GTK_CONTAINER(window_.get()), view);
     if (wanted_.offscreen)
       fit(wanted_.content);
     else
       gtk_widget_set_size_request(view, points(wanted_.minimum.width), points(wanted_.minimum.height));
-    gtk_widget_show_all(window_);  // an offscreen window is rendered, never on screen
-    if (!wanted_.offscreen) gtk_widget_hide(window_);
+    gtk_widget_show_all(window_.get());  // an offscreen window is rendered, never on screen
+    if (!wanted_.offscreen) gtk_widget_hide(window_.get());
     gtk_widget_grab_focus(view);
     return web;
   }
@@ -248,37 +218,37 @@ class AppWindow : public Window {
   void setContentSize(Size size) override {
     size_ = size;
     if (wanted_.offscreen) return fit(size);
-    gtk_window_resize(GTK_WINDOW(window_), points(size.width), points(size.height));
+    gtk_window_resize(window(), points(size.width), points(size.height));
   }
 
   bool keyEquivalent(const KeyEvent& key) override {
-    auto* event = keyEvent(window_, key);
+    auto* event = keyEvent(window_.get(), key);
     if (!event) return false;
-    bool taken = gtk_window_activate_key(GTK_WINDOW(window_), &event->key);
+    bool taken = gtk_window_activate_key(window(), &event->key);
     gdk_event_free(event);
     return taken;
   }
 
   void send(const KeyEvent& key) override {
-    if (auto* event = keyEvent(window_, key)) {
+    if (auto* event = keyEvent(window_.get(), key)) {
       gtk_main_do_event(event);
       gdk_event_free(event);
     }
   }
 
-  bool active() const override { return frontmost(GTK_WINDOW(window_)); }
+  bool active() const override { return frontmost(window()); }
 
   void present(const std::string& autosave) override {
-    frame_ = std::make_unique<Frame>(GTK_WINDOW(window_), autosave, queue_);
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    frame_ = std::make_unique<Frame>(window(), autosave, queue_);
+    gtk_window_set_position(window(), GTK_WIN_POS_CENTER);
     frame_->restore(wanted_.minimum);
     frame_->track();
-    gtk_widget_show_all(window_);
-    gtk_window_present(GTK_WINDOW(window_));
+    gtk_widget_show_all(window_.get());
+    gtk_window_present(window());
   }
 
   void focus() override {
-    if (auto* child = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_grab_focus(child);
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_.get()))) gtk_widget_grab_focus(child);
   }
 
   // The state asked for last counts until the window manager reports another, so two quick
@@ -287,21 +257,23 @@ class AppWindow : public Window {
     full_ = !full_;
     if (wanted_.offscreen) return fit(full_ ? monitorSize().value_or(size_) : size_);
     if (full_)
-      gtk_window_fullscreen(GTK_WINDOW(window_));
+      gtk_window_fullscreen(window());
     else
-      gtk_window_unfullscreen(GTK_WINDOW(window_));
+      gtk_window_unfullscreen(window());
   }
 
   // An offscreen window is never on screen, so there is nothing to minimise or close.
   void minimize() override {
-    if (!wanted_.offscreen) gtk_window_iconify(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_iconify(window());
   }
 
   void close() override {
-    if (!wanted_.offscreen) gtk_window_close(GTK_WINDOW(window_));
+    if (!wanted_.offscreen) gtk_window_close(window());
   }
 
  private:
+  GtkWindow* window() const { return GTK_WINDOW(window_.get()); }
+
   // Full screen for a window that is never shown: the size of the primary monitor.
   static std::optional<Size> monitorSize() {
     auto* monitor = primary();
@@ -314,19 +286,19 @@ class AppWindow : public Window {
   // An offscreen window takes the size its content asks for.
   void fit(Size size) {
     int width = points(size.width), height = points(size.height);
-    if (auto* child = gtk_bin_get_child(GTK_BIN(window_)))
+    if (auto* child = gtk_bin_get_child(GTK_BIN(window_.get())))
       gtk_widget_set_size_request(child, width, height);
-    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
-    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    gtk_window_set_default_size(window(), width, height);
+    gtk_window_resize(window(), width, height);
     // Lay out now, so that a snapshot asked for next sees the new size.
-    gtk_container_check_resize(GTK_CONTAINER(window_));
+    gtk_container_check_resize(GTK_CONTAINER(window_.get()));
   }
 
   Queue& queue_;
   WindowSpec wanted_;
   Size size_;  // the content size when not full screen
   bool full_ = false;
-  GtkWidget* window_;
+  glib::Own<GtkWidget> window_;
   std::unique_ptr<Frame> frame_;
 };
 
@@ -334,7 +306,12 @@ class AppWindow : public Window {
 
 bool frontmost(GtkWindow* window) {
   auto* gdk = gtk_widget_get_window(GTK_WIDGET(window));
-  return gtk_window_is_active(window) && gdk && managerAgrees(gdk);
+  if (!gdk) return false;
+  if (x11::on(gdk)) return gtk_window_is_active(window) && x11::managerNames(gdk);
+  // Elsewhere (Wayland) the compositor's activated state, which holds also on a seat without a
+  // keyboard, where the keyboard focus never comes. A hidden window keeps its last state.
+  return gtk_window_is_active(window) ||
+         (gdk_window_is_viewable(gdk) && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FOCUSED));
 }
 
 std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }

@@ -7,9 +7,10 @@
 
 namespace tw::gtk {
 
-// Whether the window is the one in front: it has the keyboard focus and, where the window
-// manager names an active window, it is that one. A keyboard grab keeps the focus with the
-// window while the user switches away, so the focus alone does not tell.
+// Whether the window is the one in front. On X11: it has the keyboard focus and, where the
+// window manager names an active window, it is that one (a keyboard grab keeps the focus with
+// the window while the user switches away, so the focus alone does not tell). On Wayland: the
+// compositor has activated it.
 bool frontmost(GtkWindow* window);
 
 // GTK windows for the running GtkApplication; offscreen ones are kept out of the application.

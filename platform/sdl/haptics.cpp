@@ -90,12 +90,16 @@ Result<void> Motors::apply() {
   // SDL itself stops the motors at the last end should the next look come late.
   auto ms = std::clamp<std::int64_t>((levels.last - at + 999) / 1000, 0, kLongestRumble);
   int refused = SDL_GameControllerRumble(controller_, levels.low, levels.high, Uint32(ms));
-  main_.cancel(std::exchange(due_, 0));
-  if (levels.next)
-    due_ = main_.after(double((*levels.next - at + 999) / 1000) / 1000, [this] {
-      due_ = 0;
-      (void)apply();
-    });
+  // A look already due at the next end stays: most requests end after one that plays.
+  if (!due_ || levels.next != dueAt_) {
+    main_.cancel(std::exchange(due_, 0));
+    dueAt_ = levels.next;
+    if (levels.next)
+      due_ = main_.after(double((*levels.next - at + 999) / 1000) / 1000, [this] {
+        due_ = 0;
+        (void)apply();
+      });
+  }
   if (refused) return Failure(SDL_GetError());
   return {};
 }

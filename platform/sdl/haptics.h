@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/haptics.h"
@@ -37,6 +38,7 @@ class Motors {
   SDL_GameController* controller_;  // null once the controller is gone
   std::vector<Vibration> low_, high_;
   Ticket due_ = 0;  // the next look at the levels
+  std::optional<std::int64_t> dueAt_;  // the end it is for
   std::vector<std::weak_ptr<std::function<void()>>> stopped_;
 };
 

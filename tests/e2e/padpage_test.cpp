@@ -109,22 +109,33 @@ TEST_F(PadPage, OnePadReachesEveryScreenAndLosingItLaunchesNothing) {
       "paused": true, "heldThrough": true, "pulled": true, "gone": true, "launched": false, "inLane": true, "back": 0})"));
 }
 
-TEST_F(PadPage, WithTwoPadsTheOneLeftStillPlays) {
+TEST_F(PadPage, WithTwoPadsTheOneLeftStillPlaysAndWhatTheLostOneHeldLetsGo) {
   auto r = play(R"(
     r.shown = await until(() => visible('padmark'));
     document.querySelector('#tables .card button.primary').focus();
     await press('a', 1);
     await until(() => app.game?.ticks > 20, 20000);
+    const w = app.game.world, left = w.flippers.find(f => f.side === 'left');
+    await pad('lb', 1, 0);
+    r.up = await until(() => left.angle === left.up, 3000);
+    await pad('ly', -1, 0);
+    r.pulled = await until(() => w.plunger.pull > 0.9);
+    let launches = 0;
+    const g = app.game, tick = g.tick.bind(g);
+    g.tick = i => { const seen = tick(i); launches += seen.filter(e => e.type === 'launch').length; return seen; };
     await pad('unplug', 0, 0);
-    await sleep(500);
+    r.dropped = await until(() => left.angle !== left.up, 3000);
+    await sleep(1000);
     r.stillShown = visible('padmark');
     r.playing = !app.paused && app.screen === 'game';
-    const left = app.game.world.flippers.find(f => f.side === 'left');
+    r.launched = launches > 0;
+    r.back = w.plunger.pull;
     await pad('lb', 1, 1);
     r.flipped = await until(() => left.angle === left.up, 3000);
     await pad('lb', 0, 1);
   )", "2");
-  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "stillShown": true, "playing": true, "flipped": true})"));
+  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "up": true, "pulled": true, "dropped": true,
+      "stillShown": true, "playing": true, "launched": false, "back": 0, "flipped": true})"));
 }
 
 }  // namespace

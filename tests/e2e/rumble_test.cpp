@@ -5,7 +5,7 @@
 namespace tw::e2e {
 namespace {
 
-TEST(Rumble, EveryRequestIsAnsweredLaterAndInOrder) {
+TEST(Rumble, EveryRequestIsAnsweredOnceAndInOrder) {
   Sandbox s;
   s.page("index.html", readyPage());
   auto o = s.selftest(R"(

@@ -1,5 +1,6 @@
-// Any bytes as an update feed: a list of items or the reason it cannot be read, never a crash;
-// every item carries a version that reads back the same, and the newest is no older than any.
+// Any bytes as an update feed: a list of items or the reason it cannot be read, never a crash,
+// the same whether it arrives whole or in pieces; every item carries a version that reads back
+// the same, and the newest is no older than any.
 
 #include "fuzz/check.h"
 #include "updater/feed.h"
@@ -15,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   auto items = parseFeed(xml);
+  FeedReader pieces;
+  for (size_t at = 0; at < size; at += 7) pieces.add(xml.substr(at, 7));
+  auto read = pieces.items();
+  // Where the parser notices an error depends on where the pieces end, so the line may differ.
+  auto reason = [](const auto& r) { return r ? std::string() : r.error().substr(0, r.error().find(" (line")); };
+  require(read.has_value() == items.has_value() && reason(read) == reason(items),
+          "a feed read in pieces reads as the whole", reason(read) + " / " + reason(items));
+  if (read) require(read->size() == items->size(), "pieces give as many items as the whole");
   if (!items) {
     require(!items.error().empty(), "a failure says why");
     return 0;

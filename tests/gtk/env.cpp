@@ -1,5 +1,7 @@
 #include "gtk/env.h"
 
+#include <gdk/gdkx.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,15 +15,15 @@ std::string& outerBus() {
   return address;
 }
 
-}  // namespace
-
-std::string compositorBus() {
-  application();
-  return outerBus();
+GtkApplication*& made() {
+  static GtkApplication* app = nullptr;
+  return app;
 }
 
-GtkApplication* application() {
-  static GtkApplication* app = [] {
+}  // namespace
+
+void bus() {
+  static bool up = [] {
     // A session bus of the tests' own, which goes when they end; it hides the display, which
     // the tests need back, X11's or the Wayland compositor's.
     std::vector<std::pair<const char*, std::string>> display;
@@ -32,11 +34,30 @@ GtkApplication* application() {
     g_test_dbus_up(bus);
     for (const auto& [name, value] : display) g_setenv(name, value.c_str(), TRUE);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
-    auto* made = gtk_application_new("io.github.tiltwick.Tests", G_APPLICATION_NON_UNIQUE);
-    g_application_register(G_APPLICATION(made), nullptr, nullptr);
-    return made;
+    return true;
   }();
-  return app;
+  (void)up;
+}
+
+bool started() { return made() != nullptr; }
+
+GtkApplication* application() {
+  if (!made()) {
+    bus();
+    made() = gtk_application_new("io.github.tiltwick.Tests", G_APPLICATION_NON_UNIQUE);
+    g_application_register(G_APPLICATION(made()), nullptr, nullptr);
+  }
+  return made();
+}
+
+bool onWayland() {
+  application();  // opens the display
+  return !GDK_IS_X11_DISPLAY(gdk_display_get_default());
+}
+
+std::string compositorBus() {
+  bus();
+  return outerBus();
 }
 
 }  // namespace tw::gtktest

@@ -17,6 +17,17 @@ GtkWindow* titled(const std::string& title) {
   return nullptr;
 }
 
+// The state folder of the tests in this process: GLib reads XDG_STATE_HOME once.
+std::filesystem::path stateFolder() {
+  static std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-frame-XXXXXX").string();
+    std::filesystem::path made = mkdtemp(pattern.data());
+    g_setenv("XDG_STATE_HOME", made.c_str(), TRUE);
+    return made;
+  }();
+  return folder;
+}
+
 bool sized(GtkWindow* window, int width, int height) {
   int w = 0, h = 0;
   gtk_window_get_size(window, &w, &h);
@@ -26,9 +37,7 @@ bool sized(GtkWindow* window, int width, int height) {
 // The queue never runs the delayed save, so the window's last size reaches the state file only if
 // it is saved as the window goes: quitting, or closing it, right after a resize.
 TEST(GtkFrame, AResizeRightBeforeTheWindowGoesIsKept) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-frame-XXXXXX").string();
-  std::filesystem::path state = mkdtemp(pattern.data());
-  g_setenv("XDG_STATE_HOME", state.c_str(), TRUE);
+  auto state = stateFolder();
   fake::Queue queue;
   gtk::Toolkit toolkit(gtktest::application(), queue);
 
@@ -55,6 +64,25 @@ TEST(GtkFrame, AResizeRightBeforeTheWindowGoesIsKept) {
     auto* back = titled(title);
     EXPECT_TRUE(gtktest::until([&] { return sized(back, 640, 480); }));
   }
+  std::filesystem::remove_all(state);
+}
+
+// Started maximised, the window leaves that state at the size saved for it.
+TEST(GtkFrame, LeavingASavedMaximisedStateGivesTheSavedSize) {
+  if (!gtktest::onWayland()) GTEST_SKIP() << "Xvfb has no window manager to maximise a window";
+  auto state = stateFolder();
+  std::filesystem::create_directories(state / "Tiltwick");
+  g_file_set_contents((state / "Tiltwick" / "state.ini").c_str(),
+                      "[Maximised]\nwidth=640\nheight=480\nmaximized=true\n", -1, nullptr);
+  fake::Queue queue;
+  gtk::Toolkit toolkit(gtktest::application(), queue);
+  auto window = toolkit.window({{700, 500}, {300, 200}, "Maximised", {}, false});
+  window->present("Maximised");
+  auto* shown = titled("Maximised");
+  ASSERT_TRUE(gtktest::until([&] { return gtk_window_is_maximized(shown); }));
+  gtk_window_unmaximize(shown);
+  EXPECT_TRUE(gtktest::until([&] { return !gtk_window_is_maximized(shown) && sized(shown, 640, 480); }));
+  window.reset();
   std::filesystem::remove_all(state);
 }
 

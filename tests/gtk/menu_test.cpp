@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gtk/env.h"
+#include "platform/glib/own.h"
 #include "platform/gtk/menu.h"
 
 namespace tw {
@@ -90,9 +91,8 @@ TEST(GtkMenu, DisabledItemsDoNotFireAndTheCheckMarkFollowsValidation) {
   auto* group = G_ACTION_GROUP(gtktest::application());
   EXPECT_FALSE(g_action_group_get_action_enabled(group, "toggle-auto-updates"));
   EXPECT_TRUE(g_action_group_get_action_enabled(group, "about"));
-  auto* state = g_action_group_get_action_state(group, "toggle-auto-updates");
-  EXPECT_TRUE(g_variant_get_boolean(state));
-  g_variant_unref(state);
+  auto state = glib::own(g_action_group_get_action_state(group, "toggle-auto-updates"));
+  EXPECT_TRUE(g_variant_get_boolean(state.get()));
   g_action_group_activate_action(group, "toggle-auto-updates", nullptr);
   g_action_group_activate_action(group, "about", nullptr);
   EXPECT_EQ(menu.events.performed, std::vector<Action>{about});
@@ -115,10 +115,9 @@ TEST(GtkMenu, ApplicationWindowsGetAHeaderBarWhoseButtonHoldsTheMenusAndValidate
   ASSERT_EQ(g_menu_model_get_n_items(model), 3);
   std::vector<std::string> titles;
   for (int i = 0; i < 3; ++i) {
-    gchar* label = nullptr;
+    gchar* label = nullptr;  // a variadic out-parameter, so taken over after the call
     g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &label);
-    titles.emplace_back(label ? label : "");
-    g_free(label);
+    titles.emplace_back(label ? glib::own(label).get() : "");
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"Tiltwick", "Edit", "Window"}));
 

@@ -5,15 +5,13 @@
 #include <gdk/gdkx.h>
 
 #include "gtk/env.h"
+#include "platform/glib/own.h"
 
 namespace tw::gtktest {
 
 namespace {
 
-bool onX11() {
-  application();  // opens the display
-  return GDK_IS_X11_DISPLAY(gdk_display_get_default());
-}
+bool onX11() { return !onWayland(); }
 
 Display* other() {
   static Display* display = XOpenDisplay(nullptr);
@@ -32,11 +30,9 @@ class Remote {
 
   void call(const char* method, GVariant* args) {
     if (!ready()) return g_variant_unref(g_variant_ref_sink(args));
-    GError* error = nullptr;
-    auto* reply = g_dbus_connection_call_sync(bus_, kService, session_.c_str(), kSession, method, args,
-                                              nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    if (reply) g_variant_unref(reply);
-    if (error) g_error_free(error);
+    // The reply is let go; a failed call leaves the key unsent, for the test that needs it to see.
+    glib::own(g_dbus_connection_call_sync(bus_, kService, session_.c_str(), kSession, method, args,
+                                          nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   }
 
   void key(guint keysym, bool down) { call("NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, down)); }
@@ -54,14 +50,13 @@ class Remote {
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
     if (!bus_) return;
-    auto* reply = g_dbus_connection_call_sync(bus_, kService, "/org/gnome/Mutter/RemoteDesktop", kService,
-                                              "CreateSession", nullptr, G_VARIANT_TYPE("(o)"),
-                                              G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    auto reply = glib::own(g_dbus_connection_call_sync(
+        bus_, kService, "/org/gnome/Mutter/RemoteDesktop", kService, "CreateSession", nullptr,
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     if (!reply) return;
     const gchar* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
+    g_variant_get(reply.get(), "(&o)", &path);
     session_ = path;
-    g_variant_unref(reply);
     call("Start", nullptr);
   }
 
@@ -83,6 +78,7 @@ std::optional<std::string> otherMissing() {
 
 bool keyboardFree(GtkWindow* front) {
   if (onX11()) {
+    gdk_display_sync(gdk_display_get_default());  // our grab or release reaches the server first
     auto* d = other();
     int status = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     XUngrabKeyboard(d, CurrentTime);
@@ -91,12 +87,21 @@ bool keyboardFree(GtkWindow* front) {
   }
   // The hold is asked for and granted over the Wayland connection; let both arrive.
   wl_display_roundtrip(gdk_wayland_display_get_wl_display(gdk_display_get_default()));
+  // Either outcome is an event: the compositor maximises the window, or, holding off, hands the
+  // keys to the window instead.
+  bool reached = false;
+  auto seen = g_signal_connect(front, "key-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, bool* r) {
+    if (e->keyval == GDK_KEY_Up) *r = true;
+    return FALSE;
+  }), &reached);
   auto& remote = Remote::get();
   remote.key(GDK_KEY_Super_L, true);
   remote.key(GDK_KEY_Up, true);
   remote.key(GDK_KEY_Up, false);
   remote.key(GDK_KEY_Super_L, false);
-  bool taken = until([&] { return maximized(front); });
+  until([&] { return reached || maximized(front); });
+  g_signal_handler_disconnect(front, seen);
+  bool taken = !reached && maximized(front);
   if (taken) {
     gtk_window_unmaximize(front);
     until([&] { return !maximized(front); });

@@ -16,7 +16,7 @@ std::optional<std::string> otherMissing();
 
 // Whether the desktop still gets its shortcuts past the window in front. On X11: whether a
 // client can grab the keyboard now (it lets go at once). On Wayland: whether the compositor's
-// Super+Up still maximises that window (it is restored at once).
+// Super+Up still maximises that window (it is restored at once) rather than reaching it.
 bool keyboardFree(GtkWindow* front);
 
 // Moves the pointer: to the point on the screen on X11; by the distance on Wayland, where

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <gdk/gdkx.h>
-
+#include "gtk/desk.h"
 #include "gtk/env.h"
 #include "gtk/other.h"
 #include "gtk/saver.h"
@@ -23,7 +22,11 @@ struct Front {
     if (cover) gtk_window_maximize(GTK_WINDOW(window));
     gtk_widget_show_all(window);
     gtk_window_present(GTK_WINDOW(window));
-    gtktest::until([&] { return gtk::frontmost(GTK_WINDOW(window)) && (!cover || covering()); });
+    // In front and with the keyboard, which on Wayland comes a little after the activation.
+    gtktest::until([&] {
+      return gtk::frontmost(GTK_WINDOW(window)) && gtk_window_is_active(GTK_WINDOW(window)) &&
+             (!cover || covering());
+    });
   }
   bool covering() const {
     auto* gdk = gtk_widget_get_window(window);
@@ -31,8 +34,6 @@ struct Front {
   }
   ~Front() { gtk_widget_destroy(window); }
 };
-
-bool onWayland() { return !GDK_IS_X11_DISPLAY(gdk_display_get_default()); }
 
 // On Wayland the hold is the compositor's keyboard-shortcuts-inhibit protocol: while it holds,
 // the compositor's own Super+Up no longer reaches the compositor.
@@ -51,29 +52,80 @@ TEST(GtkKeyboard, HeldOffHoldsTheKeyboardForTheWindowInFrontAndNormalLetsGo) {
   EXPECT_TRUE(gtktest::keyboardFree(window));
   grab.mode(HotKeyMode::normal);
   EXPECT_TRUE(gtktest::keyboardFree(window));
-  EXPECT_TRUE(gtk::frontmost(GTK_WINDOW(front.window)));  // the grab took no focus away
+  // The grab took no focus away (the other client's grab takes it for a moment on X11).
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(window); }));
+}
+
+// The window in front is the one the desktop activated last (on Wayland the compositor's
+// activated state, with no X11 path); minimising it gives that up.
+TEST(GtkActivation, FollowsTheWindowTheDesktopActivates) {
+  Front first;
+  auto* a = GTK_WINDOW(first.window);
+  ASSERT_TRUE(gtk::frontmost(a));
+  Front second;
+  auto* b = GTK_WINDOW(second.window);
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(b) && !gtk::frontmost(a); }));
+  gtk_widget_hide(second.window);  // the compositor activates the first again
+  if (!gtktest::onWayland()) gtk_window_present(a);  // Xvfb has no window manager to do it
+  EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(a) && !gtk::frontmost(b); }));
+}
+
+TEST(GtkActivation, AMinimisedWindowIsNotInFront) {
+  if (!gtktest::onWayland()) GTEST_SKIP() << "Xvfb has no window manager to minimise a window";
+  Front front;
+  auto* window = GTK_WINDOW(front.window);
+  ASSERT_TRUE(gtk::frontmost(window));
+  gtk_window_iconify(window);
+  EXPECT_TRUE(gtktest::until([&] { return !gtk::frontmost(window); }));
 }
 
 TEST(GtkCursor, BlankUntilThePointerMoves) {
   if (auto missing = gtktest::otherMissing()) GTEST_SKIP() << *missing;
-  Front front(onWayland());
-  gtktest::movePointer(100, 100);
+  Front front(gtktest::onWayland());
   auto* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   auto* under = gtk_widget_get_window(front.window);
-  ASSERT_TRUE(gtktest::until([&] { return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == under; }));
+  auto over = [&] { return gdk_device_get_window_at_position(pointer, nullptr, nullptr) == under; };
+  // A compositor may still show the window at its old size when the pointer moves: move again.
+  gtktest::movePointer(100, 100);
+  for (int tries = 0; tries < 3 && !gtktest::until(over, std::chrono::seconds(1)); ++tries) gtktest::movePointer(10, 10);
+  ASSERT_TRUE(over());
   gtk::BlankCursor cursor;
   cursor.hideUntilMoved();
   auto* blank = gdk_window_get_cursor(under);
   ASSERT_TRUE(blank);
-  if (!onWayland()) {  // Wayland's cursors have no type to ask
+  if (!gtktest::onWayland()) {  // Wayland's cursors have no type to ask
     EXPECT_EQ(gdk_cursor_get_cursor_type(blank), GDK_BLANK_CURSOR);
   }
   cursor.hideUntilMoved();  // twice hidden, one cursor to bring back
-  if (onWayland())
+  if (gtktest::onWayland())
     gtktest::movePointer(-20, -10);
   else
     gtktest::movePointer(120, 110);
   EXPECT_TRUE(gtktest::until([&] { return gdk_window_get_cursor(under) == nullptr; }));
+}
+
+// On a GNOME session the session manager holds the session awake; elsewhere GTK asks the desktop
+// portal. Either way the screen saver is not asked as well. GTK finds these services when the
+// application registers, so each case needs a process of its own (as ctest runs them).
+void holdsThrough(gtktest::Desk::Kind kind, const std::string& held) {
+  if (gtktest::started()) GTEST_SKIP() << "needs a process of its own: the application is registered already";
+  gtktest::Desk desk(kind);
+  gtktest::Saver saver;
+  gtk::Inhibitor inhibitor(gtktest::application());
+  auto token = inhibitor.begin("Playing pinball");
+  EXPECT_TRUE(gtktest::until([&] { return desk.held() == std::vector{held}; }));
+  inhibitor.end(token);
+  EXPECT_TRUE(gtktest::until([&] { return desk.held().empty(); }));
+  gtktest::settle();
+  EXPECT_TRUE(saver.calls.empty());
+}
+
+TEST(GtkInhibitor, HoldsThroughTheGnomeSessionManager) {
+  holdsThrough(gtktest::Desk::Kind::gnome, "io.github.tiltwick.Tests: Playing pinball, flags 12");  // idle, suspend
+}
+
+TEST(GtkInhibitor, HoldsThroughTheDesktopPortalElsewhere) {
+  holdsThrough(gtktest::Desk::Kind::portal, "Playing pinball, flags 12");
 }
 
 TEST(GtkInhibitor, FallsBackToTheScreenSaverWhenGtkCannotInhibit) {

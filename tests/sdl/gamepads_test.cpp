@@ -299,7 +299,7 @@ TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
   app->message(tw::fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}), replies.make());
-  ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));
+  ASSERT_EQ(replies.got.size(), 1u) << "answered without waiting for the main loop";
   EXPECT_EQ(replies.got[0], Value("ok"));
   ASSERT_TRUE(spin([&] { return !pad.rumbles.empty() && pad.rumbles.back().low == 0; }));
   // The two handles are two vibrations, so the motors may be set one after the other.

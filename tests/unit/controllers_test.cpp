@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "controllers/number.h"
@@ -169,6 +170,40 @@ TEST_F(Pads, ThePageHearsOfLeavingOnlyWhenNoPadRemains) {
   EXPECT_TRUE(targets(haptics)) << "the target is handed on";
   p.controllers.unplug(pad);
   EXPECT_EQ(sent(), Scripts{"KR.padGone()"}) << "what remains has no profile";
+}
+
+TEST_F(Pads, APadLeavingWhileHoldingSomethingLetsGoOfPadInputWhenOthersRemain) {
+  struct Case {
+    const char* what;
+    std::function<void(fake::Controller&)> moves;
+    Scripts heard;
+  } cases[] = {
+      {"nothing moved", [](fake::Controller&) {}, {}},
+      {"a button held", [](fake::Controller& c) { c.button(Element::leftShoulder).set(1); },
+       {"KR.padGone(true)"}},
+      {"a button pressed and let go",
+       [](fake::Controller& c) {
+         c.button(Element::buttonA).set(1);
+         c.button(Element::buttonA).set(0);
+       },
+       {}},
+      {"the stick pulled", [](fake::Controller& c) { c.axis(Element::leftThumbstickY).set(-1); },
+       {"KR.padGone(true)"}},
+      {"the stick back at rest",
+       [](fake::Controller& c) {
+         c.axis(Element::leftThumbstickY).set(-1);
+         c.axis(Element::leftThumbstickY).set(0);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    fake::Haptics h;
+    auto other = plug(h);
+    c.moves(*other);
+    sent();
+    p.controllers.unplug(other);
+    EXPECT_EQ(sent(), c.heard) << c.what;
+  }
 }
 
 TEST_F(Pads, AReadyPageHearsOfThePadsAlreadyThere) {

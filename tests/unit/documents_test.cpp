@@ -96,9 +96,10 @@ TEST_F(Documents, FoldersAndSpecialFilesAreRefusedAndForeignNamesMadeUtf8) {
   becomeReady();
   spit(outside / "inner" / "t.pinball", "t");
   ASSERT_EQ(mkfifo((outside / "pipe.pinball").c_str(), 0644), 0);
-  app->opened({outside, outside / "pipe.pinball", tables.parent_path()});
-  ASSERT_EQ(p.shell.lines.size(), 3u);
-  EXPECT_NE(p.shell.lines[0].find("it is a folder"), std::string::npos) << p.shell.lines[0];
+  app->opened({outside, outside / "pipe.pinball", tables.parent_path(), tables / ".", tables / ""});
+  ASSERT_EQ(p.shell.lines.size(), 5u);
+  for (auto i : {0, 2, 3, 4})
+    EXPECT_NE(p.shell.lines[i].find("it is a folder"), std::string::npos) << p.shell.lines[i];
   EXPECT_NE(p.shell.lines[1].find("not a regular file"), std::string::npos) << p.shell.lines[1];
   EXPECT_TRUE(offered().empty());
   EXPECT_TRUE(fs::is_empty(tables));

@@ -155,6 +155,44 @@ TEST(Feed, FeedsDeclaringEntitiesAreRefused) {
   }
 }
 
+// A feed that arrives in pieces, down to single bytes, reads as the whole text does: the items,
+// or the same reason it cannot be read.
+TEST(Feed, PiecesReadAsTheWhole) {
+  auto declared = [](std::string encoding, std::string title) {
+    auto xml = feed("<item><title>" + title + "</title><enclosure url='u' sparkle:version='3'/></item>");
+    return xml.replace(xml.find("utf-8"), 5, encoding);
+  };
+  std::string utf16 = "\xff\xfe";
+  for (char c : declared("utf-16", "w")) utf16 += {c, '\0'};
+  const std::string feeds[] = {
+      feed(R"(<item><title>a</title><enclosure url="u" sparkle:version="1.9"/></item> text
+              <item><title>b &amp; c</title><sparkle:version>2.0</sparkle:version></item>)"),
+      declared("iso-8859-1", "caf\xe9"),
+      utf16,
+      "<?xml version='1.0'?><!DOCTYPE rss [<!ENTITY a 'x'>]><rss><channel/></rss>",
+      "<rss><channel>\n<item></channel></rss>",
+      "<rss><channel><item><title>t</title></item></channel>",
+      "<feed/>",
+      "<r",
+      "",
+  };
+  auto seen = [](const Result<std::vector<Item>>& items) {
+    if (!items) return "error: " + items.error();
+    std::string out;
+    for (const auto& i : *items) out += i.title + " " + i.version.text + " " + i.url + ";";
+    return out;
+  };
+  for (const auto& xml : feeds) {
+    auto whole = seen(parseFeed(xml));
+    FeedReader reader;
+    for (char c : xml) reader.add(std::string_view(&c, 1));
+    EXPECT_EQ(seen(reader.items()), whole) << xml.substr(0, 60);
+  }
+  EXPECT_EQ(seen(parseFeed(feeds[0])), "a 1.9 u;b & c 2.0 ;");
+  EXPECT_EQ(seen(parseFeed(feeds[1])), "caf\u00e9 3 u;");
+  EXPECT_EQ(seen(parseFeed(feeds[2])), "w 3 u;");
+}
+
 TEST(Schedule, DueADayAfterTheLastCheck) {
   const std::int64_t now = 1'800'000'000;
   EXPECT_EQ(untilDue(std::nullopt, now), 0);

@@ -14,7 +14,7 @@ namespace {
 // A table is read whole when it is UTF-8 (NUL included) and refused otherwise, wherever in the
 // text the first foreign byte sits: the check skips runs of plain ASCII a block and a word at a time.
 TEST(Files, ReadAcceptsOnlyUtf8) {
-  const std::string run(75, 'a');  // two 32-byte blocks and more, a whole number of neither them nor words
+  const std::string run(150, 'a');  // a 128-byte block and more, a whole number of neither blocks nor words
   struct Case {
     std::string text;
     bool valid;
@@ -26,6 +26,7 @@ TEST(Files, ReadAcceptsOnlyUtf8) {
       {run + "ä中🎱" + run + "é", true},
       {"é" + run, true},
       {run + "\xff" + run, false},
+      {std::string(40, 'a') + "\xff" + run, false},  // inside the first block
       {run + "\xc3", false},            // cut short at the end
       {run + "\xc3" + "a" + run, false},  // a lead byte without its continuation
       {run + "\x80" + run, false},      // a continuation without its lead
@@ -84,6 +85,10 @@ TEST(Files, OnlyRegularFilesOfBoundedSizeAreReadOrImported) {
   auto proc = p.files.copyFile("/proc/self/status", dir / "status", 1 << 20);
   ASSERT_TRUE(proc) << proc.error();
   EXPECT_NE(fake::slurp(dir / "status").find("Name:"), std::string::npos);
+  auto status = p.files.read("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_NE(status->find("Name:"), std::string::npos);
+  EXPECT_FALSE(p.files.read("/proc/self/status", 16));  // more than it told, and more than allowed
 }
 
 // The longest legal name is written, created and imported; the temporary names never show.

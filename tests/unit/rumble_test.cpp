@@ -14,9 +14,8 @@ namespace {
 
 struct RumbleTest : ::testing::Test {
   fake::Serial serial;
-  fake::Queue main;
   fake::Controllers controllers;
-  std::shared_ptr<Rumble> rumble = Rumble::make(serial, main, controllers);
+  std::shared_ptr<Rumble> rumble = Rumble::make(serial, controllers);
   fake::Haptics haptics;
   std::shared_ptr<fake::Controller> pad = controller(&haptics);
 
@@ -26,14 +25,12 @@ struct RumbleTest : ::testing::Test {
     return c;
   }
 
-  // Plays and returns the report, checking that it arrives only through the main queue.
+  // Plays and returns the report, checking that it arrives only through the service's queue.
   std::string play(float left, float right, double ms = 50) {
     std::optional<std::string> said;
     rumble->play(left, right, ms, [&](std::string s) { said = std::move(s); });
     EXPECT_FALSE(said);
     serial.drain();
-    EXPECT_FALSE(said);
-    main.drain();
     return said.value_or("(no report)");
   }
   void use(const Pad& c) {
@@ -223,7 +220,6 @@ TEST_F(RumbleTest, RequestsAreServedInTheOrderMade) {
   rumble->use(pad);
   rumble->play(1, 0, 50, [&](std::string s) { said.push_back("2:" + s); });
   serial.drain();
-  main.drain();
   EXPECT_EQ(said, (std::vector<std::string>{"1:none", "2:ok"}));
 }
 

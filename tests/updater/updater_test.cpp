@@ -118,18 +118,22 @@ TEST_F(UpdaterTest, StartingChecksTheFeedOnceWhenADayHasPassed) {
   }
 }
 
-// A feed past its size is refused without being held whole, and a server that sends a byte now
-// and then cannot hold a check up past its time.
+// A feed past its size is refused without being held whole, one just below it is read as its
+// pieces arrive, and a server that sends a byte now and then cannot hold a check up past its time.
 TEST_F(UpdaterTest, ChecksAreBoundInSizeAndTime) {
-  auto padded = feed("9.0");
-  padded.insert(padded.find("</channel>"), std::string(3 << 20, ' '));
-  server.answers["/big.xml"] = test::ok(padded);
+  auto padded = [](std::size_t by) {
+    auto xml = feed("9.0");
+    return xml.insert(xml.find("<item>"), std::string(by, ' '));
+  };
+  server.answers["/big.xml"] = test::ok(padded(3 << 20));
+  server.answers["/large.xml"] = test::ok(padded((2 << 20) - 1000));
   server.answers["/slow.xml"] = test::trickling(200);
   struct Case {
     const char* path;
     std::string seen;
   } cases[] = {
       {"/big.xml", "The update feed at " + server.at("/big.xml") + " is larger than 2 MiB."},
+      {"/large.xml", "9.0 over 1.2: Tiltwick"},
       {"/slow.xml", "The update feed at " + server.at("/slow.xml") + " did not arrive within 1 seconds."},
   };
   for (const auto& c : cases) {
@@ -203,6 +207,12 @@ TEST_F(UpdaterTest, CannotCheckWhileACheckRuns) {
 TEST_F(UpdaterTest, FailuresSayWhatWentWrong) {
   server.answers["/bad.xml"] = test::ok("<rss><channel>\n<item></rss>");
   server.answers["/atom.xml"] = test::ok("<feed/>");
+  // An entity of 100 KB used 3,000 times in an attribute would grow to 300 MB.
+  std::string uses;
+  for (int i = 0; i < 3000; ++i) uses += "&a;";
+  auto bomb = feed("9.0");
+  bomb.replace(bomb.find("https://tiltwick.example/t.tar.gz"), 33, uses);
+  server.answers["/bomb.xml"] = test::ok("<!DOCTYPE rss [<!ENTITY a '" + std::string(100000, 'x') + "'>]>" + bomb);
   struct Case {
     std::optional<std::string> location;
     std::string builtIn;
@@ -215,6 +225,8 @@ TEST_F(UpdaterTest, FailuresSayWhatWentWrong) {
            " could not be read: it is not well-formed XML (line 2)."},
       {server.at("/atom.xml"), "",
        "The update feed at " + server.at("/atom.xml") + " could not be read: it is not an RSS feed."},
+      {server.at("/bomb.xml"), "",
+       "The update feed at " + server.at("/bomb.xml") + " could not be read: it declares entities of its own."},
       {std::nullopt, "", "No update feed is set, so there is nothing to check."},
       {"", server.at("/feed.xml"), "No update feed is set, so there is nothing to check."},
       {"feed.xml", "", "The update feed location \"feed.xml\" is not a web address."},

@@ -128,6 +128,7 @@ test("the locks start a multiball with its ball save; a ramp then scores the jac
   const jackpot = feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot");
   assert.equal(jackpot.points, 20000);
   assert.equal(feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points, 30000, "and it grows");
+  assert.ok(!types(feed(g, { type: "saucer", index: 0 })).includes("jackpot"), "the lock pays no jackpot where a ramp does");
   run(g, 10);  // the multiball's save runs out
   const [a, b] = g.world.balls;
   a.live = false;
@@ -137,6 +138,15 @@ test("the locks start a multiball with its ball save; a ramp then scores the jac
   assert.equal(g.multiball, false);
   assert.equal(g.world.balls.length, 1);
   assert.equal(g.state, "play");
+});
+
+test("on a table without ramps or orbits the lock scores the multiball's jackpot", () => {
+  const g = rich({}, { paths: [] });
+  feed(g, { type: "launch", ball: g.world.ball });
+  run(g, 5);
+  for (let i = 0; i < 2; i++) feed(g, { type: "saucer", index: 0 });
+  assert.equal(g.prompt(), "Multiball! Jackpot 20,000: shoot the saucer");
+  assert.ok(types(feed(g, { type: "saucer", index: 0 })).includes("jackpot"));
 });
 
 test("a ramp made again soon counts a combo, and the sixth earns an extra ball collected at a saucer", () => {
@@ -257,6 +267,29 @@ test("on every shipped table a full plunge with no flipping keeps a newcomer's f
       if (events.some(e => e.type === "bonus")) lost = tick * TICK;
     }
     assert.ok(lost === null || lost > 3, `${raw.name}: first ball lost after ${lost} s`);
+  }
+});
+
+// The plunger key held for `ticks`, then let go with the skill shot moved to `lane`.
+function plunge(table, ticks, lane) {
+  const g = new TW.Game(table), input = new TW.Input();
+  Object.assign(g.skill, { lane, turn: Infinity });
+  input.key("plunger", true);
+  for (let i = 0; i < ticks; i++) g.tick(input.tick(TICK));
+  input.key("plunger", false);
+  for (let i = 0; i < 120 * 5; i++) if (g.tick(input.tick(TICK)).some(e => e.type === "skill")) return true;
+  return false;
+}
+
+test("on every shipped table the skill shot can be made in more than one lane, by the strength of the plunge", () => {
+  for (const raw of TW.shipped) {
+    const table = TW.schema.load(JSON.stringify(raw)).table;
+    const lanes = table.lanes.filter(l => l.group === "top").map((l, i) => i);
+    const made = lanes.filter(lane => {
+      for (let ticks = 30; ticks <= 110; ticks += 2) if (plunge(table, ticks, lane)) return true;
+      return false;
+    });
+    assert.ok(made.length >= 2, `${raw.name}: the skill shot is made only in lanes ${made}`);
   }
 });
 

@@ -133,23 +133,26 @@ test("the plunger launches a resting ball in proportion to the pull", () => {
 });
 
 test("the same table and inputs always give the same game", () => {
-  const table = TW.schema.load(JSON.stringify(TW.shipped[0])).table;
-  const play = () => {
-    const g = new TW.Game(table);
-    let seed = 7;
-    const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-    const trace = [];
-    for (let tick = 0; tick < 120 * 90; tick++) {
-      const t = tick % 1500;
-      const r = random();
-      g.tick({ left: r < 0.3, right: r > 0.7, pull: t < 100 ? t / 100 : 0 });
-      if (tick % 600 === 0) trace.push([g.world.ball.x, g.world.ball.y, g.score]);
-    }
-    return { trace, score: g.score, ball: { ...g.world.ball } };
-  };
-  const a = play(), b = play();
-  assert.ok(a.score > 0);
-  assert.deepEqual(a, b);
+  for (const raw of TW.shipped) {
+    const table = TW.schema.load(JSON.stringify(raw)).table;
+    const play = () => {
+      const g = new TW.Game(table);
+      let seed = 7;
+      const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+      const trace = [];
+      for (let tick = 0; tick < 120 * 90; tick++) {
+        const t = tick % 1500;
+        const r = random();
+        if (tick % 700 === 350) g.nudge(r < 0.5 ? "left" : "up");
+        g.tick({ left: r < 0.3, right: r > 0.7, pull: t < 100 ? t / 100 : 0 });
+        if (tick % 600 === 0) trace.push(g.world.balls.map(b => [b.x, b.y]), g.score);
+      }
+      return { trace, score: g.score, ball: { ...g.world.ball } };
+    };
+    const a = play(), b = play();
+    assert.ok(a.score > 0, raw.name);
+    assert.deepEqual(a, b, raw.name);
+  }
 });
 
 test("a ball that finds a way out of the cabinet is lost at its edge", () => {

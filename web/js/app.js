@@ -825,7 +825,14 @@
     openFile,
     pad,
     padHere: () => showPad(true),
-    padGone: () => { showPad(false); input.releasePads(); NAV.clear(); pause(); },
+    // With others still there, a pad that left only lets go of what the pads held.
+    padGone: (others) => {
+      input.releasePads();
+      NAV.clear();
+      if (others) return;
+      showPad(false);
+      pause();
+    },
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
   TW.app = { state, renderer };

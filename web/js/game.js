@@ -220,7 +220,9 @@
       }
       if (s.role === "mode") this.startMode(more);
       if (s.role !== "lock") return;
-      if (this.multiball) { this.jackpotShot(more); return; }
+      // During a multiball the lock scores the jackpot only where no ramp or orbit does, so the
+      // balls fired into play cannot collect it by themselves.
+      if (this.multiball) { if (!this.table.paths.length) this.jackpotShot(more); return; }
       if (!this.lockLit) return;
       this.locks++;
       more.push({ type: "lock", locks: this.locks, of: this.rules.locks });

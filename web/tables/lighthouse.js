@@ -233,7 +233,7 @@
     },
     {
       "kind": "saucer",
-      "at": [300, 640],
+      "at": [330, 640],
       "radius": 16,
       "hold": 1.2,
       "angle": -70,
@@ -286,19 +286,19 @@
       "label": "LOCK"
     },
     {
-      "at": [300, 700],
+      "at": [330, 700],
       "radius": 7,
       "rule": "mode",
       "label": "KEEPER"
     },
     {
-      "at": [250, 700],
+      "at": [280, 700],
       "radius": 7,
       "rule": "multiball",
       "label": "MULTI"
     },
     {
-      "at": [350, 700],
+      "at": [380, 700],
       "radius": 7,
       "rule": "extraBall",
       "label": "EXTRA"
