@@ -26,6 +26,9 @@ fs::path upgraded(const fs::path& entry) {
   return entry.parent_path() / (name + ".pinball");
 }
 
+// Room for most names' collation keys, so that a key is made in one go.
+constexpr std::size_t kKeyRoom = 128;
+
 // The file browser's order: case only breaks ties, digit runs compare by value. Each name's
 // collation key is made once, so the sort compares bytes.
 void sortByName(std::vector<fs::path>& entries) {
@@ -41,8 +44,13 @@ void sortByName(std::vector<fs::path>& entries) {
   keyed.reserve(entries.size());
   for (auto& entry : entries) {
     auto name = icu::UnicodeString::fromUTF8(entry.filename().string());
-    std::string key(collator->getSortKey(name, nullptr, 0), '\0');
-    collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    std::string key(kKeyRoom, '\0');
+    auto size = collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (size > int32_t(key.size())) {
+      key.resize(size);
+      collator->getSortKey(name, reinterpret_cast<uint8_t*>(key.data()), size);
+    }
+    key.resize(size);
     keyed.emplace_back(std::move(key), std::move(entry));
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -66,10 +74,14 @@ void App::list(const Message&, Reply reply) {
                 [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
   sortByName(entries);
 
+  // Each entry is made in place: a braced list would build every pair as an array first.
   Value out = Value::array();
-  for (const auto& entry : entries)
-    out.push_back({{"file", entry.filename().string()},
-                   {"json", files.read(entry, kLargestText).value_or("")}});
+  out.get_ref<Value::array_t&>().reserve(entries.size());
+  for (const auto& entry : entries) {
+    auto& item = out.emplace_back(Value::object());
+    item["file"] = entry.filename().string();
+    item["json"] = files.read(entry, kLargestText).value_or("");
+  }
   reply.value(std::move(out));
 }
 
@@ -81,6 +93,7 @@ void App::save(const Message& msg, Reply reply) {
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   bool replace = files.exists(*target);
   if (replace && arg<bool>(msg, "over") != true) return reply.value({{"exists", true}});
+  if (json->view().size() > kLargestText) return reply.value({{"error", tooLarge()}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
   // Another instance may take the name in the meantime; only a confirmed replace replaces.
   auto written = replace ? files.write(*target, json->view()) : files.create(*target, json->view());

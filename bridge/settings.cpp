@@ -9,8 +9,9 @@ void App::getSettings(const Message&, Reply reply) {
 }
 
 void App::setSettings(const Message& msg, Reply reply) {
-  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
   auto text = arg<Text>(msg, "json");
+  if (text && text->view().size() > kLargestText) return reply.error(tooLarge());
+  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
   if (auto written = files.write(settings(), text ? text->view() : "{}"); !written)
     return reply.error(written.error());
   reply.value(true);

@@ -13,19 +13,6 @@ namespace {
 
 using Context = std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)>;
 
-bool named(const xmlNode* node, const char* name, const char* ns) {
-  if (node->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char*>(node->name), name))
-    return false;
-  if (!ns) return !node->ns;
-  return node->ns && node->ns->href && !std::strcmp(reinterpret_cast<const char*>(node->ns->href), ns);
-}
-
-const xmlNode* child(const xmlNode* parent, const char* name, const char* ns = nullptr) {
-  for (auto* n = parent->children; n; n = n->next)
-    if (named(n, name, ns)) return n;
-  return nullptr;
-}
-
 std::string trim(std::string s) {
   constexpr const char* space = " \t\r\n";
   s.erase(0, s.find_first_not_of(space));
@@ -33,66 +20,55 @@ std::string trim(std::string s) {
   return s;
 }
 
-// Only the element's own text: entity references stay unexpanded, so a feed cannot make the
-// reader expand entities without bound.
-std::string text(const xmlNode* node) {
-  std::string out;
-  if (!node) return out;
-  for (auto* n = node->children; n; n = n->next)
-    if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content)
-      out += reinterpret_cast<const char*>(n->content);
-  return trim(std::move(out));
+// Whether an element or attribute has this name, in the appcast's namespace or in none.
+bool named(const xmlChar* name, const xmlChar* uri, const char* wanted, bool appcast) {
+  if (std::strcmp(reinterpret_cast<const char*>(name), wanted)) return false;
+  if (!appcast) return !uri;
+  return uri && !std::strcmp(reinterpret_cast<const char*>(uri), kAppcastNamespace);
 }
 
-std::string text(const xmlNode* parent, const char* name, const char* ns = nullptr) {
-  return text(child(parent, name, ns));
-}
+// The item being read: the text of the first of each of its elements that the reader wants, and
+// the first enclosure's attributes.
+struct Pending {
+  std::string title, date, version, minimum, link, notes, url, enclosureVersion;
+  unsigned seen = 0;            // the elements met, one bit each
+  std::string* text = nullptr;  // where the open element's own text goes
 
-std::string attribute(const xmlNode* node, const char* name, const char* ns = nullptr) {
-  if (!node) return {};
-  auto* value = ns ? xmlGetNsProp(node, BAD_CAST name, BAD_CAST ns) : xmlGetNoNsProp(node, BAD_CAST name);
-  if (!value) return {};
-  std::string out = reinterpret_cast<const char*>(value);
-  xmlFree(value);
-  return trim(std::move(out));
-}
+  std::optional<Item> done() {
+    auto written = trim(std::move(version));
+    if (written.empty()) written = trim(std::move(enclosureVersion));
+    auto parsed = Version::parse(written);
+    if (!parsed) return std::nullopt;
+    Item out;
+    out.title = trim(std::move(title));
+    out.date = trim(std::move(date));
+    out.version = std::move(*parsed);
+    out.minimumSystemVersion = trim(std::move(minimum));
+    out.link = trim(std::move(link));
+    if (out.link.empty()) out.link = trim(std::move(notes));
+    out.url = trim(std::move(url));
+    return out;
+  }
+};
 
-std::optional<Item> item(const xmlNode* node) {
-  auto* enclosure = child(node, "enclosure");
-  auto written = text(node, "version", kAppcastNamespace);
-  if (written.empty()) written = attribute(enclosure, "version", kAppcastNamespace);
-  auto version = Version::parse(written);
-  if (!version) return std::nullopt;
-  Item out;
-  out.title = text(node, "title");
-  out.date = text(node, "pubDate");
-  out.version = std::move(*version);
-  out.minimumSystemVersion = text(node, "minimumSystemVersion", kAppcastNamespace);
-  out.link = text(node, "link");
-  if (out.link.empty()) out.link = text(node, "releaseNotesLink", kAppcastNamespace);
-  out.url = attribute(enclosure, "url");
-  return out;
-}
+struct Field {
+  const char* name;
+  bool appcast;
+  std::string Pending::* text;
+};
 
-// An entity the feed declares could grow without bound wherever it is used, attribute values
-// included, and no appcast needs one: the first declaration stops the parse.
-void refuseEntity(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  auto* context = static_cast<xmlParserCtxt*>(data);
-  context->_private = context;
-  xmlStopParser(context);
-}
+constexpr Field kFields[] = {
+    {"title", false, &Pending::title},
+    {"pubDate", false, &Pending::date},
+    {"version", true, &Pending::version},
+    {"minimumSystemVersion", true, &Pending::minimum},
+    {"link", false, &Pending::link},
+    {"releaseNotesLink", true, &Pending::notes},
+};
+constexpr unsigned kEnclosure = 1u << std::size(kFields);
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr std::size_t kSniff = 4;  // the bytes libxml2 tells the encoding from
-
-Context pushParser(std::string_view first) {
-  Context context(xmlCreatePushParserCtxt(nullptr, nullptr, first.data(), int(first.size()), nullptr),
-                  xmlFreeParserCtxt);
-  if (!context) return context;
-  xmlCtxtUseOptions(context.get(), kOptions);
-  context->sax->entityDecl = refuseEntity;
-  return context;
-}
 
 // A fatal error, a halt on bytes that do not convert, or a refused entity: nothing more is read,
 // and a feed read only in part is not taken.
@@ -100,17 +76,89 @@ bool stopped(const xmlParserCtxt* context) { return context->disableSAX || !cont
 
 }  // namespace
 
-// The items are taken as each one closes, so that the work of reading them is spread over the
-// pieces too.
+// The feed goes through libxml2's SAX callbacks and no tree is built: each item is taken as it
+// closes, so neither the work nor the memory of a large feed piles up for the last step.
 struct FeedReader::Parser {
   Context context{nullptr, xmlFreeParserCtxt};
   std::string start;  // the first bytes, held until the encoding can be told from them
-  const xmlNode* channel = nullptr;
-  const xmlNode* taken = nullptr;  // the channel's last child looked at and kept
+  int depth = 0;      // of the open element; the root is 1
+  bool rss = false;
+  bool channel = false;  // the root's first channel seen
+  bool inChannel = false;
+  bool refused = false;
+  std::optional<Pending> pending;
   std::vector<Item> items;
 
+  // libxml2 may still make a document of its own for what a DTD declares.
   ~Parser() {
     if (context && context->myDoc) xmlFreeDoc(context->myDoc);
+  }
+
+  static Parser& of(void* data) { return *static_cast<Parser*>(data); }
+
+  static void opened(void* data, const xmlChar* name, const xmlChar*, const xmlChar* uri, int,
+                     const xmlChar**, int attributes, int, const xmlChar** values) {
+    auto& p = of(data);
+    ++p.depth;
+    if (p.depth == 1) p.rss = named(name, uri, "rss", false);
+    if (p.depth == 2 && p.rss && !p.channel) p.channel = p.inChannel = named(name, uri, "channel", false);
+    if (p.depth == 3 && p.inChannel && named(name, uri, "item", false)) p.pending.emplace();
+    if (p.depth == 4 && p.pending) p.field(name, uri, attributes, values);
+  }
+
+  // An element directly inside the item; values come five to an attribute: name, prefix, URI,
+  // start and end of the value.
+  void field(const xmlChar* name, const xmlChar* uri, int attributes, const xmlChar** values) {
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+      if (!named(name, uri, kFields[i].name, kFields[i].appcast) || (pending->seen & (1u << i))) continue;
+      pending->seen |= 1u << i;
+      pending->text = &(*pending.*kFields[i].text);
+      return;
+    }
+    if (!named(name, uri, "enclosure", false) || (pending->seen & kEnclosure)) return;
+    pending->seen |= kEnclosure;
+    for (int a = 0; a < attributes; ++a, values += 5) {
+      std::string value(reinterpret_cast<const char*>(values[3]), values[4] - values[3]);
+      if (named(values[0], values[2], "url", false)) pending->url = std::move(value);
+      else if (named(values[0], values[2], "version", true)) pending->enclosureVersion = std::move(value);
+    }
+  }
+
+  static void closed(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto& p = of(data);
+    if (p.depth == 4 && p.pending) p.pending->text = nullptr;
+    if (p.depth == 3 && p.pending) {
+      if (auto found = p.pending->done()) p.items.push_back(std::move(*found));
+      p.pending.reset();
+    }
+    if (p.depth == 2) p.inChannel = false;
+    --p.depth;
+  }
+
+  // Only an element's own text counts, not that of elements inside it.
+  static void text(void* data, const xmlChar* chars, int size) {
+    auto& p = of(data);
+    if (p.depth == 4 && p.pending && p.pending->text)
+      p.pending->text->append(reinterpret_cast<const char*>(chars), size);
+  }
+
+  // An entity the feed declares could grow without bound wherever it is used, attribute values
+  // included, and no appcast needs one: the first declaration stops the parse.
+  static void entity(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    auto& p = of(data);
+    p.refused = true;
+    xmlStopParser(p.context.get());
+  }
+
+  void begin() {
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = opened;
+    sax.endElementNs = closed;
+    sax.characters = sax.cdataBlock = sax.ignorableWhitespace = text;
+    sax.entityDecl = entity;
+    context.reset(xmlCreatePushParserCtxt(&sax, this, start.data(), int(start.size()), nullptr));
+    if (context) xmlCtxtUseOptions(context.get(), kOptions);
   }
 
   void push(std::string_view piece, bool last) {
@@ -122,38 +170,6 @@ struct FeedReader::Parser {
       xmlParseChunk(c, piece.data(), int(size), last && size == piece.size());
       piece.remove_prefix(size);
     } while (!piece.empty());
-    take();
-  }
-
-  // The child of the channel still being read, if any.
-  const xmlNode* open() const {
-    const xmlNode* n = context->node;
-    while (n && n->parent != channel) n = n->parent;
-    return n;
-  }
-
-  void take() {
-    if (!channel) {
-      auto* root = context->myDoc ? xmlDocGetRootElement(context->myDoc) : nullptr;
-      channel = root && named(root, "rss", nullptr) ? child(root, "channel") : nullptr;
-      if (!channel) return;
-    }
-    auto* until = open();
-    for (auto* n = taken ? taken->next : channel->children; n && n != until;) {
-      auto* next = n->next;
-      bool read = named(n, "item", nullptr);
-      if (read)
-        if (auto found = item(n)) items.push_back(std::move(*found));
-      // A read item goes at once, so the tree at the end is small to let go; never the last
-      // child, onto which libxml2 may still append text it has begun.
-      if (read && next) {
-        xmlUnlinkNode(n);
-        xmlFreeNode(n);
-      } else {
-        taken = n;
-      }
-      n = next;
-    }
   }
 };
 
@@ -168,7 +184,7 @@ void FeedReader::add(std::string_view piece) {
     p.start.append(piece.substr(0, taken));
     piece.remove_prefix(taken);
     if (p.start.size() < kSniff) return;
-    p.context = pushParser(p.start);
+    p.begin();
     if (!p.context) return;
   }
   p.push(piece, false);
@@ -176,12 +192,12 @@ void FeedReader::add(std::string_view piece) {
 
 Result<std::vector<Item>> FeedReader::items() {
   auto& p = *parser_;
-  if (!p.context) p.context = pushParser(p.start);
+  if (!p.context) p.begin();
   auto* context = p.context.get();
   if (!context) return Failure("there is not enough memory to read it");
   p.push({}, true);
-  if (context->_private) return Failure("it declares entities of its own");
-  if (!context->myDoc || stopped(context))
+  if (p.refused) return Failure("it declares entities of its own");
+  if (stopped(context))
     return Failure("it is not well-formed XML (line " + std::to_string(context->lastError.line) + ")");
   if (!p.channel) return Failure("it is not an RSS feed");
   return std::move(p.items);

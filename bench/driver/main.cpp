@@ -436,8 +436,8 @@ double Bench::busy(pid_t pid, double seconds) {
 }
 
 // The default game in a normal window: a still page first, then the game page walked through
-// its menu, a ball in play, the pause panel and game over by bench/page/play.js, which names each
-// phase in the settings text as it begins.
+// its menu in use, its menu left alone (the demo plays), a ball in play, the pause panel and game
+// over by bench/page/play.js, which names each phase in the settings text as it begins.
 Bench::Figures Bench::phases(int side) {
   const auto& program = programs_[side];
   auto settings = sandbox_.data() / "Tiltwick" / "settings.json";
@@ -462,7 +462,8 @@ Bench::Figures Bench::phases(int side) {
   fs::remove(settings, ec);
   pid = start({program.path.string()}, sandbox_.environment(game_), log);
   if (pid < 0) return f;
-  const std::pair<const char*, const char*> names[] = {{"menu", "CPU 10 s, default game: start menu"},
+  const std::pair<const char*, const char*> names[] = {{"menu", "CPU 10 s, default game: start menu in use"},
+                                                       {"demo", "CPU 10 s, default game: start menu, its demo"},
                                                        {"play", "CPU 10 s, default game: a ball in play"},
                                                        {"paused", "CPU 10 s, default game: paused"},
                                                        {"over", "CPU 10 s, default game: game over"}};

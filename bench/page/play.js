@@ -1,11 +1,12 @@
 "use strict";
-// Added to the default game page for the benchmark: walks it through the menu, a ball in play,
-// the pause panel and the game-over panel, one phase every PHASE ms, and names each phase in the
-// settings text as it begins, so the benchmark knows what it is measuring. While the ball is in
-// play it flips when the ball comes near a flipper, launches every new ball, never lets the game
-// end, and times the gaps between frames.
+// Added to the default game page for the benchmark: walks it through the menu in use, the menu
+// left alone until its demo plays, a ball in play, the pause panel and the game-over panel, one
+// phase every PHASE ms, and names each phase in the settings text as it begins, so the benchmark
+// knows what it is measuring. While the ball is in play it flips when the ball comes near a
+// flipper, launches every new ball, never lets the game end, and times the gaps between frames.
 (function () {
   const PHASE = 14000;
+  const QUIET = 10500;  // ms without input, a little more than the demo behind the menu waits for
   const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   const mark = text => post({ op: "setSettings", json: text });
   const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -43,7 +44,13 @@
   async function run() {
     await KR.app.ready;
     await sleep(500);
+    // Someone moving the pointer about now and then keeps the demo from starting.
+    const about = setInterval(() => dispatchEvent(new PointerEvent("pointermove")), 2000);
     await mark("menu");
+    await sleep(PHASE);
+    clearInterval(about);
+    await sleep(QUIET);
+    await mark("demo");
     await sleep(PHASE);
     document.querySelector("#tables .card button.primary").click();
     piloting = true;

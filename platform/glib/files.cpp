@@ -35,22 +35,26 @@ std::string quoted(const fs::path& p) {
 Failure failure(const Own<GError>& error) { return Failure(error->message); }
 
 // GLib counts a NUL as invalid, but it is a character like any other in a page's text. Tables
-// are mostly ASCII, which is skipped 64 bytes at a time in vector registers, then eight; GLib
+// are mostly ASCII, which is skipped 128 bytes at a time in vector registers, then eight; GLib
 // checks the runs of other bytes between, and no character spans an ASCII byte.
 bool validUtf8(std::string_view text) {
   using Words = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::size_t block = 8 * sizeof(Words);
   constexpr std::uint64_t high = 0x8080808080808080ull;
   const char* p = text.data();
   const char* end = p + text.size();
   auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-  auto plain = [&] {
-    Words w[4];
-    std::memcpy(w, p, sizeof w);
-    Words any = w[0] | w[1] | w[2] | w[3];
+  auto plain = [](const char* at) {
+    auto load = [at](int i) {
+      Words w;
+      std::memcpy(&w, at + i * sizeof w, sizeof w);
+      return w;
+    };
+    Words any = (load(0) | load(1)) | (load(2) | load(3)) | (load(4) | load(5)) | (load(6) | load(7));
     return !((any[0] | any[1]) & high);
   };
   while (p < end) {
-    while (end - p >= 64 && plain()) p += 64;
+    while (std::size_t(end - p) >= block && plain(p)) p += block;
     for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), !(word & high));) p += 8;
     while (p < end && ascii(*p)) ++p;
     const char* run = p;

@@ -14,7 +14,7 @@ namespace {
 // A table is read whole when it is UTF-8 (NUL included) and refused otherwise, wherever in the
 // text the first foreign byte sits: the check skips runs of plain ASCII a block and a word at a time.
 TEST(Files, ReadAcceptsOnlyUtf8) {
-  const std::string run(75, 'a');  // a 64-byte block and more, a whole number of neither blocks nor words
+  const std::string run(150, 'a');  // a 128-byte block and more, a whole number of neither blocks nor words
   struct Case {
     std::string text;
     bool valid;

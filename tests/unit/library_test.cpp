@@ -7,6 +7,7 @@
 #include "fakes/disk.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
+#include "storage/limits.h"
 
 namespace tw {
 namespace {
@@ -110,6 +111,18 @@ TEST_F(Library, SaveFailuresComeBackAsErrorValues) {
   fs::remove(p.data() / "Tiltwick");
   p.files.failing = {"write"};
   EXPECT_EQ(post({{"op", "save"}, {"name", "T"}, {"json", "{}"}}), Value({{"error", "disk full"}}));
+}
+
+// A text too large to be read back would come back empty: refused, and what was there stays.
+TEST_F(Library, TextsTooLargeToReadBackAreRefused) {
+  const std::string huge(kLargestText + 1, ' ');
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{\"kept\": 1}"}}), Value(true));
+  auto set = post({{"op", "setSettings"}, {"json", huge}});
+  ASSERT_FALSE(set);
+  EXPECT_EQ(set.error(), "File too large");
+  EXPECT_EQ(post({{"op", "getSettings"}}), Value("{\"kept\": 1}"));
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Big"}, {"json", huge}}), Value({{"error", "File too large"}}));
+  EXPECT_FALSE(fs::exists(tables / "Big.pinball"));
 }
 
 TEST_F(Library, RemoveMovesToTheTrash) {
