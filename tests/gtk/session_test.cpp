@@ -97,11 +97,17 @@ TEST(GtkCursor, BlankUntilThePointerMoves) {
     EXPECT_EQ(gdk_cursor_get_cursor_type(blank), GDK_BLANK_CURSOR);
   }
   cursor.hideUntilMoved();  // twice hidden, one cursor to bring back
-  if (gtktest::onWayland())
-    gtktest::movePointer(-20, -10);
-  else
+  auto back = [&] { return gdk_window_get_cursor(under) == nullptr; };
+  if (gtktest::onWayland()) {
+    // Now and then a relative move brings the window no motion event on mutter; another does.
+    for (int tries = 0; tries < 3 && !back(); ++tries) {
+      gtktest::movePointer(-20, -10);
+      gtktest::until(back, std::chrono::seconds(1));
+    }
+  } else {
     gtktest::movePointer(120, 110);
-  EXPECT_TRUE(gtktest::until([&] { return gdk_window_get_cursor(under) == nullptr; }));
+  }
+  EXPECT_TRUE(gtktest::until(back));
 }
 
 // On a GNOME session the session manager holds the session awake; elsewhere GTK asks the desktop
