@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,9 +32,10 @@ int main(int argc, char** argv) {
   tw::glib::Session shell;
   auto rest = tw::withoutSelfTest(args);
   // GApplication would answer an unknown option only after the self-test has held it for good.
+  constexpr const char* usage = "use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT";
   if (auto bad = tw::unknownOption(rest)) {
-    shell.log("Tiltwick: unknown option \"" + *bad +
-              "\"; use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT");
+    if (*bad == "--help" || *bad == "-h") return std::puts(usage) < 0;
+    shell.log("Tiltwick: unknown option \"" + *bad + "\"; " + usage);
     return 2;
   }
 

@@ -211,6 +211,13 @@ const Row kRows[] = {
        EXPECT_NE(o.lines[0].find("--bogus"), std::string::npos) << o.log;
      }},
 
+    {"--help answers and exits at once, logging nothing",
+     [](Sandbox& s) { return s.run({"--help"}, 20); },
+     [](Sandbox&, const Outcome& o) {
+       EXPECT_EQ(o.status, 0) << o.log;
+       EXPECT_TRUE(o.lines.empty()) << o.log;
+     }},
+
     {"an unknown option after a self-test is one line and a non-zero exit, not a hang",
      [](Sandbox& s) {
        spit(s.root() / "s.js", "return 'ok'");
