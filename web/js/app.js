@@ -562,6 +562,7 @@
   const ATTRACT_WAIT = 10;     // seconds without input before the demo starts
   const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
   const DEMO_LENGTH = 40;      // seconds of one table before the next
+  const DEMO_RATE = 30;        // frames a second the demo is drawn at: behind the menu it looks as smooth, at half the cost
   const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, prev: null };
 
   const attracting = () => state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
@@ -594,6 +595,8 @@
   function attractFrame(now) {
     attract.frame = 0;
     if (!attracting()) { attract.last = 0; return; }
+    // A few ms to spare, so that a display frame that comes a little early is not skipped too.
+    if (attract.last && now - attract.last < 1000 / DEMO_RATE - 4) { attract.frame = requestAnimationFrame(attractFrame); return; }
     const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
     attract.last = now;
     attract.shown += dt;

@@ -207,10 +207,8 @@
         ctx.fillRect(pl.x - 4, headY, 8, Math.max(0, t.size[1] - headY));
       });
 
-      t.spinners.forEach((s, i) => {
-        const open = Math.abs(Math.cos(w.spinners[i].angle));
-        part(`spinner${i}`, open, around([s.from, s.to], 6), () => this.spinners(t, w, i));
-      });
+      t.spinners.forEach((s, i) =>
+        part(`spinner${i}`, this.open(w, i), around([s.from, s.to], 6), () => this.spinners(t, w, i)));
 
       const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
       w.flippers.forEach((f, i) => {
@@ -313,12 +311,15 @@
       });
     }
 
+    // How far a spinner shows its face, in steps too small to see, so that one slowing down to
+    // rest stops asking for frames long before its angle stops changing.
+    open(w, i) { return Math.round(Math.abs(Math.cos(w.spinners[i].angle)) * 32) / 32; }
+
     spinners(t, w, only) {
       const ctx = this.ctx;
       t.spinners.forEach((s, i) => {
         if (only !== undefined && i !== only) return;
-        const o = w.spinners[i], open = Math.abs(Math.cos(o.angle));
-        this.line(s.from, s.to, 2 + 7 * open, t.colors.targets);
+        this.line(s.from, s.to, 2 + 7 * this.open(w, i), t.colors.targets);
         ctx.globalAlpha = 0.6;
         this.disc(s.from[0], s.from[1], 4, t.colors.walls);
         this.disc(s.to[0], s.to[1], 4, t.colors.walls);
