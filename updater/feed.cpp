@@ -1,5 +1,6 @@
 #include "updater/feed.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -69,6 +70,20 @@ constexpr unsigned kEnclosure = 1u << std::size(kFields);
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr std::size_t kSniff = 4;  // the bytes libxml2 tells the encoding from
+constexpr std::size_t kDeclaration = 1024;  // longer than any XML declaration
+
+// Whether the XML declaration at the start names an encoding libxml2 does not read itself.
+bool foreign(std::string_view start) {
+  if (!start.starts_with("<?xml")) return false;
+  auto at = start.find("encoding");
+  if (at == start.npos) return false;
+  at = start.find_first_not_of(" \t\r\n=", at + std::strlen("encoding"));
+  if (at == start.npos || (start[at] != '"' && start[at] != '\'')) return true;
+  auto close = start.find(start[at], at + 1);
+  if (close == start.npos) return true;
+  std::string name(start.substr(at + 1, close - at - 1));
+  return xmlParseCharEncoding(name.c_str()) == XML_CHAR_ENCODING_ERROR;
+}
 
 // A fatal error, a halt on bytes that do not convert, or a refused entity: nothing more is read,
 // and a feed read only in part is not taken.
@@ -81,6 +96,7 @@ bool stopped(const xmlParserCtxt* context) { return context->disableSAX || !cont
 struct FeedReader::Parser {
   Context context{nullptr, xmlFreeParserCtxt};
   std::string start;  // the first bytes, held until the encoding can be told from them
+  bool whole = false;  // everything is held, to be read in one piece at the end
   int depth = 0;      // of the open element; the root is 1
   bool rss = false;
   bool channel = false;  // the root's first channel seen
@@ -157,8 +173,11 @@ struct FeedReader::Parser {
     sax.endElementNs = closed;
     sax.characters = sax.cdataBlock = sax.ignorableWhitespace = text;
     sax.entityDecl = entity;
-    context.reset(xmlCreatePushParserCtxt(&sax, this, start.data(), int(start.size()), nullptr));
-    if (context) xmlCtxtUseOptions(context.get(), kOptions);
+    auto sniffed = std::min(start.size(), kSniff);
+    context.reset(xmlCreatePushParserCtxt(&sax, this, start.data(), int(sniffed), nullptr));
+    if (!context) return;
+    xmlCtxtUseOptions(context.get(), kOptions);
+    push(std::string_view(start).substr(sniffed), false);
   }
 
   void push(std::string_view piece, bool last) {
@@ -179,15 +198,27 @@ FeedReader::~FeedReader() = default;
 
 void FeedReader::add(std::string_view piece) {
   auto& p = *parser_;
-  if (!p.context) {
-    auto taken = std::min(piece.size(), kSniff - p.start.size());
-    p.start.append(piece.substr(0, taken));
-    piece.remove_prefix(taken);
-    if (p.start.size() < kSniff) return;
-    p.begin();
-    if (!p.context) return;
+  if (p.context) return p.push(piece, false);
+  if (p.whole) {
+    p.start.append(piece);
+    return;
   }
-  p.push(piece, false);
+  // The start is held until its first '>', the end of the XML declaration in every encoding a
+  // feed may use, so that the encoding is known before anything is parsed.
+  auto end = piece.find('>');
+  auto taken = std::min(end == piece.npos ? piece.size() : end + 1, kDeclaration - p.start.size());
+  p.start.append(piece.substr(0, taken));
+  piece.remove_prefix(taken);
+  if ((p.start.empty() || p.start.back() != '>') && p.start.size() < kDeclaration) return;
+  // libxml2 converts an encoding it has no reader of its own for through iconv, which can read
+  // the same bytes differently where the pieces happen to end: such a feed is read whole.
+  if (foreign(p.start)) {
+    p.whole = true;
+    p.start.append(piece);
+    return;
+  }
+  p.begin();
+  if (p.context) p.push(piece, false);
 }
 
 Result<std::vector<Item>> FeedReader::items() {

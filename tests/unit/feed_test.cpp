@@ -168,6 +168,9 @@ TEST(Feed, PiecesReadAsTheWhole) {
       feed(R"(<item><title>a</title><enclosure url="u" sparkle:version="1.9"/></item> text
               <item><title>b &amp; c</title><sparkle:version>2.0</sparkle:version></item>)"),
       declared("iso-8859-1", "caf\xe9"),
+      // Read through iconv, which a name libxml2 does not know itself sends it to.
+      declared("windows-1252", "caf\xe9 \x80"),
+      declared("utf8-", "caf\xc3\xa9 \xff\xfe"),
       utf16,
       "<?xml version='1.0'?><!DOCTYPE rss [<!ENTITY a 'x'>]><rss><channel/></rss>",
       "<rss><channel>\n<item></channel></rss>",
@@ -190,7 +193,8 @@ TEST(Feed, PiecesReadAsTheWhole) {
   }
   EXPECT_EQ(seen(parseFeed(feeds[0])), "a 1.9 u;b & c 2.0 ;");
   EXPECT_EQ(seen(parseFeed(feeds[1])), "caf\u00e9 3 u;");
-  EXPECT_EQ(seen(parseFeed(feeds[2])), "w 3 u;");
+  EXPECT_EQ(seen(parseFeed(feeds[2])), "caf\u00e9 \u20ac 3 u;");
+  EXPECT_EQ(seen(parseFeed(feeds[4])), "w 3 u;");
 }
 
 TEST(Schedule, DueADayAfterTheLastCheck) {

@@ -16,7 +16,9 @@ void trickle(SoupServerMessage* msg, unsigned every) {
   soup_message_headers_set_encoding(soup_server_message_get_response_headers(msg), SOUP_ENCODING_CHUNKED);
   auto* alive = new gpointer(msg);  // cleared when the message goes
   g_object_add_weak_pointer(G_OBJECT(msg), alive);
-  g_timeout_add(every, +[](gpointer data) -> gboolean {
+  // On the server's own thread and context: the message belongs to it.
+  GSource* timer = g_timeout_source_new(every);
+  g_source_set_callback(timer, +[](gpointer data) -> gboolean {
     auto* alive = static_cast<gpointer*>(data);
     if (!*alive) {
       delete alive;
@@ -26,7 +28,9 @@ void trickle(SoupServerMessage* msg, unsigned every) {
     soup_message_body_append(soup_server_message_get_response_body(m), SOUP_MEMORY_STATIC, " ", 1);
     soup_server_message_unpause(m);
     return G_SOURCE_CONTINUE;
-  }, alive);
+  }, alive, nullptr);
+  g_source_attach(timer, g_main_context_get_thread_default());
+  g_source_unref(timer);
   soup_server_message_pause(msg);
 }
 
