@@ -36,7 +36,8 @@ struct KeyEvent {
                                  command = 1 << 20;
 };
 
-struct WindowSpec {
+// What a new window is made with.
+struct WindowOptions {
   Size content;
   Size minimum;
   std::string title;
@@ -77,7 +78,7 @@ struct Toolkit {
   // context can be made.
   virtual std::optional<std::string> renderer() = 0;
   // Creates the window, dark themed, not yet shown.
-  virtual std::unique_ptr<Window> window(const WindowSpec& wanted) = 0;
+  virtual std::unique_ptr<Window> window(const WindowOptions& wanted) = 0;
 };
 
 }  // namespace tw

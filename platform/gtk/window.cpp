@@ -176,7 +176,7 @@ class Frame {
 
 class AppWindow : public Window {
  public:
-  AppWindow(GtkApplication* app, Queue& queue, const WindowSpec& wanted)
+  AppWindow(GtkApplication* app, Queue& queue, const WindowOptions& wanted)
       : queue_(queue),
         wanted_(wanted),
         size_(wanted.content),
@@ -295,7 +295,7 @@ class AppWindow : public Window {
   }
 
   Queue& queue_;
-  WindowSpec wanted_;
+  WindowOptions wanted_;
   Size size_;  // the content size when not full screen
   bool full_ = false;
   glib::Own<GtkWidget> window_;
@@ -318,7 +318,7 @@ std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }
 
 std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 
-std::unique_ptr<Window> Toolkit::window(const WindowSpec& wanted) {
+std::unique_ptr<Window> Toolkit::window(const WindowOptions& wanted) {
   // The dark variant parses the whole theme again. First thing once the main loop runs, before
   // any frame is drawn, it no longer holds up the start of the web process.
   queue_.post([] {

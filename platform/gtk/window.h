@@ -19,7 +19,7 @@ class Toolkit : public tw::Toolkit {
   Toolkit(GtkApplication* app, Queue& queue) : app_(app), queue_(queue) {}
   std::optional<Rect> workArea() override;
   std::optional<std::string> renderer() override;
-  std::unique_ptr<Window> window(const WindowSpec& wanted) override;
+  std::unique_ptr<Window> window(const WindowOptions& wanted) override;
 
  private:
   GtkApplication* app_;

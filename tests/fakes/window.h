@@ -10,7 +10,7 @@
 namespace tw::fake {
 
 struct Window : tw::Window {
-  WindowSpec wanted;
+  WindowOptions wanted;
   std::optional<std::string> fail;  // makes embed fail with this description
   Web* web = nullptr;               // the web view embed made
   WebEvents* events = nullptr;
@@ -22,7 +22,7 @@ struct Window : tw::Window {
   bool takesEquivalents = false;
   std::vector<KeyEvent> offered, sent;
 
-  explicit Window(WindowSpec s) : wanted(std::move(s)) {}
+  explicit Window(WindowOptions s) : wanted(std::move(s)) {}
 
   Result<std::unique_ptr<tw::Web>> embed(WebEvents& e) override {
     if (fail) return Failure(*fail);
@@ -57,7 +57,7 @@ struct Toolkit : tw::Toolkit {
     ++probes;
     return gl;
   }
-  std::unique_ptr<tw::Window> window(const WindowSpec& wanted) override {
+  std::unique_ptr<tw::Window> window(const WindowOptions& wanted) override {
     auto made = std::make_unique<Window>(wanted);
     made->fail = failEmbed;
     last = made.get();

@@ -44,8 +44,8 @@ TEST(GtkFrame, AResizeRightBeforeTheWindowGoesIsKept) {
   for (bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed" : "quit");
     std::string title = closed ? "Closed" : "Quit";
-    WindowSpec spec{{700, 500}, {300, 200}, title, {}, false};
-    auto window = toolkit.window(spec);
+    WindowOptions wanted{{700, 500}, {300, 200}, title, {}, false};
+    auto window = toolkit.window(wanted);
     window->present(title);
     auto* shown = titled(title);
     ASSERT_TRUE(gtktest::until([&] { return gtk_widget_get_mapped(GTK_WIDGET(shown)); }));
@@ -59,7 +59,7 @@ TEST(GtkFrame, AResizeRightBeforeTheWindowGoesIsKept) {
     }
     window.reset();
 
-    auto again = toolkit.window(spec);
+    auto again = toolkit.window(wanted);
     again->present(title);
     auto* back = titled(title);
     EXPECT_TRUE(gtktest::until([&] { return sized(back, 640, 480); }));
