@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/virtualpad.h"
+
 namespace {
 
 std::vector<SDL_Joystick*> pads;
@@ -28,27 +30,9 @@ const std::map<std::string, SDL_GameControllerButton> kButtons{
     {"dleft", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"dright", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
 };
 
-SDL_Joystick* plug() {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Page test pad";
-  SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
-  // Triggers rest at the minimum; at the raw middle they would read as half pressed.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-  return pad;
-}
-
 void unplug(SDL_Joystick*& pad) {
-  if (!pad) return;
-  SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-  SDL_JoystickClose(pad);
+  tw::e2e::unplugPad(pad);
   pad = nullptr;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
 }
 
 JSCValue* field(JSCValue* body, const char* name) { return jsc_value_object_get_property(body, name); }
@@ -107,6 +91,6 @@ extern "C" int SDL_InitSubSystem(Uint32 flags) {
   int failed = next(flags);
   const char* count = std::getenv("TEST_PADS");
   if (failed || !count || !pads.empty()) return failed;
-  for (int i = 0; i < std::atoi(count); ++i) pads.push_back(plug());
+  for (int i = 0; i < std::atoi(count); ++i) pads.push_back(tw::e2e::plugPad("Page test pad"));
   return failed;
 }

@@ -11,23 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "e2e/virtualpad.h"
+
 namespace {
 
 std::vector<SDL_Joystick*> pads;
-
-SDL_Joystick* plug() {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Test pad";
-  SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
-  // Triggers rest at the minimum; at the raw middle they would read as half pressed.
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-  return pad;
-}
 
 gboolean press(gpointer) {
   SDL_JoystickSetVirtualButton(pads[0], SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
@@ -41,10 +29,7 @@ gboolean pull(gpointer) {
 }
 
 gboolean unplug(gpointer) {
-  SDL_JoystickID id = SDL_JoystickInstanceID(pads[0]);
-  SDL_JoystickClose(pads[0]);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  tw::e2e::unplugPad(pads[0]);
   return G_SOURCE_REMOVE;
 }
 
@@ -58,7 +43,7 @@ extern "C" int SDL_InitSubSystem(Uint32 flags) {
   int failed = next(flags);
   const char* count = std::getenv("TEST_PADS");
   if (failed || !count || !pads.empty()) return failed;
-  for (int i = 0; i < std::atoi(count); ++i) pads.push_back(plug());
+  for (int i = 0; i < std::atoi(count); ++i) pads.push_back(tw::e2e::plugPad("Test pad"));
   if (!pads.empty()) g_timeout_add(3000, press, nullptr);
   if (!pads.empty()) g_timeout_add(3200, pull, nullptr);
   if (!pads.empty() && std::getenv("TEST_UNPLUG")) g_timeout_add(3500, unplug, nullptr);
