@@ -327,16 +327,7 @@ Bench::Figures Bench::idle(int side, Controller controller) {
     web.rss += m.rss;
     web.pss += m.pss;
   }
-  auto used = [&] {
-    double s = cpu(pid);
-    for (pid_t p : family) s += cpu(p);
-    return s;
-  };
-  double before = used();
-  auto begin = std::chrono::steady_clock::now();
-  sleep(10);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  double percent = (used() - before) / seconds * 100;
+  double percent = busy(pid, 10);
   bool lived = !alive({pid}).empty();
   stop(pid);
   if (!lived) {
