@@ -44,7 +44,8 @@ class Element {
 
 // A drawing context that accepts everything and draws nothing.
 const context = new Proxy({}, {
-  get: (t, k) => (k in t ? t[k] : () => ({ addColorStop() {} })),
+  get: (t, k) => (k in t ? t[k] : k === "createImageData" ? (w, h) => ({ data: new Uint8ClampedArray(4 * w * h) })
+                                                        : () => ({ addColorStop() {} })),
   set: (t, k, v) => { t[k] = v; return true; },
 });
 
@@ -81,7 +82,7 @@ function run(count) {
 
 const web = path.join(__dirname, "..", "..", "web");
 for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/settings.js", "js/bridge.js", "js/input.js",
-                    "js/audio.js", "js/render.js", "js/attract.js", "tables/meadow.js", "tables/night-owl.js",
+                    "js/audio.js", "js/layout.js", "js/lights.js", "js/display.js", "js/render.js", "js/attract.js", "tables/meadow.js", "tables/night-owl.js",
                     "tables/lighthouse.js", "js/app.js"])
   require(path.join(web, file));
 

@@ -16,7 +16,7 @@ function canvas(width, height) {
 
 globalThis.window = { devicePixelRatio: 1 };
 globalThis.document = { createElement: () => canvas(0, 0) };
-require(path.join(__dirname, "..", "..", "web", "js", "render.js"));
+for (const f of ["layout.js", "render.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
 
 function setup() {
   const { table } = TW.schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));

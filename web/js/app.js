@@ -28,6 +28,7 @@
     saveFailed: false,
   };
   const input = new TW.Input(), sound = new TW.Sound(), renderer = new TW.Renderer($("table"));
+  const display = new TW.Display($("display"), $("hud"));
 
   // ---- small pieces of screen ------------------------------------------------------------------
 
@@ -289,6 +290,7 @@
     state.initials = null;
     input.release();
     sound.ready();
+    display.clear();
     show("game");
     wake();
     document.activeElement?.blur();
@@ -348,6 +350,7 @@
     $("over-score").textContent = g.score.toLocaleString("en");
     const at = TW.settings.place(state.settings, e.key, name, g.score);
     $("over-note").textContent = at === 0 ? "A new high score!" : at > 0 ? `Number ${at + 1} on this table.` : "";
+    if (at >= 0) display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
     listScores(e, -1);
     $("over").hidden = false;
     updatePlaying();
@@ -427,6 +430,7 @@
   function happened(e) {
     const g = state.game, t = g.table;
     sound.play(e);
+    display.event(e, g);
     switch (e.type) {
       case "bumper":
         renderer.flash("bumper", e.index);
@@ -530,7 +534,8 @@
     try {
       advance(g, dt);
       if (state.game !== g) return;
-      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt, $("hud").getBoundingClientRect().right);
+      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt);
+      display.draw(g, renderer.place, state.paused ? 0 : dt);
       updateHud();
     } catch (e) {
       // A fault of the game itself ends this game rather than freezing it.
@@ -608,7 +613,7 @@
         attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
         attract.demo.tick();
       }
-      renderer.draw(g, attract.prev, attract.acc / TICK, dt, 0);
+      renderer.draw(g, attract.prev, attract.acc / TICK, dt);
     }
     if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
     attract.frame = requestAnimationFrame(attractFrame);
@@ -838,5 +843,5 @@
     },
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
-  TW.app = { state, renderer };
+  TW.app = { state, renderer, display, sound };
 })(globalThis.TW ||= {});

@@ -17,6 +17,7 @@
       this.ctx = canvas.getContext("2d");
       this.flashes = new Map();
       this.view = { scale: 1, x: 0, y: 0, ratio: 1 };
+      this.place = null;
       this.layer = null;   // the parts that never move, drawn once
       this.layout = "";    // the canvas size and table placement the layer was drawn for
       this.game = null;    // the game the canvas shows
@@ -25,19 +26,15 @@
       this.ballCount = 0;
     }
 
-    // Matches the canvas to its box on screen; returns the view used for drawing. The table is
-    // centred, or moved right of the first `left` CSS pixels (the score panel) when they meet.
-    fit(table, left = 0) {
+    // Matches the canvas to its box on screen; returns the view used for drawing, the table where
+    // the window's layout puts it (`place` keeps that layout in CSS pixels).
+    fit(table) {
       const c = this.canvas, ratio = window.devicePixelRatio || 1;
       const w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
       if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
-      const [tw, th] = table.size, margin = 12 * ratio, inset = left * ratio;
-      let scale = Math.min((w - 2 * margin) / tw, (h - 2 * margin) / th), x = (w - tw * scale) / 2;
-      if (x < inset + margin && w - inset > w / 2) {
-        scale = Math.min((w - inset - 2 * margin) / tw, (h - 2 * margin) / th);
-        x = inset + (w - inset - tw * scale) / 2;
-      }
-      this.view = { scale, x, y: (h - th * scale) / 2, ratio };
+      this.place = TW.layout(w / ratio, h / ratio, table.size);
+      const t = this.place.table;
+      this.view = { scale: t.scale * ratio, x: t.x * ratio, y: t.y * ratio, ratio };
       return this.view;
     }
 
@@ -54,9 +51,9 @@
     // prev holds the ball and flipper angles of the tick before, alpha how far past it to draw.
     // What never moves is drawn once into a layer of its own; a frame copies back from it only
     // the boxes of the parts that changed, and draws those parts again there.
-    draw(game, prev, alpha, dt, left) {
+    draw(game, prev, alpha, dt) {
       for (const [k, t] of this.flashes) if (t - dt <= 0) this.flashes.delete(k); else this.flashes.set(k, t - dt);
-      const t = game.table, c = this.canvas, v = this.fit(t, left), ctx = this.ctx;
+      const t = game.table, c = this.canvas, v = this.fit(t), ctx = this.ctx;
       const layout = `${c.width}x${c.height} ${v.scale} ${v.x} ${v.y}`;
       const full = this.layout !== layout || this.game !== game;
       if (full) {
