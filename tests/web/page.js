@@ -82,7 +82,7 @@ function run(count) {
 
 const web = path.join(__dirname, "..", "..", "web");
 for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/settings.js", "js/bridge.js", "js/input.js",
-                    "js/audio.js", "js/layout.js", "js/lights.js", "js/display.js", "js/render.js", "js/attract.js", "tables/meadow.js", "tables/night-owl.js",
+                    "js/music.js", "js/audio.js", "js/layout.js", "js/lights.js", "js/display.js", "js/render.js", "js/attract.js", "tables/meadow.js", "tables/night-owl.js",
                     "tables/lighthouse.js", "js/app.js"])
   require(path.join(web, file));
 

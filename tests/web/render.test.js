@@ -16,7 +16,7 @@ function canvas(width, height) {
 
 globalThis.window = { devicePixelRatio: 1 };
 globalThis.document = { createElement: () => canvas(0, 0) };
-for (const f of ["layout.js", "render.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
+for (const f of ["layout.js", "lights.js", "render.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
 
 function setup() {
   const { table } = TW.schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));
@@ -42,7 +42,7 @@ test("the first frame copies the whole still layer; later ones only what moved o
 
   const b = g.world.ball, from = [b.x, b.y];
   b.x -= 40;
-  const moved = frame(), pad = (g.world.r + 3) * r.view.scale + 2;
+  const moved = frame(), pad = (g.world.r * 1.7 + 3) * r.view.scale + 2;  // the ball and its shadow
   assert.equal(moved.length, 2);
   assert.ok(near(moved[0], from, pad, r) && near(moved[1], [b.x, b.y], pad, r), JSON.stringify(moved));
   assert.ok(c.calls.some(([k]) => k === "createRadialGradient"), "the ball is drawn again");
@@ -50,9 +50,11 @@ test("the first frame copies the whole still layer; later ones only what moved o
   r.flash("bumper", 0);
   const lit = frame();
   assert.equal(lit.length, 2);
-  assert.ok(lit.every(box => near(box, [300, 400], (36 + 5) * r.view.scale, r)), JSON.stringify(lit));
-  assert.deepEqual(frame(0.01), [], "still lit");
+  assert.ok(lit.every(box => near(box, [300, 400], (28 + 14 + 5) * r.view.scale, r)), JSON.stringify(lit));
+  assert.deepEqual(frame(0.001), [], "still lit, its ring no further out");
+  assert.equal(frame(0.05).length, 2, "the ring spreads");
   assert.equal(frame(0.5).length, 2, "the light going out is drawn");
+  assert.deepEqual(frame(0.05), []);
 });
 
 test("a new size, a new game or a ball that leaves draws what it must", () => {

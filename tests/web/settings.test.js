@@ -7,10 +7,12 @@ const { settings } = TW;
 test("unreadable or odd settings fall back to defaults, entry by entry", () => {
   for (const text of ["", "not json", "[]", "null", "{}"]) assert.deepEqual(settings.parse(text), settings.defaults());
   const s = settings.parse(JSON.stringify({
-    volume: 3, rumble: false, keys: { left: ["KeyA"], right: "KeyL", pause: [] },
+    volume: 3, music: 0.25, rumble: false, keys: { left: ["KeyA"], right: "KeyL", pause: [] },
     scores: { Meadow: [{ score: 10, date: "2024-01-01" }, { score: -1, date: "x" }, { score: 30, date: "2024-01-02" }], Odd: 5 },
   }));
   assert.equal(s.volume, settings.defaults().volume);
+  assert.equal(s.music, 0.25);
+  assert.equal(settings.parse('{"music": "loud"}').music, settings.defaults().music);
   assert.equal(s.rumble, false);
   assert.deepEqual(s.keys.left, ["KeyA"]);
   assert.deepEqual(s.keys.right, settings.KEYS.right);

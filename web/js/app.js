@@ -114,6 +114,13 @@
     const g = state.game;
     TW.native.playing(state.screen === "game" && !!g && !g.over && !state.paused);
     input.setLive(inPlay());
+    hear();
+  }
+
+  // The music plays while a game is in play and shown; pausing or hiding it silences everything.
+  function hear() {
+    const g = state.game, on = state.screen === "game" && !!g && !g.over && !state.paused && !document.hidden;
+    sound.follow(g, on ? "play" : state.paused || document.hidden ? "hush" : "rest");
   }
 
   // ---- settings ------------------------------------------------------------------------------
@@ -141,6 +148,7 @@
   // Redraws the options; the Change button of the action named keeps the focus.
   function renderOptions(focus) {
     $("volume").value = state.settings.volume;
+    $("music").value = state.settings.music;
     $("rumble").checked = state.settings.rumble;
     const box = $("bindings");
     box.replaceChildren();
@@ -350,7 +358,10 @@
     $("over-score").textContent = g.score.toLocaleString("en");
     const at = TW.settings.place(state.settings, e.key, name, g.score);
     $("over-note").textContent = at === 0 ? "A new high score!" : at > 0 ? `Number ${at + 1} on this table.` : "";
-    if (at >= 0) display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
+    if (at >= 0) {
+      display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
+      sound.play({ type: "highScore" });
+    }
     listScores(e, -1);
     $("over").hidden = false;
     updatePlaying();
@@ -429,8 +440,9 @@
 
   function happened(e) {
     const g = state.game, t = g.table;
-    sound.play(e);
+    sound.play(e, g);
     display.event(e, g);
+    renderer.lights.event(e, g);
     switch (e.type) {
       case "bumper":
         renderer.flash("bumper", e.index);
@@ -448,7 +460,8 @@
       case "path": renderer.flash("path", e.index); break;
       case "drain": rumble(0.8, 0.8, 300); break;
       case "kickback": rumble(0.9, 0.9, 120); banner("Kickback!"); break;
-      case "nudge": rumble(0.5, 0.5, 80); break;
+      case "nudge": rumble(0.5, 0.5, 80); renderer.shake(e.direction); break;
+      case "flipper": renderer.flash("flipper", e.index); break;
       default: {
         const text = says(e, g);
         if (text) banner(text, e.type === "over" ? 1.6 : 2.2);
@@ -534,9 +547,10 @@
     try {
       advance(g, dt);
       if (state.game !== g) return;
-      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, dt);
+      renderer.draw(g, state.prev, state.paused ? 1 : state.acc / TICK, state.paused ? 0 : dt);
       display.draw(g, renderer.place, state.paused ? 0 : dt);
       updateHud();
+      hear();
     } catch (e) {
       // A fault of the game itself ends this game rather than freezing it.
       toMenu();
@@ -613,7 +627,7 @@
         attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
         attract.demo.tick();
       }
-      renderer.draw(g, attract.prev, attract.acc / TICK, dt);
+      renderer.draw(g, attract.prev, attract.acc / TICK, dt, "attract");
     }
     if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
     attract.frame = requestAnimationFrame(attractFrame);
@@ -757,7 +771,7 @@
     // Focus gone, window hidden or minimised: the game waits for the player.
     addEventListener("blur", () => { input.release(); pause(); rest(); });
     addEventListener("focus", stir);
-    document.addEventListener("visibilitychange", () => { if (document.hidden) { pause(); rest(); } else stir(); state.last = 0; wake(); });
+    document.addEventListener("visibilitychange", () => { if (document.hidden) { pause(); rest(); } else stir(); state.last = 0; wake(); hear(); });
     addEventListener("pointermove", stir);
     addEventListener("resize", wake);
     $("options-open").addEventListener("click", () => show("options"));
@@ -781,6 +795,8 @@
     $("dialog-no").addEventListener("click", () => state.dialog?.(false));
     $("volume").addEventListener("input", e => { state.settings.volume = Number(e.target.value); sound.setVolume(state.settings.volume); });
     $("volume").addEventListener("change", () => { sound.play({ type: "bumper", force: 0.5 }); saveSettings(); });
+    $("music").addEventListener("input", e => { state.settings.music = Number(e.target.value); sound.setMusic(state.settings.music); });
+    $("music").addEventListener("change", saveSettings);
     $("rumble").addEventListener("change", e => { state.settings.rumble = e.target.checked; saveSettings(); });
     $("keys-reset").addEventListener("click", () => { state.settings.keys = structuredClone(TW.settings.KEYS); state.settings.pads = structuredClone(TW.settings.PADS); saveSettings(); renderOptions(); });
   }
@@ -789,6 +805,7 @@
     wire();
     state.settings = TW.settings.parse(await TW.native.getSettings());
     sound.setVolume(state.settings.volume);
+    sound.setMusic(state.settings.music);
     state.shipped = (TW.shipped ?? []).map(raw => entry({ name: raw.name }, JSON.stringify(raw, null, 2)));
     await refreshLibrary();
     show("menu");

@@ -4,6 +4,7 @@
 // what changed since the one before.
 (function (TW) {
   const FLASH = 0.18;  // seconds a struck bumper, slingshot or target stays lit
+  const LABEL = 12.5;  // CSS pixels of an insert's label, at least
 
   const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
   const around = (points, pad) => {
@@ -24,6 +25,9 @@
       this.drawn = new Map();  // id of each part on the canvas: its key and device box
       this.balls = new WeakMap();  // ball: its number, for the ids of its parts
       this.ballCount = 0;
+      this.lights = new TW.Lights();
+      this.labels = { size: 0, places: [] };
+      this.shaking = 0;
     }
 
     // Matches the canvas to its box on screen; returns the view used for drawing, the table where
@@ -48,14 +52,29 @@
 
     lit(kind, index) { return (this.flashes.get(`${kind}${index}`) ?? 0) > 0; }
 
+    // How far a struck part's animation has to go, 0 to 1, in steps a frame can show.
+    struck(kind, index) { return Math.ceil((this.flashes.get(`${kind}${index}`) ?? 0) / FLASH * 4) / 4; }
+
+    // A shove of the cabinet: the canvas jolts that way and back.
+    shake(direction) {
+      const c = this.canvas, name = `shake-${direction}`;
+      c.classList.add(name);
+      clearTimeout(this.shaking);
+      this.shaking = setTimeout(() => c.classList.remove(name), 160);
+    }
+
     // prev holds the ball and flipper angles of the tick before, alpha how far past it to draw.
     // What never moves is drawn once into a layer of its own; a frame copies back from it only
     // the boxes of the parts that changed, and draws those parts again there.
-    draw(game, prev, alpha, dt) {
+    // `show` is "attract" for the demo behind the menu, whose lamps play the attract show.
+    draw(game, prev, alpha, dt, show = "") {
       for (const [k, t] of this.flashes) if (t - dt <= 0) this.flashes.delete(k); else this.flashes.set(k, t - dt);
       const t = game.table, c = this.canvas, v = this.fit(t), ctx = this.ctx;
       const layout = `${c.width}x${c.height} ${v.scale} ${v.x} ${v.y}`;
       const full = this.layout !== layout || this.game !== game;
+      if (this.game !== game) this.lights.reset();
+      this.lights.attract = show === "attract";
+      this.lights.step(dt, game.world.time);
       if (full) {
         this.layout = layout;
         this.game = game;
@@ -120,9 +139,8 @@
     // Everything drawn over the layer, bottom first: an id, what it looks like now (key), the
     // box it covers in table units, and how to draw it.
     parts(game, prev, alpha) {
-      const t = game.table, w = game.world, col = t.colors, out = [];
+      const t = game.table, w = game.world, col = t.colors, out = [], v0 = this.view;
       const part = (id, key, box, paint) => out.push({ id, key, box, paint });
-      const blink = Math.floor(w.time * 4) % 2 === 0;
 
       const path = kind => t.paths.forEach((p, i) => {
         if (p.kind !== kind) return;
@@ -132,32 +150,45 @@
       path("orbit");
 
       t.lanes.forEach((l, i) => {
-        const skill = game.skill?.on && game.top[game.skill.lane] === i && blink;
-        const on = !!game.lit[i] || !!skill || this.lit("lane", i);
-        part(`lane${i}`, on, around([l.at], l.radius + 2), () => {
+        const on = this.lit("lane", i) ? 1 : this.lamp("lane", i, l.at, game);
+        part(`lane${i}`, on, around([l.at], this.lampSize(l.radius) * 2 + 2), () => {
           const ctx = this.ctx;
+          this.glow(l.at, l.radius, col.lanes, on);
           ctx.beginPath();
           ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
           ctx.lineWidth = 2.5;
           ctx.strokeStyle = col.lanes;
           ctx.stroke();
-          if (on) { ctx.fillStyle = col.lanes; ctx.fill(); }
         });
       });
+      t.paths.forEach((p, i) => {
+        const levels = [0, 1, 2].map(k => this.lamp("path", i, p.mouth[0], game, k));
+        part(`arrow${i}`, levels.join(" "), around(this.arrow(p, 3), 8), () => this.arrows(p, levels, col.lights));
+      });
 
-      t.saucers.forEach((s, i) =>
-        part(`saucer${i}`, this.lit("saucer", i), around([s.at], s.radius + 13), () => this.saucers(t, i)));
+      t.saucers.forEach((s, i) => {
+        const lamp = this.lamp("saucer", i, s.at, game);
+        part(`saucer${i}`, `${this.lit("saucer", i)} ${lamp}`, around([s.at], s.radius + 16), () => {
+          this.ring(s.at, s.radius + 11, col.lights, lamp);
+          this.saucers(t, i);
+        });
+      });
       t.kickbacks.forEach((k, i) =>
         part(`kickback${i}`, w.kickbacks[i].lit, around([k.at], k.radius + 5), () => this.kickbacks(t, w, i)));
+      const size = Math.max(11, LABEL * v0.ratio / v0.scale);
+      if (this.labels.size !== size || this.labels.table !== t)
+        this.labels = { size, table: t, places: TW.Lights.labelPlaces(t.lights.map(l => ({ ...l, radius: this.lampSize(l.radius) })), size) };
       t.lights.forEach((l, i) => {
-        const half = Math.max(l.radius, (l.label?.length ?? 0) * 4.5) + 2;
-        part(`light${i}`, this.lightOn(l, game, blink), [l.at[0] - half, l.at[1] - l.radius - 2, l.at[0] + half, l.at[1] + l.radius + 17],
-             () => this.lights(t, game, blink, i));
+        const r = this.lampSize(l.radius), on = this.lamp("light", i, l.at, game);
+        const half = Math.max(r * 2, (l.label?.length ?? 0) * size * 0.36) + 3;
+        const place = this.labels.places[i], reach = r * 2 + 2, label = r + size + 6;
+        part(`light${i}`, on, [l.at[0] - half, l.at[1] - (place < 0 ? label : reach), l.at[0] + half, l.at[1] + (place > 0 ? label : reach)],
+             () => this.insert(t, i, on, size, place));
       });
 
       t.slings.forEach((s, i) => {
-        const [p, q, o] = s.points, on = this.lit("sling", i);
-        part(`sling${i}`, on, around(s.points, 4), () => {
+        const [p, q, o] = s.points, on = this.struck("sling", i);
+        part(`sling${i}`, on, around(s.points, 10), () => {
           const ctx = this.ctx;
           ctx.beginPath();
           ctx.moveTo(...p); ctx.lineTo(...q); ctx.lineTo(...o); ctx.closePath();
@@ -168,13 +199,21 @@
           ctx.lineWidth = 3;
           ctx.strokeStyle = col.walls;
           ctx.stroke();
-          this.line(p, q, on ? 7 : 5, col.slings);
+          // The rubber kicks out from the side a-b, away from the third corner, and springs back.
+          const mid = [(p[0] + q[0]) / 2, (p[1] + q[1]) / 2], away = Math.hypot(mid[0] - o[0], mid[1] - o[1]) || 1;
+          const push = 6 * on, bulge = [mid[0] + (mid[0] - o[0]) / away * push, mid[1] + (mid[1] - o[1]) / away * push];
+          ctx.beginPath();
+          ctx.moveTo(...p); ctx.lineTo(...bulge); ctx.lineTo(...q);
+          ctx.lineWidth = on ? 7 : 5;
+          ctx.strokeStyle = on ? "#ffffff" : col.slings;
+          ctx.stroke();
         });
       });
 
       w.segs.forEach(s => {
         if (s.kind !== "target") return;
-        const target = t.targets[s.index], on = this.lit("target", s.index) || (target.kind === "stand" && !!game.hit[s.index]);
+        const target = t.targets[s.index];
+        const on = this.lit("target", s.index) || this.lamp("target", s.index, target.from, game) > 0.5;
         part(`target${s.index}`, `${s.on} ${on}`, around([target.from, target.to], 5), () => {
           if (!s.on) {
             this.ctx.globalAlpha = 0.25;
@@ -188,8 +227,10 @@
 
       t.posts.forEach((p, i) => part(`post${i}`, 0, around([p.at], p.radius + 1), () => this.disc(p.at[0], p.at[1], p.radius, col.posts)));
       t.bumpers.forEach((b, i) => {
-        const on = this.lit("bumper", i);
-        part(`bumper${i}`, on, around([b.at], b.radius + 4), () => {
+        const on = this.struck("bumper", i);
+        part(`bumper${i}`, on, around([b.at], b.radius + 14), () => {
+          // Struck: the cap lights and a ring of light spreads from the skirt and fades.
+          if (on) this.ring(b.at, b.radius + 4 + (1 - on) * 9, "#ffffff", on * 0.8);
           this.disc(b.at[0], b.at[1], b.radius + (on ? 3 : 0), col.bumpers);
           this.disc(b.at[0], b.at[1], b.radius * 0.62, on ? "#ffffff" : col.playfield);
           this.disc(b.at[0], b.at[1], b.radius * 0.3, col.bumpers);
@@ -210,15 +251,17 @@
       const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
       w.flippers.forEach((f, i) => {
         const angle = mix(prev?.angles[i], f.angle), tip = [f.px + Math.cos(angle) * f.len, f.py + Math.sin(angle) * f.len];
-        part(`flipper${i}`, angle, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + 1), () => this.flipper(f, angle, col.flippers));
+        const hit = this.lit("flipper", i);
+        part(`flipper${i}`, `${angle} ${hit}`, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + 1),
+             () => this.flipper(f, angle, hit ? "#ffffff" : col.flippers));
       });
 
       // Balls stay inside the cabinet's outline; those riding a ramp are drawn above it.
-      const shown = w.balls.filter(b => b.live || game.state !== "play");
+      const shown = w.balls.filter(b => b.live || (game.state !== "play" && !game.over));
       const ball = (b, grow) => {
         const before = prev?.balls?.find(p => p.b === b);
         const x = before ? before.x + (b.x - before.x) * alpha : b.x, y = before ? before.y + (b.y - before.y) * alpha : b.y;
-        part(`ball${this.ballId(b)}`, `${x} ${y} ${grow}`, around([[x, y]], w.r * grow + 1), () => {
+        part(`ball${this.ballId(b)}`, `${x} ${y} ${grow}`, around([[x, y], [x + w.r * 0.5 * grow, y + w.r * 0.6 * grow]], w.r * grow + 1), () => {
           this.ctx.save();
           this.ctx.beginPath();
           this.ctx.roundRect(0, 0, t.size[0], t.size[1], 24);
@@ -230,6 +273,12 @@
       for (const b of shown) if (!this.onRamp(t, b)) ball(b, 1);
       path("ramp");
       for (const b of shown) if (this.onRamp(t, b)) ball(b, 1.18);
+      // The general illumination, dimmed over everything on a tilt.
+      const gi = this.lights.gi(game);
+      if (gi < 1) part("gi", gi, [-60, -60, t.size[0] + 60, t.size[1] + 60], () => {
+        this.ctx.fillStyle = `rgba(0, 0, 0, ${1 - gi})`;
+        this.ctx.fillRect(-60, -60, t.size[0] + 120, t.size[1] + 120);
+      });
       return out;
     }
 
@@ -250,7 +299,13 @@
     onRamp(t, b) { return !!b.path && t.paths[b.path.index].kind === "ramp"; }
 
     ball(w, x, y, grow) {
-      const r = w.r * grow, g = this.ctx.createRadialGradient(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
+      const r = w.r * grow, ctx = this.ctx;
+      // The shadow falls down the table and to the right, longer for a ball up on a ramp.
+      ctx.beginPath();
+      ctx.ellipse(x + r * (0.2 + 0.25 * grow), y + r * (0.3 + 0.3 * grow), r * 0.95, r * 0.8, 0.5, 0, 2 * Math.PI);
+      ctx.fillStyle = "rgba(0, 0, 0, 0.35)";
+      ctx.fill();
+      const g = ctx.createRadialGradient(x - r * 0.35, y - r * 0.35, r * 0.1, x, y, r);
       g.addColorStop(0, "#ffffff");
       g.addColorStop(0.5, w.table.colors.ball);
       g.addColorStop(1, "#5a6070");
@@ -324,30 +379,91 @@
       });
     }
 
-    // Lights tied to the rules: filled while their rule is on, the ball save flashing near its end.
-    lightOn(l, game, blink) {
-      const on = game.on?.(l.rule) ?? false;
-      return on && !(l.rule === "ballSave" && game.save.left < 2 && !blink);
+    // An insert's brightness now, 0 to 1: its rule's state through the lamps, or their show.
+    lamp(kind, i, at, game, k = 0) {
+      const [w, h] = game.table.size;
+      return this.lights.level(TW.Lights.state(kind, i, game), [at[0] / w, at[1] / h], k);
     }
 
-    lights(t, game, blink, only) {
-      const ctx = this.ctx;
-      for (const [i, l] of t.lights.entries()) {
-        if (only !== undefined && i !== only) continue;
-        const on = this.lightOn(l, game, blink);
-        ctx.beginPath();
-        ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
-        ctx.fillStyle = on ? t.colors.lights : "rgba(255,255,255,0.08)";
-        ctx.fill();
-        ctx.lineWidth = 1.5;
-        ctx.strokeStyle = t.colors.lights;
-        ctx.stroke();
-        if (!l.label) continue;
-        ctx.font = "600 11px system-ui, sans-serif";
-        ctx.textAlign = "center";
-        ctx.fillStyle = on ? "#ffffff" : "rgba(255,255,255,0.45)";
-        ctx.fillText(l.label, l.at[0], l.at[1] + l.radius + 12);
+    // A lamp's radius in table units: its own, or what stays visible from across the room.
+    lampSize(r) { return Math.max(r, 5.5 * this.view.ratio / this.view.scale); }
+
+    // A lamp under a plastic insert: a halo and a disc as bright as it is lit.
+    glow(at, radius, color, on) {
+      const ctx = this.ctx, r = this.lampSize(radius);
+      if (on >= 0.5) {
+        const g = ctx.createRadialGradient(at[0], at[1], r * 0.5, at[0], at[1], r * 2);
+        g.addColorStop(0, color);
+        g.addColorStop(1, "rgba(0, 0, 0, 0)");
+        ctx.globalAlpha = on * 0.55;
+        this.disc(at[0], at[1], r * 2, g);
       }
+      ctx.globalAlpha = 0.2 + 0.8 * on;
+      this.disc(at[0], at[1], r, color);
+      ctx.globalAlpha = 1;
+    }
+
+    ring(at, r, color, on) {
+      if (!on) return;
+      const ctx = this.ctx;
+      ctx.globalAlpha = on;
+      ctx.beginPath();
+      ctx.arc(at[0], at[1], r, 0, 2 * Math.PI);
+      ctx.lineWidth = 3;
+      ctx.strokeStyle = color;
+      ctx.stroke();
+      ctx.globalAlpha = 1;
+    }
+
+    // The lamps of a ramp or orbit: three chevrons before its mouth, pointing in; `k` of them out
+    // from the mouth gives the place of the last.
+    arrow(p, k) {
+      const [a, b] = p.mouth, mid = [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2];
+      const len = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1, n = [-(b[1] - a[1]) / len, (b[0] - a[0]) / len];
+      const out = [];
+      for (let i = 1; i <= k; i++) out.push([mid[0] + n[0] * (10 + 17 * i), mid[1] + n[1] * (10 + 17 * i)]);
+      return out;
+    }
+
+    arrows(p, levels, color) {
+      const ctx = this.ctx, at = this.arrow(p, 3), [a, b] = p.mouth;
+      const len = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1, u = [(b[0] - a[0]) / len, (b[1] - a[1]) / len], n = [-u[1], u[0]];
+      // The nearest chevron is the last to light, so the chase runs into the mouth.
+      at.forEach(([x, y], i) => {
+        const on = levels[2 - i];
+        ctx.beginPath();
+        ctx.moveTo(x + u[0] * 11 + n[0] * 5, y + u[1] * 11 + n[1] * 5);
+        ctx.lineTo(x - n[0] * 6, y - n[1] * 6);
+        ctx.lineTo(x - u[0] * 11 + n[0] * 5, y - u[1] * 11 + n[1] * 5);
+        ctx.lineWidth = 5;
+        ctx.strokeStyle = color;
+        ctx.globalAlpha = 0.15 + 0.85 * on;
+        ctx.stroke();
+        ctx.globalAlpha = 1;
+      });
+    }
+
+    // A light tied to the rules, and its label, at a type size that stays readable.
+    insert(t, i, on, size, place) {
+      const ctx = this.ctx, l = t.lights[i];
+      this.glow(l.at, l.radius, t.colors.lights, on);
+      const r = this.lampSize(l.radius);
+      ctx.beginPath();
+      ctx.arc(l.at[0], l.at[1], r, 0, 2 * Math.PI);
+      ctx.lineWidth = 1.5;
+      ctx.strokeStyle = t.colors.lights;
+      ctx.stroke();
+      if (!l.label) return;
+      ctx.font = `700 ${size}px system-ui, sans-serif`;
+      ctx.textAlign = "center";
+      ctx.textBaseline = place > 0 ? "top" : "bottom";
+      const y = place > 0 ? l.at[1] + r + 3 : l.at[1] - r - 3;
+      ctx.lineWidth = size / 4;
+      ctx.strokeStyle = "rgba(0, 0, 0, 0.75)";
+      ctx.strokeText(l.label, l.at[0], y);
+      ctx.fillStyle = on >= 0.5 ? "#ffffff" : "rgba(230, 236, 255, 0.78)";
+      ctx.fillText(l.label, l.at[0], y);
+      ctx.textBaseline = "alphabetic";
     }
 
     line(a, b, width, style) {

@@ -18,7 +18,7 @@
   const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, initials: "" };
+    return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, initials: "" };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -29,7 +29,7 @@
     let raw;
     try { raw = JSON.parse(text); } catch { return s; }
     if (!isObject(raw)) return s;
-    if (typeof raw.volume === "number" && raw.volume >= 0 && raw.volume <= 1) s.volume = raw.volume;
+    for (const k of ["volume", "music"]) if (typeof raw[k] === "number" && raw[k] >= 0 && raw[k] <= 1) s[k] = raw[k];
     if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
     if (isInitials(raw.initials)) s.initials = raw.initials;
     if (isObject(raw.keys))

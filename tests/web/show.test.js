@@ -1,0 +1,128 @@
+"use strict";
+// The lamps and the score display, over the page's own rules.
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const TW = require("./load.js");
+const { fixture } = require("./fixture.js");
+
+globalThis.devicePixelRatio = 1;
+for (const f of ["layout.js", "lights.js", "display.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
+
+const game = () => new TW.Game(TW.schema.load(JSON.stringify(fixture({
+  version: 2,
+  lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }],
+  saucers: [{ at: [450, 300], role: "lock" }, { at: [150, 400], role: "mode" }],
+  paths: [{ mouth: [[400, 600], [500, 600]], points: [[450, 200], [100, 800]] }],
+  lights: [{ at: [300, 500], rule: "lock", label: "LOCK" }, { at: [330, 500], rule: "ballSave", label: "AGAIN" }],
+  rules: { mode: { name: "Hurry", goal: "path", count: 2, seconds: 20, award: 10000 } },
+}))).table);
+const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more]; };
+// An insert's levels over two seconds of the game's time.
+const levels = (lights, state) => Array.from({ length: 40 }, (_, i) => { lights.step(0, i * 0.05); return lights.level(state, [0.5, 0.5]); });
+
+test("inserts follow the rules: lit shots flash, collected ones stay lit, jackpot shots chase", () => {
+  const g = game(), state = (kind, i) => TW.Lights.state(kind, i, g);
+  assert.equal(state("lane", 0), "fast", "the skill lane flashes while the ball waits");
+  assert.equal(state("light", 0), "flash", "the lock is lit at the start: its light flashes");
+  assert.equal(state("saucer", 0), "flash");
+  assert.equal(state("light", 1), "on", "the ball save is steady until it runs out");
+  feed(g, { type: "launch", ball: g.world.ball });
+  feed(g, { type: "lane", index: 1 });
+  assert.equal(state("lane", 1), "on", "a collected lane stays lit");
+  assert.equal(state("path", 0), "off");
+  const more = [];
+  g.startMultiball(more);
+  assert.equal(state("path", 0), "chase");
+  g.tilted = true;
+  assert.deepEqual([state("path", 0), state("saucer", 0)], ["off", "off"], "a tilt puts the inserts out");
+
+  const lights = new TW.Lights();
+  assert.ok(levels(lights, "on").every(v => v === 1));
+  assert.ok(levels(lights, "off").every(v => v === 0));
+  const flash = levels(lights, "flash"), fast = levels(lights, "fast");
+  assert.ok(flash.includes(0) && flash.includes(1));
+  const changes = v => v.filter((x, i) => i && x !== v[i - 1]).length;
+  assert.ok(changes(fast) > changes(flash), "running out flashes faster");
+  const chase = [0, 1, 2].map(k => { lights.step(0, 0.2); return lights.level("chase", [0.5, 0.5], k); });
+  assert.deepEqual(chase.filter(v => v === 1).length, 1, "one lamp of a chase at a time");
+});
+
+test("a light show takes every insert over for its length; the attract show runs as long as the demo", () => {
+  const g = game(), lights = new TW.Lights();
+  for (const [type, seconds] of [["multiball", 3], ["jackpot", 1.6], ["mode", 1.5]]) {
+    lights.reset();
+    lights.event({ type }, g);
+    const seen = new Set();
+    for (let t = 0; t < seconds - 0.05; t += 0.05) {
+      lights.step(0.05, t);
+      for (const y of [0.1, 0.5, 0.9]) seen.add(lights.level("off", [0.5, y]));
+    }
+    assert.ok(seen.has(1) && seen.size > 1, `${type}: the show lights inserts that are off, and moves`);
+    lights.step(0.2, seconds);
+    assert.equal(lights.level("off", [0.5, 0.5]), 0, `${type}: the rules have the inserts back`);
+  }
+  lights.attract = true;
+  const lit = new Set();
+  for (let t = 0; t < 30; t += 0.1) { lights.step(0.1, t); lit.add(lights.level("off", [0.3, 0.7])); }
+  assert.ok(lit.has(1) && lit.size > 1);
+  assert.equal(lights.gi(g), 1);
+  g.tilted = true;
+  assert.ok(lights.gi(g) < 1, "the playfield dims on a tilt");
+});
+
+test("insert labels too close to share a line go above and below", () => {
+  const row = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
+  assert.deepEqual(TW.Lights.labelPlaces(row, 19), [1, -1, 1]);
+  assert.deepEqual(TW.Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
+});
+
+// A display drawn into a canvas that keeps what is drawn on it.
+function display() {
+  const drawn = [];
+  const ctx = new Proxy({}, { get: (t, k) => (k in t ? t[k] : k === "createImageData" ? (w, h) => ({ data: new Uint8ClampedArray(4 * w * h) })
+                                                                   : (...a) => { if (k === "drawImage") drawn.push(a.slice(1)); }) });
+  const el = () => ({ style: {}, classList: { toggle() {} }, getContext: () => ctx });
+  globalThis.document = { createElement: el };
+  const d = new TW.Display(el(), el()), place = TW.layout(1280, 720, [600, 1200]);
+  return { d, drawn, draw: (g, dt = 1 / 60) => { drawn.length = 0; d.draw(g, place, dt); return drawn.slice(); } };
+}
+
+test("the display shows the ball, the score and the prompt the rules give, a page at a time", () => {
+  const { d, draw } = display(), g = game();
+  assert.equal(draw(g).length, 2, "the first frame paints the dots and their mask");
+  assert.deepEqual(d.lines.slice(0, 2), ["BALL 1", "0"]);
+  const prompt = g.prompt().toUpperCase();
+  const pages = [];
+  for (let i = 0; i < 400; i++) {
+    draw(g, 0.05);
+    if (pages.length > 1 && d.lines[2] === pages[0]) break;
+    if (pages.at(-1) !== d.lines[2]) pages.push(d.lines[2]);
+  }
+  assert.equal(pages.join(" ").replace(/ +/g, " "), prompt.replace(/[;]/g, ""), "the pages spell the prompt out");
+  assert.ok(pages.every(p => p.length <= 21), "each page fits the display");
+  assert.deepEqual(draw(g, 0), [], "nothing changed: nothing painted");
+  g.score = 12340;
+  const [[, , w]] = draw(g, 0);
+  assert.ok(w < 128, "a new score paints only the dots that changed");
+  assert.equal(d.lines[1], "12,340");
+});
+
+test("the display plays the scene of what the rules report, then goes back to the score", () => {
+  const { d, draw } = display(), g = game();
+  const cases = [
+    [{ type: "jackpot", points: 25000 }, ["JACKPOT", "+25,000"]], [{ type: "multiball", balls: 3 }, ["MULTIBALL", "3 BALLS"]],
+    [{ type: "extraBall" }, ["EXTRA BALL", ""]], [{ type: "mode" }, ["HURRY", "STARTED"]],
+    [{ type: "modeDone", points: 10000 }, ["HURRY", "COMPLETE +10,000"]], [{ type: "tilt" }, ["TILT", ""]],
+  ];
+  for (const [e, lines] of cases) {
+    d.event(e, g);
+    draw(g);
+    assert.deepEqual(d.lines.slice(0, 2), lines, e.type);
+    for (let i = 0; i < 200; i++) draw(g, 0.05);
+    assert.equal(d.lines[0], "BALL 1", `${e.type}: over`);
+  }
+  d.say(["HIGH SCORE", "ENTER YOUR INITIALS"], Infinity);
+  for (let i = 0; i < 100; i++) draw(g, 0.5);
+  assert.equal(d.lines[0], "HIGH SCORE", "a high score stays until the next game");
+});
