@@ -275,6 +275,9 @@
     state.problemClosed = null;
   }
 
+  // Every game draws its own seed, so no two play alike.
+  const newSeed = () => Math.floor(Math.random() * 2 ** 32);
+
   function play(e) {
     if (state.dialog) state.dialog(false);
     if (e.error) {
@@ -282,7 +285,7 @@
       return problem(e);
     }
     state.entry = e;
-    state.game = new TW.Game(e.table);
+    state.game = new TW.Game(e.table, { seed: newSeed() });
     state.paused = false;
     state.prev = null;
     state.acc = 0;
