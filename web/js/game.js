@@ -45,7 +45,7 @@
       this.sides = indices(table.lanes, l => l.kind !== "rollover");
       this.lockSaucer = table.saucers.findIndex(s => s.role === "lock");
       this.modeSaucer = table.saucers.findIndex(s => s.role === "mode");
-      this.lockLit = this.lockSaucer >= 0;
+      this.lockLit = this.lockSaucer >= 0 && rules.lockLit;
       this.locks = 0;
       this.multiball = false;
       this.toLaunch = 0;
