@@ -3,7 +3,8 @@
 // target banks, inlanes, outlanes and kickbacks, the skill shot, ramps and orbits with combos,
 // locks, multiball and its jackpot, an extra ball, one timed mode, nudging and tilt. A game is
 // driven one physics tick at a time and reports what happened, so the page can show it, make
-// sounds and rumble. Everything is counted in ticks: the same inputs always give the same game.
+// sounds and rumble. Everything is counted in ticks, and chance comes only from the game's seed:
+// the same seed and the same inputs always give the same game.
 (function (TW) {
   const { physics } = TW;
   const TICK = physics.TICK;
@@ -25,11 +26,13 @@
   const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
 
   class Game {
-    constructor(table) {
+    // `seed` is kept with the game, so that a game can be played again exactly from it.
+    constructor(table, { seed = 1 } = {}) {
       const rules = table.rules;
       this.table = table;
       this.rules = rules;
-      this.world = physics.world(table);
+      this.seed = seed >>> 0;
+      this.world = physics.world(table, this.seed);
       this.score = 0;
       this.ball = 1;
       this.extra = 0;          // extra balls earned and not yet played
@@ -42,7 +45,7 @@
       this.sides = indices(table.lanes, l => l.kind !== "rollover");
       this.lockSaucer = table.saucers.findIndex(s => s.role === "lock");
       this.modeSaucer = table.saucers.findIndex(s => s.role === "mode");
-      this.lockLit = this.lockSaucer >= 0;
+      this.lockLit = this.lockSaucer >= 0 && rules.lockLit;
       this.locks = 0;
       this.multiball = false;
       this.toLaunch = 0;

@@ -248,6 +248,8 @@
     };
   }
 
+  const flag = (v, path, def) => (v === undefined ? def : typeof v === "boolean" ? v : fail(path, "expected true or false"));
+
   function rules(r) {
     const seconds = (v, p, def) => number(v, p, { min: 0, max: 60, def });
     const count = (v, p, min, max, def) => Math.round(number(v, p, { min, max, def }));
@@ -261,8 +263,8 @@
       skillShot: score(r.skillShot, "rules.skillShot", 5000),
       extraBallAt: count(r.extraBallAt, "rules.extraBallAt", 0, 100, 6),
       combo: seconds(r.combo, "rules.combo", 4),
-      kickbackLit: r.kickbackLit === undefined ? true :
-        typeof r.kickbackLit === "boolean" ? r.kickbackLit : fail("rules.kickbackLit", "expected true or false"),
+      kickbackLit: flag(r.kickbackLit, "rules.kickbackLit", true),
+      lockLit: flag(r.lockLit, "rules.lockLit", true),
       mode: m && {
         name: text(m.name, "rules.mode.name", { max: 40 }),
         goal: choice(m.goal, "rules.mode.goal", GOALS),

@@ -323,14 +323,14 @@
     }
   ],
   "rules": {
-    "ballSave": 10,
+    "ballSave": 18,
     "multiballSave": 12,
     "locks": 2,
     "jackpot": 25000,
     "skillShot": 5000,
     "tiltWarnings": 2,
     "extraBallAt": 5,
-    "combo": 4,
+    "combo": 6,
     "kickbackLit": true,
     "mode": {
       "name": "Keeper",
@@ -338,6 +338,7 @@
       "count": 10,
       "seconds": 30,
       "award": 30000
-    }
+    },
+    "lockLit": false
   }
 });
