@@ -230,7 +230,7 @@ TEST_F(Game, ASnapshotShowsTheTableDrawn) {
     const checks = [
       ...t.bumpers.map(u => [[u.at[0] - u.radius * 0.81, u.at[1]], t.colors.bumpers]).filter(([p]) => away(p)).slice(0, 1),
       [mid, t.colors.flippers],
-      [[t.size[0] * 0.5, t.size[1] * 0.62], t.colors.playfield],
+      [[t.size[0] * 0.5, t.size[1] * 0.7], t.colors.playfield],  // between the inserts round the saucer and the slings
     ].map(([p, color]) => ({at: TW.app.renderer.toScreen(...p), color}));
     checks.push({at: [innerWidth - 4, innerHeight / 2], color: t.colors.background});
     await post({op: 'shot', name: 'game.png'});

@@ -50,7 +50,7 @@ test("the first frame copies the whole still layer; later ones only what moved o
   r.flash("bumper", 0);
   const lit = frame();
   assert.equal(lit.length, 2);
-  assert.ok(lit.every(box => near(box, [300, 400], (28 + 14 + 5) * r.view.scale, r)), JSON.stringify(lit));
+  assert.ok(lit.every(box => near(box, [300, 400], (28 + 16 + 5) * r.view.scale, r)), JSON.stringify(lit));
   assert.deepEqual(frame(0.001), [], "still lit, its ring no further out");
   assert.equal(frame(0.05).length, 2, "the ring spreads");
   assert.equal(frame(0.5).length, 2, "the light going out is drawn");

@@ -163,7 +163,7 @@
       });
       t.paths.forEach((p, i) => {
         const levels = [0, 1, 2].map(k => this.lamp("path", i, p.mouth[0], game, k));
-        part(`arrow${i}`, levels.join(" "), around(this.arrow(p, 3), 8), () => this.arrows(p, levels, col.lights));
+        part(`arrow${i}`, levels.join(" "), around(this.arrow(p, 3), 17), () => this.arrows(p, levels, col.lights));
       });
 
       t.saucers.forEach((s, i) => {
@@ -228,7 +228,7 @@
       t.posts.forEach((p, i) => part(`post${i}`, 0, around([p.at], p.radius + 1), () => this.disc(p.at[0], p.at[1], p.radius, col.posts)));
       t.bumpers.forEach((b, i) => {
         const on = this.struck("bumper", i);
-        part(`bumper${i}`, on, around([b.at], b.radius + 14), () => {
+        part(`bumper${i}`, on, around([b.at], b.radius + 16), () => {
           // Struck: the cap lights and a ring of light spreads from the skirt and fades.
           if (on) this.ring(b.at, b.radius + 4 + (1 - on) * 9, "#ffffff", on * 0.8);
           this.disc(b.at[0], b.at[1], b.radius + (on ? 3 : 0), col.bumpers);
