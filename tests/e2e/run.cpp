@@ -55,6 +55,7 @@ Sandbox::Sandbox() {
   for (auto* sub : {"home", "data", "config", "state", "cache", "runtime", "out", "resources/web"})
     std::filesystem::create_directories(root_ / sub);
   std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
+  spit(root_ / "pulse-client.conf", "autospawn = no\n");
 }
 
 Sandbox::~Sandbox() {
@@ -112,6 +113,8 @@ pid_t Sandbox::spawn(std::vector<std::string> argText) {
   // No session bus unless a test brings its own: without an address GLib would start one.
   vars["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (root_ / "no-bus").string();
   vars["TILTWICK"] = TILTWICK_PROGRAM_PATH;
+  // No sound server unless a test brings its own: a client would start one that outlives the test.
+  vars["PULSE_CLIENTCONFIG"] = (root_ / "pulse-client.conf").string();
   for (const auto& [k, v] : env) vars[k] = v;
 
   std::vector<std::string> envText;
