@@ -319,3 +319,13 @@ test("keyboard play on the third table reaches multiball", () => {
   assert.ok(games.every(g => g.over), "every game ends");
   assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");
 });
+
+test("a listener hears every event a tick returns, until it stops listening", () => {
+  const g = rich(), heard = [];
+  const stop = g.listen(e => heard.push(e));
+  const events = [...g.tick({ pull: 1 }), ...run(g, 1)];
+  assert.deepEqual(heard, events);
+  stop();
+  run(g, 1);
+  assert.equal(heard.length, events.length);
+});

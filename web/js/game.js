@@ -57,11 +57,20 @@
       this.mode = rules.mode ? { state: "ready", left: 0, got: 0 } : null;
       this.nudged = null;
       this.counting = null;    // the bonus being counted: { bonus, multiplier, shown, left }
+      this.listeners = [];
       for (const k of this.world.kickbacks) k.lit = rules.kickbackLit;
       this.startBall();
     }
 
     get over() { return this.state === "over"; }
+
+    // Calls `f(event)` for every event of every tick from now on (the rules' own, such as
+    // "jackpot", "multiball", "mode", "modeDone", "extraBall" and "tilt", and the physics' hits),
+    // for whatever shows or plays them; returns the function that stops it.
+    listen(f) {
+      this.listeners.push(f);
+      return () => { this.listeners = this.listeners.filter(x => x !== f); };
+    }
 
     startBall() {
       physics.serve(this.world);
@@ -100,6 +109,12 @@
     // Advances one tick with the input { left, right, pull }; returns the tick's events, each
     // scoring event carrying the points it gave.
     tick(input) {
+      const events = this.step(input);
+      for (const f of this.listeners) for (const e of events) f(e);
+      return events;
+    }
+
+    step(input) {
       this.ticks++;
       if (this.state === "over") return [];
       if (this.state === "bonus") return this.countBonus();

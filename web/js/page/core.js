@@ -14,6 +14,7 @@
     library: [],      // tables in the library folder: { file, json, table?, error? }
     screen: "menu",   // "menu", "options" or "game"
     game: null,
+    tally: null,      // the audits of the game in progress
     entry: null,      // the table entry being played
     paused: false,
     prev: null,       // ball and flipper angles one tick back, for smooth drawing

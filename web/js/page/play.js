@@ -34,6 +34,7 @@
     }
     P.state.entry = e;
     P.state.game = new TW.Game(e.table, { seed: newSeed() });
+    P.state.tally = TW.audits.tally();
     P.state.paused = false;
     P.state.prev = null;
     P.state.acc = 0;
@@ -94,6 +95,8 @@
 
   // Shows the score of a game that is over; initials are asked when it makes the list.
   function gameOver() {
+    TW.settings.audit(P.state.settings, P.state.entry.key, P.state.tally);
+    P.saveSettings();
     P.scoreboard(P.state.game, "Game over");
   }
 
@@ -227,7 +230,9 @@
     while (P.state.acc >= TICK) {
       const w = g.world;
       P.state.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
-      for (const e of g.tick(P.input.tick(TICK))) happened(e);
+      const events = g.tick(P.input.tick(TICK));
+      TW.audits.count(P.state.tally, g, events);
+      for (const e of events) happened(e);
       P.state.acc -= TICK;
       if (P.state.game !== g) return;
     }
