@@ -216,7 +216,7 @@
       P.pause();
     },
     // The settings file could not be read, so it was kept aside before these settings replaced it.
-    settingsKept: file => notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
+    settingsKept: file => P.notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
   };
   // The test view: what self-test scripts and benchmarks may read, and nothing else of the page's
   // state. screen: "menu", "options" or "game"; game: the game in progress (a TW.Game) or null;
