@@ -86,6 +86,24 @@ test("the end-of-ball bonus counts up and is paid times the multiplier raised by
   assert.equal(g.multiplier, 1);
 });
 
+test("the table's rules set the awards: bank, kickback, bonus per shot, multiplier cap, jackpot step", () => {
+  const lanes = [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }];
+  const g = rich({ bankScore: 300, kickbackScore: 70, maxMultiplier: 2, jackpotStep: 1, locks: 1, bonus: { lane: 7, target: 11 } }, {
+    lanes, targets: [{ from: [100, 500], to: [140, 500], bank: "a" }, { from: [200, 500], to: [240, 500], bank: "a" }],
+    kickbacks: [{ at: [30, 900] }],
+  });
+  feed(g, { type: "launch", ball: g.world.ball });
+  for (let i = 0; i < 3; i++) for (const index of [0, 1]) feed(g, { type: "lane", index });
+  assert.equal(g.multiplier, 2, "held at the table's cap");
+  feed(g, { type: "target", index: 0 });
+  assert.equal(feed(g, { type: "target", index: 1 }).find(e => e.type === "bank").points, 600);
+  assert.equal(g.bonus, 6 * 7 + 2 * 11 + 1000);
+  assert.equal(feed(g, { type: "kickback", index: 0 })[0].points, 70);
+  feed(g, { type: "saucer", index: 0 });
+  const jackpots = [0, 1].map(() => feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points);
+  assert.deepEqual(jackpots, [20000, 20001]);
+});
+
 test("nudges in quick succession warn, and past the warnings tilt: dead flippers, no bonus", () => {
   const cases = [
     // [seconds between nudges, nudges, warnings, tilted]

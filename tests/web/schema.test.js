@@ -61,6 +61,10 @@ test("an edited copy of a table keeps its scores apart; a re-saved one does not"
   assert.notEqual(key(base), key({ ...base, balls: 5 }));
   assert.notEqual(key(base), key({ ...base, name: "Other" }));
   assert.match(key(base), /^Fixture #[0-9a-f]{8}$/);
+  const v2 = { ...base, version: 2, rules: { jackpot: 9000 } };
+  assert.equal(key(v2), key({ ...v2, rules: { jackpot: 9000, jackpotStep: 4500, bonus: { lane: 100 } } }),
+               "rules named at their defaults keep the scores a table had before they existed");
+  assert.notEqual(key(v2), key({ ...v2, rules: { jackpot: 9000, bankScore: 999 } }));
 });
 
 test("a broken table is refused with a message that names the problem", () => {
@@ -98,6 +102,8 @@ test("a broken table is refused with a message that names the problem", () => {
     [v2({ lights: [{ at: [5, 5], rule: "party" }] }), /^lights\[0\]\.rule: expected "ballSave" or/],
     [v2({ rules: { ballSave: -1 } }), /^rules\.ballSave: expected a number from 0 to 60/],
     [v2({ rules: { kickbackLit: "yes" } }), /^rules\.kickbackLit: expected true or false/],
+    [v2({ rules: { bonus: { lane: "many" } } }), /^rules\.bonus\.lane: expected a number/],
+    [v2({ rules: { maxMultiplier: 0 } }), /^rules\.maxMultiplier: expected a number from 1 to 20/],
     [v2({ rules: { mode: { name: "M", goal: "dance" } } }), /^rules\.mode\.goal/],
     [v2({ rules: { mode: { goal: "path" } } }), /^rules\.mode\.name: expected a text/],
   ];

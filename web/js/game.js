@@ -9,16 +9,11 @@
   const { physics } = TW;
   const TICK = physics.TICK;
   const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
-  const MAX_MULTIPLIER = 5;
-  const BANK_BONUS = 1000;
-  const SKILL_TIME = 4;      // seconds after the launch that the skill shot stays lit
   const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
   const LAUNCH_GAP = 0.8;    // seconds between the balls fired for a multiball
   const SHAKE_LIMIT = 1.5;   // nudges that quickly in a row give a warning
   const SHAKE_DECAY = 1;     // per second
   const COUNT_RATE = 1.6;    // seconds the bonus takes to count up
-  // What each kind of shot adds to the end-of-ball bonus.
-  const BONUS = { lane: 100, target: 200, path: 500, bank: BANK_BONUS, saucer: 300, spinner: 10 };
   const NUDGES = { left: [-1, -0.3], right: [1, -0.3], up: [0, -1] };
   const NOUNS = { path: ["ramp or orbit", "ramps and orbits"], bumper: ["bumper", "bumpers"], sling: ["slingshot", "slingshots"],
                   target: ["target", "targets"], lane: ["lane", "lanes"], spinner: ["spinner", "spinners"], saucer: ["saucer", "saucers"] };
@@ -78,7 +73,7 @@
       this.bonus = 0;
       this.launched = false;
       this.save = { armed: this.rules.ballSave > 0, left: this.rules.ballSave };
-      this.skill = { lane: this.top.length ? 0 : -1, on: this.top.length > 0, turn: SKILL_TURN, left: SKILL_TIME };
+      this.skill = { lane: this.top.length ? 0 : -1, on: this.top.length > 0, turn: SKILL_TURN, left: this.rules.skillSeconds };
       this.shake = 0;
       this.warnings = 0;
       this.tilted = false;
@@ -146,17 +141,17 @@
         case "lane": this.lane(e, more); break;
         case "spinner":
           this.award(t.spinners[e.index].score * e.spins, e);
-          this.bonus += BONUS.spinner * e.spins;
+          this.bonus += this.rules.bonus.spinner * e.spins;
           this.goal("spinner", more);
           break;
         case "kickback":
           this.world.kickbacks[e.index].lit = false;
-          this.award(500, e);
+          this.award(this.rules.kickbackScore, e);
           break;
         case "saucer": this.saucer(e, more); break;
         case "path": this.path(e, more); break;
         case "launch":
-          if (!this.launched) { this.launched = true; this.skill.left = SKILL_TIME; }
+          if (!this.launched) { this.launched = true; this.skill.left = this.rules.skillSeconds; }
           break;
         case "flip":
           // While the ball waits on the plunger the flippers move the skill lane.
@@ -174,15 +169,15 @@
     target(e, more) {
       const t = this.table, target = t.targets[e.index];
       this.award(target.score, e);
-      this.bonus += BONUS.target;
+      this.bonus += this.rules.bonus.target;
       this.hit[e.index] = true;
       this.goal("target", more);
       if (!target.bank) return;
       const bank = indices(t.targets, x => x.bank === target.bank);
       if (!bank.every(i => this.hit[i])) return;
       const done = { type: "bank", bank: target.bank };
-      this.award(BANK_BONUS * bank.length, done);
-      this.bonus += BONUS.bank;
+      this.award(this.rules.bankScore * bank.length, done);
+      this.bonus += this.rules.bonus.bank;
       more.push(done);
       for (const i of bank) this.hit[i] = false;
       physics.raise(this.world, bank);
@@ -193,7 +188,7 @@
     lane(e, more) {
       const t = this.table, lane = t.lanes[e.index];
       this.award(lane.score, e);
-      this.bonus += BONUS.lane;
+      this.bonus += this.rules.bonus.lane;
       this.goal("lane", more);
       if (this.skill.on && this.launched && this.top.includes(e.index)) {
         if (this.top[this.skill.lane] === e.index) {
@@ -221,14 +216,14 @@
       const group = indices(t.lanes, l => l.group === lane.group);
       if (!group.every(i => this.lit[i])) return;
       for (const i of group) this.lit[i] = false;
-      if (this.multiplier < MAX_MULTIPLIER) this.multiplier++;
+      if (this.multiplier < this.rules.maxMultiplier) this.multiplier++;
       more.push({ type: "multiplier", multiplier: this.multiplier });
     }
 
     saucer(e, more) {
       const s = this.table.saucers[e.index];
       this.award(s.score, e);
-      this.bonus += BONUS.saucer;
+      this.bonus += this.rules.bonus.saucer;
       this.goal("saucer", more);
       this.skillOff();
       if (this.extraLit) {
@@ -252,7 +247,7 @@
       this.combo.count = this.combo.left > 0 ? this.combo.count + 1 : 1;
       this.combo.left = this.rules.combo;
       this.award(p.score * this.combo.count, e);
-      this.bonus += BONUS.path;
+      this.bonus += this.rules.bonus.path;
       if (this.combo.count > 1) more.push({ type: "combo", count: this.combo.count });
       this.goal("path", more);
       this.skillOff();
@@ -268,7 +263,7 @@
       const j = { type: "jackpot" };
       this.award(this.jackpot, j);
       more.push(j);
-      this.jackpot += Math.round(this.rules.jackpot / 2);
+      this.jackpot += this.rules.jackpotStep;
     }
 
     startMultiball(more) {
@@ -439,7 +434,7 @@
       if (m?.state === "ready")
         return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${r.mode.name}` : `Complete a bank to start ${r.mode.name}`;
       const group = this.top.filter(i => !this.lit[i]);
-      if (group.length && this.multiplier < MAX_MULTIPLIER) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
+      if (group.length && this.multiplier < r.maxMultiplier) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
       return "";
     }
   }

@@ -254,15 +254,22 @@
     const seconds = (v, p, def) => number(v, p, { min: 0, max: 60, def });
     const count = (v, p, min, max, def) => Math.round(number(v, p, { min, max, def }));
     const m = r.mode === undefined ? null : object(r.mode, "rules.mode");
+    const jackpot = score(r.jackpot, "rules.jackpot", 20000);
     return {
       ballSave: seconds(r.ballSave, "rules.ballSave", 10),
       multiballSave: seconds(r.multiballSave, "rules.multiballSave", 10),
       tiltWarnings: count(r.tiltWarnings, "rules.tiltWarnings", 0, 5, 2),
       locks: count(r.locks, "rules.locks", 1, 4, 2),
-      jackpot: score(r.jackpot, "rules.jackpot", 20000),
+      jackpot,
+      jackpotStep: score(r.jackpotStep, "rules.jackpotStep", Math.round(jackpot / 2)),
       skillShot: score(r.skillShot, "rules.skillShot", 5000),
       extraBallAt: count(r.extraBallAt, "rules.extraBallAt", 0, 100, 6),
       combo: seconds(r.combo, "rules.combo", 4),
+      bankScore: score(r.bankScore, "rules.bankScore", 1000),
+      kickbackScore: score(r.kickbackScore, "rules.kickbackScore", 500),
+      skillSeconds: number(r.skillSeconds, "rules.skillSeconds", { min: 1, max: 30, def: 4 }),
+      maxMultiplier: count(r.maxMultiplier, "rules.maxMultiplier", 1, 20, 5),
+      bonus: bonus(r.bonus === undefined ? {} : object(r.bonus, "rules.bonus")),
       kickbackLit: flag(r.kickbackLit, "rules.kickbackLit", true),
       lockLit: flag(r.lockLit, "rules.lockLit", true),
       mode: m && {
@@ -275,11 +282,24 @@
     };
   }
 
+  // What each kind of shot adds to the end-of-ball bonus.
+  const BONUS = { lane: 100, target: 200, path: 500, bank: 1000, saucer: 300, spinner: 10 };
+  const bonus = b => Object.fromEntries(Object.entries(BONUS).map(([k, def]) => [k, score(b[k], `rules.bonus.${k}`, def)]));
+
+  // Rules that later versions added are left out of a table's key while they hold their
+  // defaults, so that a table's scores and audits outlast the game learning new rules.
+  const LATER = ["jackpotStep", "bankScore", "kickbackScore", "skillSeconds", "maxMultiplier", "bonus"];
+  function lasting(r) {
+    const plain = rules({ jackpot: r.jackpot }), kept = { ...r };
+    for (const k of LATER) if (JSON.stringify(r[k]) === JSON.stringify(plain[k])) delete kept[k];
+    return kept;
+  }
+
   // What high scores are kept under: the name and a digest of everything that changes play, so an
   // edited copy of a table starts a list of its own while a re-saved one keeps its list.
   function key(t) {
     const { description, colors, ...play } = t;
-    const text = JSON.stringify(play);
+    const text = JSON.stringify({ ...play, rules: lasting(t.rules) });
     let h = 0x811c9dc5;
     for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
     return `${t.name} #${h.toString(16).padStart(8, "0")}`;
