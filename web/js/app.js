@@ -57,7 +57,7 @@
   // Escape, or the controller's back button: one step back; in a game, the pause panel and out of it.
   function back() {
     if (!$("problem").hidden) { P.closeProblem(); P.focusFirst($("menu")); return; }
-    if (P.state.screen === "options") { P.show("menu"); return; }
+    if (P.state.screen === "options" || P.state.screen === "stats") { P.show("menu"); return; }
     if (P.state.screen !== "game") return;
     if (P.state.paused) P.resume();
     else if (P.state.game?.over) P.toMenu();
@@ -136,6 +136,7 @@
     addEventListener("resize", P.wake);
     $("options-open").addEventListener("click", () => P.show("options"));
     $("options-close").addEventListener("click", () => P.show("menu"));
+    $("stats-close").addEventListener("click", () => P.show("menu"));
     $("reveal").addEventListener("click", () =>
       TW.native.reveal().catch(e => P.notice(`The tables folder can't be shown (${e.message}).`)));
     $("full-menu").addEventListener("click", () => TW.native.full());
@@ -219,7 +220,7 @@
     settingsKept: file => P.notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
   };
   // The test view: what self-test scripts and benchmarks may read, and nothing else of the page's
-  // state. screen: "menu", "options" or "game"; game: the game in progress (a TW.Game) or null;
+  // state. screen: "menu", "options", "stats" or "game"; game: the game in progress (a TW.Game) or null;
   // paused; capture: the action whose key or button is being chosen, or null; settings; frame:
   // non-zero while a frame is asked for. `renderer` is where the table is drawn.
   const view = Object.freeze(Object.defineProperties({}, Object.fromEntries(

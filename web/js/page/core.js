@@ -12,7 +12,7 @@
     settings: TW.settings.defaults(),
     shipped: [],      // tables that come with the game: { name, json, table?, error? }
     library: [],      // tables in the library folder: { file, json, table?, error? }
-    screen: "menu",   // "menu", "options" or "game"
+    screen: "menu",   // "menu", "options", "stats" or "game"
     game: null,
     tally: null,      // the audits of the game in progress
     entry: null,      // the table entry being played
@@ -101,6 +101,7 @@
     state.screen = screen;
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
+    $("stats").hidden = screen !== "stats";
     $("hud").hidden = screen !== "game";
     $("table").hidden = screen !== "game" && screen !== "menu";
     $("paused").hidden = $("over").hidden = true;
