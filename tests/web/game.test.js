@@ -230,6 +230,30 @@ test("the mode starts at its saucer and pays when its shots are made in time", (
   }
 });
 
+test("the modes are taken in turn, a missed one comes back after the others, and completing all lights the wizard mode, after which the round begins again", () => {
+  const modes = [{ name: "A", goal: "path", count: 1, seconds: 10, award: 100 }, { name: "B", goal: "saucer", count: 1, seconds: 10, award: 200 }];
+  const g = rich({ ballSave: 0, mode: undefined, modes, wizard: { name: "W", goal: "path", count: 2, seconds: 10, award: 5000 } });
+  feed(g, { type: "launch", ball: g.world.ball });
+  g.lockLit = false;
+  const start = () => feed(g, { type: "saucer", index: 1 }).find(e => e.type === "mode" || e.type === "wizard");
+  const steps = [
+    // [the mode started, what is then done, the events that must follow]
+    ["A", () => run(g, 11), ["modeOver"]],
+    ["B", () => feed(g, { type: "saucer", index: 0 }), ["modeDone"]],
+    ["A", () => feed(g, { type: "path", index: 0 }), ["modeDone", "wizardLit"]],
+    ["W", () => [...feed(g, { type: "path", index: 0 }), ...feed(g, { type: "path", index: 0 })], ["wizardDone"]],
+    ["B", () => run(g, 11), ["modeOver"]],
+  ];
+  for (const [name, act, expect] of steps) {
+    g.lockLit = false;  // a completed mode lights the lock, whose prompt would come first
+    if (name === "W") assert.equal(g.prompt(), "Shoot the saucer to start the wizard mode, W");
+    const e = start();
+    assert.deepEqual([e.type, e.name], [name === "W" ? "wizard" : "mode", name]);
+    const got = types(act());
+    for (const type of expect) assert.ok(got.includes(type), `${name}: ${type} in ${got}`);
+  }
+});
+
 test("inlanes and outlanes all lit relight the kickbacks", () => {
   const g = rich({ kickbackLit: false }, {
     lanes: [{ kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],

@@ -1,7 +1,8 @@
 "use strict";
 // The rules of a game: balls and ball save, score and the end-of-ball bonus with its multiplier,
 // target banks, inlanes, outlanes and kickbacks, the skill shot, ramps and orbits with combos,
-// locks, multiball and its jackpot, an extra ball, one timed mode, nudging and tilt. A game is
+// locks, multiball and its jackpot, an extra ball, timed modes taken in turn and the wizard mode
+// that completing them all lights, nudging and tilt. A game is
 // driven one physics tick at a time and reports what happened, so the page can show it, make
 // sounds and rumble. Everything is counted in ticks, and chance comes only from the game's seed:
 // the same seed and the same inputs always give the same game.
@@ -49,7 +50,10 @@
       this.paths = 0;          // ramps and orbits made this game
       this.extraLit = false;
       this.combo = { count: 0, left: 0 };
-      this.mode = rules.mode ? { state: "ready", left: 0, got: 0 } : null;
+      // The mode in turn: `at` in the table's modes, or the wizard mode once they are all done.
+      this.mode = rules.modes.length ? { state: "ready", left: 0, got: 0, at: 0, wizard: false } : null;
+      this.modesDone = rules.modes.map(() => false);
+      this.wizardLit = false;
       this.nudged = null;
       this.counting = null;    // the bonus being counted: { bonus, multiplier, shown, left }
       this.listeners = [];
@@ -276,23 +280,60 @@
       more.push({ type: "multiball", balls: this.rules.locks + 1 });
     }
 
+    // The rule of the mode in turn (or running).
+    modeRule() {
+      const m = this.mode;
+      return m && (m.wizard ? this.rules.wizard : this.rules.modes[m.at]);
+    }
+
+    // What the running mode asks to be hit, or null; and whether a mode waits to be started.
+    modeGoal() { return this.mode?.state === "running" ? this.modeRule().goal : null; }
+    modeReady() { return this.mode?.state === "ready"; }
+
     startMode(more) {
       const m = this.mode;
       if (!m || m.state !== "ready" || this.tilted) return;
-      Object.assign(m, { state: "running", left: this.rules.mode.seconds, got: 0 });
-      more.push({ type: "mode", name: this.rules.mode.name });
+      m.wizard = this.wizardLit;
+      this.wizardLit = false;
+      const rule = this.modeRule();
+      Object.assign(m, { state: "running", left: rule.seconds, got: 0 });
+      more.push({ type: m.wizard ? "wizard" : "mode", name: rule.name });
     }
 
     // A shot that counts towards the running mode.
     goal(kind, more) {
-      const m = this.mode, rule = this.rules.mode;
-      if (!m || m.state !== "running" || rule.goal !== kind) return;
-      if (++m.got < rule.count) return;
+      const m = this.mode;
+      if (!m || m.state !== "running" || this.modeRule().goal !== kind) return;
+      if (++m.got >= this.modeRule().count) this.endMode(true, more);
+    }
+
+    // The running mode ends, completed or not (`more` null: quietly, as the ball drains or tilts);
+    // the next start takes the next mode not yet completed. Completing them all lights the wizard
+    // mode, and the wizard mode, however it ends, begins the round of modes again.
+    endMode(completed, more) {
+      const m = this.mode, rule = this.modeRule(), rules = this.rules;
       m.state = "ready";
-      const done = { type: "modeDone", name: rule.name };
-      this.award(rule.award, done);
-      more.push(done);
-      if (this.lockSaucer >= 0 && !this.lockLit && !this.multiball) { this.lockLit = true; more.push({ type: "lockLit" }); }
+      if (completed) {
+        const done = { type: m.wizard ? "wizardDone" : "modeDone", name: rule.name };
+        this.award(rule.award, done);
+        more.push(done);
+      } else more?.push({ type: "modeOver", name: rule.name });
+      if (m.wizard) {
+        m.wizard = false;
+        this.modesDone.fill(false);
+        return;
+      }
+      if (completed) {
+        this.modesDone[m.at] = true;
+        if (this.lockSaucer >= 0 && !this.lockLit && !this.multiball) { this.lockLit = true; more.push({ type: "lockLit" }); }
+      }
+      const n = rules.modes.length, open = [...Array(n).keys()].map(i => (m.at + 1 + i) % n).filter(i => !this.modesDone[i]);
+      m.at = open[0] ?? (m.at + 1) % n;
+      if (open.length) return;
+      this.modesDone.fill(false);
+      if (!rules.wizard) return;
+      this.wizardLit = true;
+      more.push({ type: "wizardLit", name: rules.wizard.name });
     }
 
     skillOff() { if (this.launched) this.skill.on = false; }
@@ -312,7 +353,7 @@
       this.tilted = true;
       this.kickbacksKept = this.world.kickbacks.map(k => k.lit);
       for (const k of this.world.kickbacks) k.lit = false;
-      if (this.mode?.state === "running") this.mode.state = "ready";
+      if (this.mode?.state === "running") this.endMode(false, null);
       more.push({ type: "tilt" });
     }
 
@@ -328,10 +369,7 @@
       }
       if (s.on && this.launched && (s.left -= TICK) <= 0) s.on = false;
       const m = this.mode;
-      if (m?.state === "running" && (m.left -= TICK) <= 0) {
-        m.state = "ready";
-        more.push({ type: "modeOver", name: this.rules.mode.name });
-      }
+      if (m?.state === "running" && (m.left -= TICK) <= 0) this.endMode(false, more);
       if (this.toLaunch > 0 && (this.launchWait -= TICK) <= 0) {
         this.toLaunch--;
         this.launchWait = LAUNCH_GAP;
@@ -365,7 +403,7 @@
       }
       // The last ball is gone: the bonus is counted, unless the ball was tilted.
       this.multiball = false;
-      if (this.mode?.state === "running") this.mode.state = "ready";
+      if (this.mode?.state === "running") this.endMode(false, null);
       this.state = "bonus";
       const bonus = this.tilted ? 0 : this.bonus;
       this.counting = { bonus, multiplier: this.multiplier, shown: 0, left: bonus ? COUNT_RATE + 0.6 : 0.3 };
@@ -423,16 +461,19 @@
       if (this.tilted) return "Tilt: this ball's bonus is lost";
       if (this.state !== "play") return "";
       if (!this.launched && this.skill.on) return `Skill shot: the flashing lane scores ${r.skillShot.toLocaleString("en")}; the flippers move it`;
+      const mode = this.modeRule();
       if (m?.state === "running") {
-        const left = r.mode.count - m.got, noun = NOUNS[r.mode.goal][left === 1 ? 0 : 1];
-        return `${r.mode.name}: ${left} more ${noun} in ${Math.ceil(m.left)} s for ${r.mode.award.toLocaleString("en")}`;
+        const left = mode.count - m.got, noun = NOUNS[mode.goal][left === 1 ? 0 : 1];
+        return `${mode.name}: ${left} more ${noun} in ${Math.ceil(m.left)} s for ${mode.award.toLocaleString("en")}`;
       }
       if (this.multiball)
         return `Multiball! Jackpot ${this.jackpot.toLocaleString("en")}: shoot ${this.table.paths.length ? "a ramp or orbit" : `the ${saucerName(this.lockSaucer)}`}`;
       if (this.extraLit) return "Extra ball lit: shoot a saucer or scoop";
       if (this.lockLit) return `Lock lit: shoot the ${saucerName(this.lockSaucer)} (${this.locks} of ${r.locks}) for multiball`;
-      if (m?.state === "ready")
-        return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${r.mode.name}` : `Complete a bank to start ${r.mode.name}`;
+      if (m?.state === "ready") {
+        const next = this.wizardLit ? `the wizard mode, ${r.wizard.name}` : mode.name;
+        return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${next}` : `Complete a bank to start ${next}`;
+      }
       const group = this.top.filter(i => !this.lit[i]);
       if (group.length && this.multiplier < r.maxMultiplier) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
       return "";

@@ -204,6 +204,7 @@
   }
 
   const score = (v, path, def) => Math.round(number(v, path, { min: 0, max: 1e6, def }));
+  const count = (v, path, min, max, def) => Math.round(number(v, path, { min, max, def }));
   const angle = (v, path, def) => number(v, path, { min: -360, max: 360, def });
 
   // The parts that came with version 2: sensors that act, paths, lights and the table's rules.
@@ -252,8 +253,9 @@
 
   function rules(r) {
     const seconds = (v, p, def) => number(v, p, { min: 0, max: 60, def });
-    const count = (v, p, min, max, def) => Math.round(number(v, p, { min, max, def }));
-    const m = r.mode === undefined ? null : object(r.mode, "rules.mode");
+    if (r.mode !== undefined && r.modes !== undefined) fail("rules", "has both mode and modes: name the modes in one list");
+    const modes = r.modes !== undefined ? list(r.modes, "rules.modes", (o, p) => mode(object(o, p), p))
+                : r.mode !== undefined ? [mode(object(r.mode, "rules.mode"), "rules.mode")] : [];
     const jackpot = score(r.jackpot, "rules.jackpot", 20000);
     return {
       ballSave: seconds(r.ballSave, "rules.ballSave", 10),
@@ -272,13 +274,18 @@
       bonus: bonus(r.bonus === undefined ? {} : object(r.bonus, "rules.bonus")),
       kickbackLit: flag(r.kickbackLit, "rules.kickbackLit", true),
       lockLit: flag(r.lockLit, "rules.lockLit", true),
-      mode: m && {
-        name: text(m.name, "rules.mode.name", { max: 40 }),
-        goal: choice(m.goal, "rules.mode.goal", GOALS),
-        count: count(m.count, "rules.mode.count", 1, 50, 3),
-        seconds: number(m.seconds, "rules.mode.seconds", { min: 5, max: 300, def: 30 }),
-        award: score(m.award, "rules.mode.award", 25000),
-      },
+      modes,
+      wizard: r.wizard === undefined ? null : mode(object(r.wizard, "rules.wizard"), "rules.wizard"),
+    };
+  }
+
+  function mode(m, p) {
+    return {
+      name: text(m.name, `${p}.name`, { max: 40 }),
+      goal: choice(m.goal, `${p}.goal`, GOALS),
+      count: count(m.count, `${p}.count`, 1, 50, 3),
+      seconds: number(m.seconds, `${p}.seconds`, { min: 5, max: 300, def: 30 }),
+      award: score(m.award, `${p}.award`, 25000),
     };
   }
 
@@ -290,9 +297,10 @@
   // defaults, so that a table's scores and audits outlast the game learning new rules.
   const LATER = ["jackpotStep", "bankScore", "kickbackScore", "skillSeconds", "maxMultiplier", "bonus"];
   function lasting(r) {
-    const plain = rules({ jackpot: r.jackpot }), kept = { ...r };
+    const plain = rules({ jackpot: r.jackpot }), { modes, wizard, ...kept } = r;
     for (const k of LATER) if (JSON.stringify(r[k]) === JSON.stringify(plain[k])) delete kept[k];
-    return kept;
+    // One mode and no wizard is how tables were written before there could be more.
+    return modes.length < 2 && !wizard ? { ...kept, mode: modes[0] ?? null } : { ...kept, modes, wizard };
   }
 
   // What high scores are kept under: the name and a digest of everything that changes play, so an

@@ -283,12 +283,11 @@
     "extraBallAt": 6,
     "combo": 4,
     "kickbackLit": true,
-    "mode": {
-      "name": "Meadow Run",
-      "goal": "bumper",
-      "count": 8,
-      "seconds": 30,
-      "award": 20000
-    }
+    "modes": [
+      { "name": "Meadow Run", "goal": "bumper", "count": 8, "seconds": 30, "award": 20000 },
+      { "name": "Hay Bales", "goal": "target", "count": 5, "seconds": 30, "award": 25000 },
+      { "name": "Windmill", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+    ],
+    "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
 });

@@ -159,6 +159,9 @@
       case "mode": return `${e.name}!`;
       case "modeDone": return `${e.name} complete\n+${points(e.points)}`;
       case "modeOver": return `${e.name} is over`;
+      case "wizardLit": return `Every mode done\n${e.name} is lit`;
+      case "wizard": return `Wizard mode\n${e.name}!`;
+      case "wizardDone": return `${e.name} conquered\n+${points(e.points)}`;
       case "kickbackLit": return "Kickback lit";
       case "outlane": return e.kickback ? "" : "Outlane";
       case "bonus": return g.ball < g.table.balls || g.extra ? "Ball lost" : "Last ball lost";
