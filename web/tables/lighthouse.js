@@ -333,9 +333,9 @@
     "combo": 6,
     "kickbackLit": true,
     "modes": [
-      { "name": "Keeper", "goal": "bumper", "count": 10, "seconds": 30, "award": 30000 },
-      { "name": "Beacon", "goal": "path", "count": 3, "seconds": 30, "award": 35000 },
-      { "name": "Storm", "goal": "target", "count": 6, "seconds": 30, "award": 35000 }
+      { "name": "Keeper", "goal": "bumper", "count": 8, "seconds": 30, "award": 30000 },
+      { "name": "Beacon", "goal": "path", "count": 2, "seconds": 40, "award": 35000 },
+      { "name": "Storm", "goal": "target", "count": 4, "seconds": 35, "award": 35000 }
     ],
     "wizard": { "name": "Lantern Night", "goal": "path", "count": 5, "seconds": 45, "award": 200000 },
     "lockLit": false

@@ -285,7 +285,7 @@
     "kickbackLit": true,
     "modes": [
       { "name": "Meadow Run", "goal": "bumper", "count": 8, "seconds": 30, "award": 20000 },
-      { "name": "Hay Bales", "goal": "target", "count": 5, "seconds": 30, "award": 25000 },
+      { "name": "Hay Bales", "goal": "target", "count": 7, "seconds": 25, "award": 25000 },
       { "name": "Windmill", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
     ],
     "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
