@@ -57,6 +57,7 @@
   // Escape, or the controller's back button: one step back; in a game, the pause panel and out of it.
   function back() {
     if (!$("problem").hidden) { P.closeProblem(); P.focusFirst($("menu")); return; }
+    if (!$("instructions").hidden) { P.closeInstructions(); return; }
     if (P.state.screen === "options" || P.state.screen === "stats") { P.show("menu"); return; }
     if (P.state.screen !== "game") return;
     if (P.state.paused) P.resume();
@@ -146,6 +147,8 @@
     });
     $("pause-button").addEventListener("click", e => { e.currentTarget.blur(); P.togglePause(); });
     $("resume").addEventListener("click", P.resume);
+    $("pause-instructions").addEventListener("click", () => P.openInstructions(P.state.entry));
+    $("instructions-close").addEventListener("click", () => P.closeInstructions());
     $("restart").addEventListener("click", () =>
       P.leave("Restart this game from the first ball?", "Restart", () => P.play(P.state.entry)));
     $("to-menu").addEventListener("click", () => P.leave("Leave this game for the menu?", "Leave", P.toMenu));

@@ -28,11 +28,10 @@
     // `seed` is kept with the game, so that a game can be played again exactly from it. `machine`
     // holds the operator's settings: balls (0: the table's own), ballSave and tilt, by name.
     constructor(table, { seed = 1, machine = {} } = {}) {
-      const save = SAVES[machine.ballSave] ?? 1;
-      const rules = { ...table.rules, ballSave: table.rules.ballSave * save, multiballSave: table.rules.multiballSave * save };
+      const { rules, balls } = Game.played(table, machine);
       this.table = table;
       this.rules = rules;
-      this.balls = machine.balls || table.balls;
+      this.balls = balls;
       this.shakeLimit = TILTS[machine.tilt] ?? TILTS.normal;
       this.seed = seed >>> 0;
       this.world = physics.world(table, this.seed);
@@ -66,6 +65,12 @@
       this.listeners = [];
       for (const k of this.world.kickbacks) k.lit = rules.kickbackLit;
       this.startBall();
+    }
+
+    // The rules and the balls a game of `table` is played with under the operator's settings.
+    static played(table, machine = {}) {
+      const save = SAVES[machine.ballSave] ?? 1, r = table.rules;
+      return { rules: { ...r, ballSave: r.ballSave * save, multiballSave: r.multiballSave * save }, balls: machine.balls || table.balls };
     }
 
     get over() { return this.state === "over"; }

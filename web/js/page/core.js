@@ -82,7 +82,7 @@
     });
   }
 
-  const openPanel = () => ["dialog", "problem", "over", "paused"].map($).find(p => !p.hidden) ?? null;
+  const openPanel = () => ["dialog", "problem", "instructions", "over", "paused"].map($).find(p => !p.hidden) ?? null;
 
   function focusFirst(root) {
     root.querySelector("button:not([disabled]), input")?.focus();
@@ -104,7 +104,7 @@
     $("stats").hidden = screen !== "stats";
     $("hud").hidden = screen !== "game";
     $("table").hidden = screen !== "game" && screen !== "menu";
-    $("paused").hidden = $("over").hidden = true;
+    $("paused").hidden = $("over").hidden = $("instructions").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
     if (screen === "menu") { P.renderMenu(); P.stir(); }
     if (screen === "options") P.renderOptions();

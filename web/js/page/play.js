@@ -70,7 +70,7 @@
   function resume() {
     if (!P.state.paused || P.state.dialog) return;
     P.state.paused = false;
-    $("paused").hidden = true;
+    $("paused").hidden = $("instructions").hidden = true;
     document.activeElement?.blur();
     P.updatePlaying();
     wake();
