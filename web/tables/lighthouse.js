@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Lighthouse",
-  "description": "A wide table with a cut-corner top: a right ramp to the left inlane, a left orbit with a spinner that drops into the lock scoop, kickbacks in both outlanes, the Keeper mode at the centre saucer, and a three-ball multiball.",
+  "description": "A wide table with a cut-corner top: a right ramp to the left inlane, a left orbit with a spinner that drops into the lock scoop, kickbacks in both outlanes, three modes and the Lantern Night wizard mode at the centre saucer, and a three-ball multiball.",
   "size": [640, 1180],
   "slope": 6.5,
   "maxSpeed": 6000,

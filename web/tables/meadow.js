@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Meadow",
-  "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and the Meadow Run mode at the saucer. The left kickback starts lit.",
+  "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and three modes at the saucer that lead to the Harvest Moon wizard mode. The left kickback starts lit.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,

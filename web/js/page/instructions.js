@@ -18,7 +18,8 @@
       return [h, ul];
     }));
     $("instructions").hidden = false;
-    P.focusFirst($("instructions"));
+    $("instructions-close").focus({ preventScroll: true });
+    $("instructions").scrollTop = 0;  // the card is read from its top
   }
 
   // Back to what was in front: the pause panel or the menu.
