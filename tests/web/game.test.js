@@ -6,14 +6,15 @@ const { fixture } = require("./fixture.js");
 
 const TICK = TW.physics.TICK;
 
-function game(extra) {
+// `machine`: the operator's settings.
+function game(extra, machine) {
   const { table, error } = TW.schema.load(JSON.stringify(fixture(extra)));
   assert.equal(error, undefined);
-  return new TW.Game(table);
+  return new TW.Game(table, { machine });
 }
 
 // A version 2 table with one of each of the newer parts.
-const rich = (rules = {}, extra = {}) => game({
+const rich = (rules = {}, extra = {}, machine) => game({
   version: 2,
   lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }, { at: [300, 100], group: "top" },
           { kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
@@ -21,7 +22,7 @@ const rich = (rules = {}, extra = {}) => game({
   paths: [{ mouth: [[400, 600], [500, 600]], points: [[450, 200], [100, 800]] }],
   rules: { mode: { name: "Hurry", goal: "path", count: 2, seconds: 20, award: 10000 }, ...rules },
   ...extra,
-});
+}, machine);
 
 const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more]; };
 const types = events => events.map(e => e.type);
@@ -38,19 +39,23 @@ function launchAndDrain(g, seconds) {
   return run(g, 0.1);
 }
 
-test("the ball save returns a ball lost in its first seconds, once", () => {
+test("the ball save returns a ball lost in its first seconds, once, for as long as the operator's setting makes it", () => {
   const cases = [
-    // [rules, seconds after the launch, saved]
+    // [rules, seconds after the launch, saved, operator's ball save]
     [{}, 3, true],
     [{}, 9.5, true],
     [{}, 11, false],
     [{ ballSave: 0 }, 1, false],
+    [{}, 1, false, "off"],
+    [{}, 4.5, true, "short"],
+    [{}, 5.5, false, "short"],
+    [{}, 14.5, true, "long"],
   ];
-  for (const [rules, seconds, saved] of cases) {
-    const g = rich(rules);
-    assert.equal(g.on("ballSave"), rules.ballSave !== 0, "lit while the ball waits");
+  for (const [rules, seconds, saved, ballSave] of cases) {
+    const g = rich(rules, {}, { ballSave });
+    assert.equal(g.on("ballSave"), rules.ballSave !== 0 && ballSave !== "off", "lit while the ball waits");
     const events = types(launchAndDrain(g, seconds));
-    assert.equal(events.includes("saved"), saved, `${JSON.stringify(rules)} after ${seconds} s`);
+    assert.equal(events.includes("saved"), saved, `${JSON.stringify(rules)} ${ballSave} after ${seconds} s`);
     assert.equal(events.includes("bonus"), !saved);
     if (!saved) continue;
     assert.equal(g.ball, 1);
@@ -86,20 +91,40 @@ test("the end-of-ball bonus counts up and is paid times the multiplier raised by
   assert.equal(g.multiplier, 1);
 });
 
+test("the table's rules set the awards: bank, kickback, bonus per shot, multiplier cap, jackpot step", () => {
+  const lanes = [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }];
+  const g = rich({ bankScore: 300, kickbackScore: 70, maxMultiplier: 2, jackpotStep: 1, locks: 1, bonus: { lane: 7, target: 11 } }, {
+    lanes, targets: [{ from: [100, 500], to: [140, 500], bank: "a" }, { from: [200, 500], to: [240, 500], bank: "a" }],
+    kickbacks: [{ at: [30, 900] }],
+  });
+  feed(g, { type: "launch", ball: g.world.ball });
+  for (let i = 0; i < 3; i++) for (const index of [0, 1]) feed(g, { type: "lane", index });
+  assert.equal(g.multiplier, 2, "held at the table's cap");
+  feed(g, { type: "target", index: 0 });
+  assert.equal(feed(g, { type: "target", index: 1 }).find(e => e.type === "bank").points, 600);
+  assert.equal(g.bonus, 6 * 7 + 2 * 11 + 1000);
+  assert.equal(feed(g, { type: "kickback", index: 0 })[0].points, 70);
+  feed(g, { type: "saucer", index: 0 });
+  const jackpots = [0, 1].map(() => feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points);
+  assert.deepEqual(jackpots, [20000, 20001]);
+});
+
 test("nudges in quick succession warn, and past the warnings tilt: dead flippers, no bonus", () => {
   const cases = [
-    // [seconds between nudges, nudges, warnings, tilted]
+    // [seconds between nudges, nudges, warnings, tilted, the operator's tilt sensitivity]
     [1.6, 6, 0, false],
     [0.2, 2, 1, false],
     [0.2, 4, 2, false],
     [0.2, 6, 2, true],
+    [0.2, 6, 2, false, "low"],
+    [0.2, 3, 2, true, "high"],
   ];
-  for (const [gap, count, warnings, tilted] of cases) {
-    const g = rich({ ballSave: 0 });
+  for (const [gap, count, warnings, tilted, tilt] of cases) {
+    const g = rich({ ballSave: 0 }, {}, { tilt });
     feed(g, { type: "lane", index: 3 });
     const events = [];
     for (let i = 0; i < count; i++) { g.nudge(i % 2 ? "left" : "right"); events.push(...run(g, gap)); }
-    const label = `${count} nudges ${gap} s apart`;
+    const label = `${count} nudges ${gap} s apart, ${tilt ?? "normal"}`;
     assert.equal(types(events).filter(t => t === "warning").length, warnings, label);
     assert.equal(g.tilted, tilted, label);
     if (!tilted) continue;
@@ -212,6 +237,30 @@ test("the mode starts at its saucer and pays when its shots are made in time", (
   }
 });
 
+test("the modes are taken in turn, a missed one comes back after the others, and completing all lights the wizard mode, after which the round begins again", () => {
+  const modes = [{ name: "A", goal: "path", count: 1, seconds: 10, award: 100 }, { name: "B", goal: "saucer", count: 1, seconds: 10, award: 200 }];
+  const g = rich({ ballSave: 0, mode: undefined, modes, wizard: { name: "W", goal: "path", count: 2, seconds: 10, award: 5000 } });
+  feed(g, { type: "launch", ball: g.world.ball });
+  g.lockLit = false;
+  const start = () => feed(g, { type: "saucer", index: 1 }).find(e => e.type === "mode" || e.type === "wizard");
+  const steps = [
+    // [the mode started, what is then done, the events that must follow]
+    ["A", () => run(g, 11), ["modeOver"]],
+    ["B", () => feed(g, { type: "saucer", index: 0 }), ["modeDone"]],
+    ["A", () => feed(g, { type: "path", index: 0 }), ["modeDone", "wizardLit"]],
+    ["W", () => [...feed(g, { type: "path", index: 0 }), ...feed(g, { type: "path", index: 0 })], ["wizardDone"]],
+    ["B", () => run(g, 11), ["modeOver"]],
+  ];
+  for (const [name, act, expect] of steps) {
+    g.lockLit = false;  // a completed mode lights the lock, whose prompt would come first
+    if (name === "W") assert.equal(g.prompt(), "Shoot the saucer to start the wizard mode, W");
+    const e = start();
+    assert.deepEqual([e.type, e.name], [name === "W" ? "wizard" : "mode", name]);
+    const got = types(act());
+    for (const type of expect) assert.ok(got.includes(type), `${name}: ${type} in ${got}`);
+  }
+});
+
 test("inlanes and outlanes all lit relight the kickbacks", () => {
   const g = rich({ kickbackLit: false }, {
     lanes: [{ kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
@@ -235,18 +284,22 @@ test("a lit kickback fires a ball that reaches it back up; an unlit one lets it 
   }
 });
 
-test("drained balls lead to the next ball and, after the last, to game over", () => {
-  const g = game({ balls: 2, version: 2, rules: { ballSave: 0 } });
-  // Each ball is taken off the plunger and dropped straight into the drain.
-  const drop = seconds => {
-    Object.assign(g.world.ball, { x: 300, y: 1100 });
-    return types(run(g, seconds)).filter(t => t !== "wall");
-  };
-  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "ball"]);
-  assert.equal(g.ball, 2);
-  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "over"]);
-  assert.ok(g.over);
-  assert.deepEqual(g.tick({ left: true }), []);
+test("drained balls lead to the next ball and, after the last (the table's or the operator's), to game over", () => {
+  for (const [balls, machine] of [[2], [3, { balls: 3 }], [2, { balls: 0 }]]) {
+    const g = game({ balls: 2, version: 2, rules: { ballSave: 0 } }, machine);
+    // Each ball is taken off the plunger and dropped straight into the drain.
+    const drop = seconds => {
+      Object.assign(g.world.ball, { x: 300, y: 1100 });
+      return types(run(g, seconds)).filter(t => t !== "wall");
+    };
+    for (let ball = 1; ball < balls; ball++) {
+      assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "ball"]);
+      assert.equal(g.ball, ball + 1);
+    }
+    assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "over"]);
+    assert.ok(g.over);
+    assert.deepEqual(g.tick({ left: true }), []);
+  }
 });
 
 test("a ball that can no longer move is served again without losing it", () => {
@@ -318,4 +371,14 @@ test("keyboard play on the third table reaches multiball", () => {
   const games = [1, 2, 3, 4, 5].map(seed => keyboardGame(table, seed));
   assert.ok(games.every(g => g.over), "every game ends");
   assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");
+});
+
+test("a listener hears every event a tick returns, until it stops listening", () => {
+  const g = rich(), heard = [];
+  const stop = g.listen(e => heard.push(e));
+  const events = [...g.tick({ pull: 1 }), ...run(g, 1)];
+  assert.deepEqual(heard, events);
+  stop();
+  run(g, 1);
+  assert.equal(heard.length, events.length);
 });

@@ -112,8 +112,8 @@ test("the display plays the scene of what the rules report, then goes back to th
   const { d, draw } = display(), g = game();
   const cases = [
     [{ type: "jackpot", points: 25000 }, ["JACKPOT", "+25,000"]], [{ type: "multiball", balls: 3 }, ["MULTIBALL", "3 BALLS"]],
-    [{ type: "extraBall" }, ["EXTRA BALL", ""]], [{ type: "mode" }, ["HURRY", "STARTED"]],
-    [{ type: "modeDone", points: 10000 }, ["HURRY", "COMPLETE +10,000"]], [{ type: "tilt" }, ["TILT", ""]],
+    [{ type: "extraBall" }, ["EXTRA BALL", ""]], [{ type: "mode", name: "Hurry" }, ["HURRY", "STARTED"]],
+    [{ type: "modeDone", name: "Hurry", points: 10000 }, ["HURRY", "COMPLETE +10,000"]], [{ type: "tilt" }, ["TILT", ""]],
   ];
   for (const [e, lines] of cases) {
     d.event(e, g);

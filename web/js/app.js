@@ -57,7 +57,8 @@
   // Escape, or the controller's back button: one step back; in a game, the pause panel and out of it.
   function back() {
     if (!$("problem").hidden) { P.closeProblem(); P.focusFirst($("menu")); return; }
-    if (P.state.screen === "options") { P.show("menu"); return; }
+    if (!$("instructions").hidden) { P.closeInstructions(); return; }
+    if (P.state.screen === "options" || P.state.screen === "stats") { P.show("menu"); return; }
     if (P.state.screen !== "game") return;
     if (P.state.paused) P.resume();
     else if (P.state.game?.over) P.toMenu();
@@ -136,6 +137,7 @@
     addEventListener("resize", P.wake);
     $("options-open").addEventListener("click", () => P.show("options"));
     $("options-close").addEventListener("click", () => P.show("menu"));
+    $("stats-close").addEventListener("click", () => P.show("menu"));
     $("reveal").addEventListener("click", () =>
       TW.native.reveal().catch(e => P.notice(`The tables folder can't be shown (${e.message}).`)));
     $("full-menu").addEventListener("click", () => TW.native.full());
@@ -145,6 +147,8 @@
     });
     $("pause-button").addEventListener("click", e => { e.currentTarget.blur(); P.togglePause(); });
     $("resume").addEventListener("click", P.resume);
+    $("pause-instructions").addEventListener("click", () => P.openInstructions(P.state.entry));
+    $("instructions-close").addEventListener("click", () => P.closeInstructions());
     $("restart").addEventListener("click", () =>
       P.leave("Restart this game from the first ball?", "Restart", () => P.play(P.state.entry)));
     $("to-menu").addEventListener("click", () => P.leave("Leave this game for the menu?", "Leave", P.toMenu));
@@ -218,9 +222,11 @@
       showPad(false);
       P.pause();
     },
+    // The settings file could not be read, so it was kept aside before these settings replaced it.
+    settingsKept: file => P.notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
   };
   // The test view: what self-test scripts and benchmarks may read, and nothing else of the page's
-  // state. screen: "menu", "options" or "game"; game: the game in progress (a TW.Game) or null;
+  // state. screen: "menu", "options", "stats" or "game"; game: the game in progress (a TW.Game) or null;
   // paused; capture: the action whose key or button is being chosen, or null; settings; frame:
   // non-zero while a frame is asked for. `renderer` is where the table is drawn (its lamps in
   // `renderer.lights`), `display` the score display (its rows' text in `display.lines`), `sound`

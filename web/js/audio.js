@@ -187,6 +187,8 @@
         case "warning": this.tone("square", 180, 170, 0.18, 0.2); this.tone("square", 180, 170, 0.18, 0.2, 0.25); break;
         case "tilt": this.tone("sawtooth", 110, 55, 1.2, 0.35); this.hiss(150, 0.7, 0.8, 0.5, 0, "lowpass"); break;
         case "mode": this.tone("sine", 300, 1200, 0.6, 0.25); this.tone("sawtooth", 600, 590, 0.35, 0.12, 0.6); break;
+        case "wizard": this.tone("sine", 200, 1600, 1, 0.25); this.notes([523, 659, 784, 1046, 1318, 1568], 0.1, 0.15, "sawtooth", 2); break;
+        case "wizardDone": this.play({ type: "jackpot" }, game); this.notes([1046, 1318, 1568, 2093], 0.15, 0.15, "square", 2); break;
         case "modeDone": this.notes([784, 988, 1175, 1568], 0.09, 0.2, "square", 1.5); break;
         case "modeOver": this.notes([659, 523, 392], 0.16, 0.22, "triangle", 1.4); break;
         case "over": this.notes([523, 392, 330, 262], 0.18, 0.3); break;

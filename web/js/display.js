@@ -22,7 +22,7 @@
   // The scene each reported event plays: its lines (a big one and a small one), how long, and how
   // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
   function sceneFor(e, g) {
-    const name = g.rules?.mode?.name ?? "";
+    const name = e.name ?? "";
     switch (e.type) {
       case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : [`BALL ${e.ball}`, ""], seconds: 1.6, moves: "rise" };
       case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };
@@ -42,6 +42,8 @@
       case "mode": return { lines: [name, "STARTED"], seconds: 2.2, moves: "wipe", border: true };
       case "modeDone": return { lines: [name, `COMPLETE +${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true };
       case "modeOver": return { lines: [name, "IS OVER"], seconds: 1.6, moves: "wipe" };
+      case "wizard": return { lines: ["WIZARD MODE", name], seconds: 3, moves: "scroll", border: true, sparkle: true };
+      case "wizardDone": return { lines: [name, `WIZARD +${points(e.points)}`], seconds: 3, moves: "flash", sparkle: true, border: true };
       case "kickbackLit": return { lines: ["KICKBACK LIT", ""], seconds: 1.4, moves: "wipe" };
       case "kickback": return { lines: ["KICKBACK", ""], seconds: 1.2, moves: "flash" };
       case "over": return { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };

@@ -17,7 +17,7 @@
   // What the rules make of each insert: "off", "on", "flash" (a lit shot), "fast" (running out)
   // or "chase" (a shot worth most now).
   function state(kind, i, game) {
-    const t = game.table, mode = game.mode, rule = game.rules?.mode;
+    const t = game.table, mode = game.mode, goal = game.modeGoal?.();
     switch (kind) {
       case "light": {
         const l = t.lights[i];
@@ -32,7 +32,7 @@
         return game.lit[i] ? "on" : "off";
       case "target":
         if (game.hit[i] && t.targets[i].kind === "stand") return "on";
-        return mode?.state === "running" && rule.goal === "target" ? "flash" : "off";
+        return goal === "target" ? "flash" : "off";
       case "saucer": {
         const s = t.saucers[i];
         if (game.tilted) return "off";
@@ -42,7 +42,7 @@
       }
       case "path":
         if (game.tilted) return "off";
-        if (game.multiball || (mode?.state === "running" && rule.goal === "path")) return "chase";
+        if (game.multiball || goal === "path") return "chase";
         return game.combo?.left > 0 && game.combo.count > 0 ? "flash" : "off";
     }
     return "off";
@@ -62,8 +62,8 @@
       const at = place => place && [place[0] / g.table.size[0], place[1] / g.table.size[1]];
       if (e.type === "multiball") this.start("multiball");
       else if (e.type === "jackpot") this.start("jackpot");
-      else if (e.type === "mode") this.start("mode", at(g.table.saucers[g.modeSaucer]?.at) ?? [0.5, 0.5]);
-      else if (e.type === "extraBall" || e.type === "skill" || e.type === "modeDone") this.start("award");
+      else if (e.type === "mode" || e.type === "wizard") this.start("mode", at(g.table.saucers[g.modeSaucer]?.at) ?? [0.5, 0.5]);
+      else if (["extraBall", "skill", "modeDone", "wizardDone"].includes(e.type)) this.start("award");
     }
 
     start(name, at = [0.5, 0.5]) {

@@ -15,10 +15,13 @@
   const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
   const DEFAULTS = { keys: KEYS, pads: PADS };
   const TOP = 5;   // high scores kept per table
+  // The operator's settings and the choices each offers; balls 0 plays each table's own number.
+  const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"] };
   const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, initials: "" };
+    return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
+             machine: { balls: 0, ballSave: "normal", tilt: "normal" } };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -32,6 +35,8 @@
     for (const k of ["volume", "music"]) if (typeof raw[k] === "number" && raw[k] >= 0 && raw[k] <= 1) s[k] = raw[k];
     if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
     if (isInitials(raw.initials)) s.initials = raw.initials;
+    if (isObject(raw.machine))
+      for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
     if (isObject(raw.keys))
       for (const a of ACTIONS) {
         const k = raw.keys[a];
@@ -49,7 +54,14 @@
                          .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
         if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
       }
+    if (isObject(raw.audits) && TW.audits)
+      for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = TW.audits.parse(a);
     return s;
+  }
+
+  // Adds a finished game's audit tally to its table's totals, kept under the table's key.
+  function audit(s, key, tally) {
+    s.audits[key] = TW.audits.add(s.audits[key] ?? TW.audits.totals(), tally);
   }
 
   // A table's scores live under its key (name and content, see schema.key). Lists kept under the
@@ -101,5 +113,5 @@
       if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
   }
 
-  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, defaults, parse, scores, place, record, best, bind, unbind };
+  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit };
 })(globalThis.TW ||= {});

@@ -326,12 +326,10 @@
     "tiltWarnings": 2,
     "extraBallAt": 5,
     "kickbackLit": true,
-    "mode": {
-      "name": "Owl Hunt",
-      "goal": "target",
-      "count": 4,
-      "seconds": 30,
-      "award": 25000
-    }
+    "modes": [
+      { "name": "Owl Hunt", "goal": "target", "count": 4, "seconds": 40, "award": 25000 },
+      { "name": "Night Flight", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+    ],
+    "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
 });

@@ -12,8 +12,9 @@
     settings: TW.settings.defaults(),
     shipped: [],      // tables that come with the game: { name, json, table?, error? }
     library: [],      // tables in the library folder: { file, json, table?, error? }
-    screen: "menu",   // "menu", "options" or "game"
+    screen: "menu",   // "menu", "options", "stats" or "game"
     game: null,
+    tally: null,      // the audits of the game in progress
     entry: null,      // the table entry being played
     paused: false,
     prev: null,       // ball and flipper angles one tick back, for smooth drawing
@@ -82,7 +83,7 @@
     });
   }
 
-  const openPanel = () => ["dialog", "problem", "over", "paused"].map($).find(p => !p.hidden) ?? null;
+  const openPanel = () => ["dialog", "problem", "instructions", "over", "paused"].map($).find(p => !p.hidden) ?? null;
 
   function focusFirst(root) {
     root.querySelector("button:not([disabled]), input")?.focus();
@@ -101,9 +102,10 @@
     state.screen = screen;
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
+    $("stats").hidden = screen !== "stats";
     $("hud").hidden = screen !== "game";
     $("table").hidden = screen !== "game" && screen !== "menu";
-    $("paused").hidden = $("over").hidden = true;
+    $("paused").hidden = $("over").hidden = $("instructions").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
     if (screen === "menu") { P.renderMenu(); P.stir(); }
     if (screen === "options") P.renderOptions();

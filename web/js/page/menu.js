@@ -32,7 +32,8 @@
     best.textContent = top ? `Best ${top.toLocaleString("en")}` : "";
     const row = document.createElement("nav");
     row.className = "row";
-    if (!e.error) row.append(P.button("Play", () => P.play(e), "primary"));
+    if (!e.error) row.append(P.button("Play", () => P.play(e), "primary"), P.button("Instructions", () => P.openInstructions(e)),
+                             P.button("Statistics", () => P.openStats(e)));
     if (builtIn) row.append(P.button("Save to library", () => saveToLibrary(e)));
     else row.append(P.button("Remove", () => removeFromLibrary(e), "danger"));
     c.append(title, kind, desc, best, row);

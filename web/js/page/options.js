@@ -1,13 +1,37 @@
 "use strict";
-// The options screen: the effects' and the music's volumes, rumble and the keys and buttons of each action.
+// The options screen: the effects' and the music's volumes, rumble, the operator's settings and the keys and
+// buttons of each action.
 (function (TW) {
   const P = TW.page;
   const $ = id => document.getElementById(id);
+
+  const MACHINE_NAMES = { balls: "Balls per game", ballSave: "Ball save", tilt: "Tilt sensitivity" };
+  const CHOICE_NAMES = { 0: "As the table says", 3: "3", 5: "5", off: "Off", short: "Short", normal: "As the table says",
+                         long: "Long", low: "Low", high: "High" };
+  const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
+
+  // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
+  function renderMachine(focus) {
+    const m = P.state.settings.machine, chosen = {};
+    $("machine").replaceChildren(...Object.entries(TW.settings.MACHINE).flatMap(([setting, choices]) => {
+      const name = document.createElement("span"), row = document.createElement("span");
+      name.textContent = MACHINE_NAMES[setting];
+      row.className = "row";
+      row.append(...choices.map(v => {
+        const on = v === m[setting], b = P.button(choiceName(setting, v), () => { m[setting] = v; P.saveSettings(); renderMachine(setting); }, on ? "on" : "");
+        if (on) chosen[setting] = b;
+        return b;
+      }));
+      return [name, row];
+    }));
+    chosen[focus]?.focus();
+  }
 
   function renderOptions(focus) {
     $("volume").value = P.state.settings.volume;
     $("music").value = P.state.settings.music;
     $("rumble").checked = P.state.settings.rumble;
+    renderMachine();
     const box = $("bindings");
     box.replaceChildren();
     for (const action of TW.settings.ACTIONS) {
@@ -39,5 +63,5 @@
     }
   }
 
-  Object.assign(P, { renderOptions });
+  Object.assign(P, { renderOptions, renderMachine });
 })(globalThis.TW ||= {});

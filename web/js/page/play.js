@@ -33,7 +33,8 @@
       return problem(e);
     }
     P.state.entry = e;
-    P.state.game = new TW.Game(e.table, { seed: newSeed() });
+    P.state.game = new TW.Game(e.table, { seed: newSeed(), machine: P.state.settings.machine });
+    P.state.tally = TW.audits.tally();
     P.state.paused = false;
     P.state.prev = null;
     P.state.acc = 0;
@@ -70,7 +71,7 @@
   function resume() {
     if (!P.state.paused || P.state.dialog) return;
     P.state.paused = false;
-    $("paused").hidden = true;
+    $("paused").hidden = $("instructions").hidden = true;
     document.activeElement?.blur();
     P.updatePlaying();
     wake();
@@ -95,6 +96,8 @@
 
   // Shows the score of a game that is over; initials are asked when it makes the list.
   function gameOver() {
+    TW.settings.audit(P.state.settings, P.state.entry.key, P.state.tally);
+    P.saveSettings();
     P.scoreboard(P.state.game, "Game over");
   }
 
@@ -160,9 +163,12 @@
       case "mode": return `${e.name}!`;
       case "modeDone": return `${e.name} complete\n+${points(e.points)}`;
       case "modeOver": return `${e.name} is over`;
+      case "wizardLit": return `Every mode done\n${e.name} is lit`;
+      case "wizard": return `Wizard mode\n${e.name}!`;
+      case "wizardDone": return `${e.name} conquered\n+${points(e.points)}`;
       case "kickbackLit": return "Kickback lit";
       case "outlane": return e.kickback ? "" : "Outlane";
-      case "bonus": return g.ball < g.table.balls || g.extra ? "Ball lost" : "Last ball lost";
+      case "bonus": return g.ball < g.balls || g.extra ? "Ball lost" : "Last ball lost";
       case "bonusDone": return e.points ? `Bonus +${points(e.points)}` : "";
     }
     return "";
@@ -177,7 +183,7 @@
   function updateHud() {
     const g = P.state.game;
     put("score", g.score.toLocaleString("en"));
-    put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
+    put("hud-ball", `Ball ${g.ball} of ${g.balls}`);
     put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
     put("hud-prompt", P.state.paused ? "" : g.prompt());
     const c = g.counting;
@@ -233,7 +239,9 @@
     while (P.state.acc >= TICK) {
       const w = g.world;
       P.state.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
-      for (const e of g.tick(P.input.tick(TICK))) happened(e);
+      const events = g.tick(P.input.tick(TICK));
+      TW.audits.count(P.state.tally, g, events);
+      for (const e of events) happened(e);
       P.state.acc -= TICK;
       if (P.state.game !== g) return;
     }
