@@ -154,6 +154,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   bool accepted();
 
   Ports ports_;
+  std::optional<std::size_t> settingsWritten_;  // a hash of the settings text last written
   std::filesystem::path cwd_;
   std::filesystem::path resources_;
   // The value each accepted controller last sent under each name, until it leaves.

@@ -233,6 +233,8 @@ TEST_F(Library, SettingsRoundTripByteForByte) {
     EXPECT_EQ(post(msg), Value(true));
     EXPECT_EQ(slurp(p.data() / "Tiltwick/settings.json"), "{}");
   }
+  // What the page itself wrote is its own business, JSON or not.
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick/settings.json.unreadable"));
 }
 
 TEST_F(Library, SettingsFailures) {
