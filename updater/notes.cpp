@@ -1,6 +1,9 @@
 #include "updater/notes.h"
 
 #include <libxml/HTMLparser.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -56,6 +59,13 @@ struct Writer {
       owed = false;
       put(c);
     }
+  }
+
+  // Markup that opens a span: a space owed before it goes first, outside it.
+  void open(std::string_view markup) {
+    if (owed && newlines == 0 && !markup.empty()) put(' ');
+    if (!markup.empty()) owed = false;
+    out += markup;
   }
 
   // Ends the line, or the paragraph with n = 2.
@@ -196,6 +206,7 @@ class Converter {
     if (is(n, "a") && !link_) {
       if (auto href = web(n); !href.empty()) {
         link_ = n;
+        if (w_.owed && w_.newlines == 0) w_.put(' '), w_.owed = false;
         auto newlines = w_.newlines;
         w_.out += "<a href=\"";
         for (char c : href) w_.put(c);
@@ -206,7 +217,7 @@ class Converter {
     }
     if (auto* t = tag(n)) {
       if (t->lines) w_.lines(t->lines);
-      w_.out += t->open;
+      w_.open(t->open);
       if (is(n, "pre")) ++pre_, w_.keep = true;
     }
     return true;
@@ -231,12 +242,20 @@ class Converter {
   int pre_ = 0;
 };
 
+// The text with every byte that is not UTF-8 replaced, so that the markup is always valid.
+std::string valid(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))).toUTF8String(out);
+  return out;
+}
+
 }  // namespace
 
-std::string htmlNotes(std::string_view html, std::size_t most) {
+std::string htmlNotes(std::string_view whole, std::size_t most) {
   constexpr int kOptions = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_RECOVER;
-  if (html.size() > std::size_t(1) << 30) html = html.substr(0, std::size_t(1) << 30);
+  if (whole.size() > std::size_t(1) << 30) whole = whole.substr(0, std::size_t(1) << 30);
+  auto html = valid(whole);
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8", kOptions), xmlFreeDoc);
   if (!doc) return plainNotes(html, most);
@@ -247,7 +266,7 @@ std::string plainNotes(std::string_view text, std::size_t most) {
   Writer w;
   w.left = most;
   w.keep = true;
-  w.text(text);
+  w.text(valid(text.substr(0, std::min(text.size(), std::size_t(1) << 30))));
   return w.done();
 }
 
