@@ -106,10 +106,12 @@ void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)
   if (!offer.notes.empty()) addNotes(d, offer.notes);
   if (offer.skippable) gtk_dialog_add_button(GTK_DIALOG(d), "Skip This Version", kSkip);
   gtk_dialog_add_button(GTK_DIALOG(d), "Remind Me Later", kLater);
-  if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kGet);
-  respond(d, [chosen = std::move(chosen), page = offer.page](GtkDialog* d, gint response) mutable {
+  if (offer.download) gtk_dialog_add_button(GTK_DIALOG(d), "Download", kGet);
+  else if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kGet);
+  auto page = offer.download ? std::string() : offer.page;
+  respond(d, [chosen = std::move(chosen), page](GtkDialog* d, gint response) mutable {
     auto choice = response == kSkip ? Choice::skip : response == kGet ? Choice::get : Choice::later;
-    if (choice == Choice::get) open(gtk_window_get_transient_for(GTK_WINDOW(d)), page.c_str());
+    if (choice == Choice::get && !page.empty()) open(gtk_window_get_transient_for(GTK_WINDOW(d)), page.c_str());
     chosen(choice);
   });
   harmless(d, kLater);
@@ -132,6 +134,50 @@ void Dialogs::ask(std::move_only_function<void(bool)> answer) {
     if (response == kYes || response == kNo) answer(response == kYes);
   });
   harmless(d, kNo);
+}
+
+void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
+  if (!progress_) {
+    progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
+    auto* bar = gtk_progress_bar_new();
+    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
+    gtk_widget_set_name(bar, "progress");
+    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar,
+                       FALSE, FALSE, 0);
+    g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
+    gtk_window_set_deletable(GTK_WINDOW(progress_), FALSE);
+    gtk_widget_show_all(progress_);
+  }
+  GList* all = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))));
+  for (GList* l = all; l; l = l->next) {
+    if (!GTK_IS_PROGRESS_BAR(l->data)) continue;
+    auto text = glib::own(g_format_size(got));
+    auto of = glib::own(g_format_size(total));
+    auto label = std::string(text.get()) + " of " + of.get();
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(l->data), total ? double(got) / double(total) : 0);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(l->data), label.c_str());
+  }
+  g_list_free(all);
+}
+
+// A checked download goes to the desktop, which opens it with the installer for its type.
+void Dialogs::downloaded(Result<std::filesystem::path> file) {
+  if (progress_) gtk_widget_destroy(progress_);
+  if (!file) {
+    auto* d = dialog(GTK_MESSAGE_WARNING, "The update could not be downloaded", file.error());
+    gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+    return show(d);
+  }
+  auto uri = glib::own(g_filename_to_uri(file->c_str(), nullptr, nullptr));
+  glib::Own<GError> error;
+  if (uri && g_app_info_launch_default_for_uri(uri.get(), nullptr, glib::out(error))) return;
+  auto* d = dialog(GTK_MESSAGE_INFO, "The update is downloaded",
+                   "It is saved as " + file->string() + (error ? std::string(" (") + error->message + ")" : "") +
+                       "; open it with your package installer.");
+  gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  show(d);
 }
 
 }  // namespace tw::updates

@@ -40,6 +40,14 @@ std::optional<bool> automaticChecks() {
   return on;
 }
 
+std::optional<std::string> publicKey() {
+  auto file = loadDefaults();
+  if (!file) return std::nullopt;
+  auto key = glib::own(g_key_file_get_string(file->get(), kDefaults, "UpdatePublicKey", nullptr));
+  if (!key) return std::nullopt;
+  return std::string(key.get());
+}
+
 void setAutomaticChecks(bool on) {
   auto file = loadDefaults();
   if (!file) return;

@@ -17,6 +17,9 @@ std::optional<bool> automaticChecks();
 // is the user's to mend and is never replaced.
 void setAutomaticChecks(bool on);
 
+// The public key that signs downloads, when the user's defaults name one ("UpdatePublicKey").
+std::optional<std::string> publicKey();
+
 // When the last check started, in seconds since 1970, if one ever did.
 std::optional<std::int64_t> lastCheck();
 void setLastCheck(std::int64_t when);

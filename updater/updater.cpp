@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/glib/own.h"
+#include "updater/download.h"
 #include "updater/fetch.h"
 #include "updater/notes.h"
 #include "updater/schedule.h"
@@ -17,6 +18,7 @@ namespace tw::updates {
 namespace {
 
 constexpr guint kTimeout = 30;  // seconds a silent server may hold a check up
+constexpr unsigned kDownloadSeconds = 30 * 60;
 
 std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
 
@@ -27,7 +29,7 @@ Ours ours(const Options& options) {
   return {std::move(version), Version::parse(options.build)};
 }
 
-Offer offer(Item item, const Ours& ours, std::string notes) {
+Offer offer(Item item, const Ours& ours, std::string notes, const std::string& key) {
   Offer o;
   o.version = item.shown().text;
   o.ours = ours.version.text;
@@ -37,6 +39,7 @@ Offer offer(Item item, const Ours& ours, std::string notes) {
   const auto* url = item.enclosure ? &item.enclosure->url : nullptr;
   o.page = web(item.link) ? item.link : web(item.notesLink) ? item.notesLink
          : url && web(*url) ? *url : std::string();
+  o.download = item.enclosure && !item.enclosure->signature.empty() && !key.empty();
   o.item = std::move(item);
   return o;
 }
@@ -55,6 +58,7 @@ class Controller : public UpdateController, public Updater {
       : queue_(queue),
         ours_(updates::ours(options)),
         feed_(options.feed),
+        key_(options.key),
         limits_(options.limits),
         poll_(options.poll),
         prompt_(prompt),
@@ -186,7 +190,7 @@ class Controller : public UpdateController, public Updater {
   void tell(Item item, std::string notes) {
     running_ = false;
     bool interactive = std::exchange(interactive_, false);
-    auto o = std::make_shared<Offer>(offer(std::move(item), ours_, std::move(notes)));
+    auto o = std::make_shared<Offer>(offer(std::move(item), ours_, std::move(notes), key()));
     present(interactive, [this, o] {
       prompt_.available(*o, guarded(alive_, [this, o](Choice choice) { chose(*o, choice); }));
     });
@@ -194,11 +198,27 @@ class Controller : public UpdateController, public Updater {
 
   void chose(const Offer& o, Choice choice) {
     if (choice == Choice::skip && o.skippable) setSkipped(comparable(o.item, ours_).text);
+    if (choice != Choice::get || !o.download || running_) return;
+    running_ = true;
+    download(session_.get(), *o.item.enclosure, key(), downloads(), cancellable_.get(), queue_,
+             kDownloadSeconds, [this](std::uint64_t got, std::uint64_t total) { prompt_.progress(got, total); },
+             [this](Result<std::filesystem::path> file) {
+      running_ = false;
+      prompt_.downloaded(std::move(file));
+    });
+  }
+
+  std::string key() { return publicKey().value_or(key_); }
+
+  static std::filesystem::path downloads() {
+    const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    return folder ? std::filesystem::path(folder) : std::filesystem::path(g_get_home_dir()) / "Downloads";
   }
 
   Queue& queue_;
   Ours ours_;
   std::string feed_;
+  std::string key_;
   Limits limits_;
   double poll_;
   Prompt& prompt_;

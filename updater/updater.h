@@ -2,6 +2,8 @@
 // The program's own update framework: it checks the feed and tells the user, and leaves
 // installing to the package manager that put the program on the system.
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,6 +26,7 @@ struct Offer {
   bool skippable = true;  // a critical update cannot be skipped
   std::string notes;      // the release notes as Pango markup; empty for none
   std::string page;       // the web page "get" opens; empty for none
+  bool download = false;  // "get" downloads the signed file instead, and hands it to the desktop
 };
 
 // What the user is shown. The callbacks run at most once, on the main thread; the updater may be
@@ -38,12 +41,17 @@ struct Prompt {
   virtual void failed(const std::string& message) = 0;
   // Asks once whether to check automatically from now on.
   virtual void ask(std::move_only_function<void(bool)> answer) = 0;
+  // How much of a download has arrived, in bytes.
+  virtual void progress(std::uint64_t got, std::uint64_t total) = 0;
+  // The end of a download: the checked and saved file, for the desktop to open, or why not.
+  virtual void downloaded(Result<std::filesystem::path> file) = 0;
 };
 
 struct Options {
   std::string version;  // the program's own, as people read it
   std::string build;    // the program's build number; empty for none
   std::string feed;     // built into the program; empty for none
+  std::string key;      // the Ed25519 public key (base64) that signs downloads; empty for none
   Limits limits;
   double poll = 2;      // seconds between looks whether a held result may be shown
 };

@@ -93,7 +93,7 @@ TEST(GtkUpdates, HeldWhilePlayingShownAfterAndReturnIsHarmless) {
   delegate.location = server.at("/feed.xml");
   glib::MainQueue queue;
   updates::Dialogs dialogs;
-  updates::Framework framework({"0.1.1", "", "", {}, 0.05}, dialogs, queue);
+  updates::Framework framework({"0.1.1", "", "", "", {}, 0.05}, dialogs, queue);
   auto controller = framework.controller(true, delegate);
 
   ASSERT_TRUE(gtktest::until([&] { return !server.asked.empty(); }));

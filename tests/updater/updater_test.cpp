@@ -1,5 +1,7 @@
 #include "updater/updater.h"
 
+#include "updater/download.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,14 @@ struct Shown : Prompt {
     seen.push_back("ask");
     if (answer) a(*answer);
   }
+  std::vector<std::uint64_t> got;  // each progress report
+  void progress(std::uint64_t bytes, std::uint64_t total) override {
+    if (got.empty() || got.back() != bytes) got.push_back(bytes);
+    EXPECT_LE(bytes, total);
+  }
+  void downloaded(Result<std::filesystem::path> file) override {
+    seen.push_back(file ? "saved " + file->filename().string() : file.error());
+  }
 };
 
 struct Feed : UpdaterDelegate {
@@ -86,8 +96,9 @@ class UpdaterTest : public testing::Test {
   // A controller with our version 1.2 (and the build number, if given) whose delegate answers
   // the server's "/feed.xml".
   std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "", Limits limits = {},
-                                         std::string version = "1.2", std::string build = "") {
-    framework = std::make_unique<Framework>(Options{version, build, builtIn, limits, 0.05}, shown, queue);
+                                         std::string version = "1.2", std::string build = "",
+                                         std::string key = "") {
+    framework = std::make_unique<Framework>(Options{version, build, builtIn, key, limits, 0.05}, shown, queue);
     return framework->controller(start, delegate);
   }
 
@@ -154,7 +165,7 @@ TEST_F(UpdaterTest, ChecksAreBoundInSizeAndTime) {
   };
   for (const auto& c : cases) {
     delegate.location = server.at(c.path);
-    auto controller = make(false, "", Limits{std::size_t(2) << 20, 1});
+    auto controller = make(false, "", Limits{std::size_t(2) << 20, 1, "The update feed"});
     EXPECT_EQ(check(*controller), c.seen);
   }
 }
@@ -284,7 +295,7 @@ TEST_F(UpdaterTest, PlainHttpAwayFromThisComputerIsNeverFetched) {
   auto local = "http://127.0.0.1:" + std::to_string(open.port());
   auto refused = [](const std::string& at) {
     return "The update feed at " + at +
-           " was not fetched: feeds are fetched only over https, or over http from this "
+           " was not fetched: feeds and downloads are fetched only over https, or over http from this "
            "computer's own loopback address.";
   };
   struct Case {
@@ -502,6 +513,110 @@ TEST_F(UpdaterTest, NoFeedCannotCheck) {
       EXPECT_EQ(check(*controller), "No update feed is set, so there is nothing to check.");
     }
   }
+}
+
+}  // namespace
+}  // namespace tw::updates
+
+#include <nettle/eddsa.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace tw::updates {
+namespace {
+
+std::string base64(const std::string& bytes) {
+  auto* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string out = text;
+  g_free(text);
+  return out;
+}
+
+// A publisher's key pair, and its signatures.
+struct Publisher {
+  std::string secret = std::string(ED25519_KEY_SIZE, '\x07'), pub = std::string(ED25519_KEY_SIZE, 0);
+  Publisher() {
+    ed25519_sha512_public_key(reinterpret_cast<uint8_t*>(pub.data()), reinterpret_cast<const uint8_t*>(secret.data()));
+  }
+  std::string key() const { return base64(pub); }
+  std::string sign(const std::string& data) const {
+    std::string sig(ED25519_SIGNATURE_SIZE, 0);
+    ed25519_sha512_sign(reinterpret_cast<const uint8_t*>(pub.data()), reinterpret_cast<const uint8_t*>(secret.data()),
+                        data.size(), reinterpret_cast<const uint8_t*>(data.data()), reinterpret_cast<uint8_t*>(sig.data()));
+    return base64(sig);
+  }
+};
+
+// "Download" fetches the served file, checks its length and signature, and saves it only when both
+// are right; without a key the item's page is what the offer leads to.
+TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) {
+  Publisher publisher;
+  std::string body;
+  for (int i = 0; body.size() < (3u << 20); ++i) body += std::to_string(i) + " ";
+  server.answers["/t.tgz"] = test::ok(body);
+  auto downloads = std::filesystem::path(g_get_home_dir()) / "Downloads";
+  auto item = [&](const std::string& signature, std::size_t length) {
+    return items("<item><title>Signed</title><link>https://t.example/</link><enclosure url='" +
+                 server.at("/t.tgz") + "' length='" + std::to_string(length) +
+                 "' sparkle:version='1.3' sparkle:edSignature='" + signature + "'/></item>");
+  };
+  struct Case {
+    std::string name, feed, key, seen;
+    bool download;
+  } cases[] = {
+      {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved t.tgz", true},
+      {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved t-2.tgz", true},
+      {"signed over other bytes", item(publisher.sign(body + "x"), body.size()), publisher.key(),
+       "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
+      {"not a signature", item("bm90IGEgc2lnbmF0dXJl", body.size()), publisher.key(),
+       "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
+      {"shorter than it is", item(publisher.sign(body), body.size() - 10), publisher.key(),
+       "The download at " + server.at("/t.tgz") + " is larger than " + std::to_string(body.size() - 10) + " bytes.", true},
+      {"longer than it is", item(publisher.sign(body), body.size() + 10), publisher.key(),
+       "The download has " + std::to_string(body.size()) + " bytes, not the " + std::to_string(body.size() + 10) +
+           " the feed gives.", true},
+      {"no key built in", item(publisher.sign(body), body.size()), "", "1.3 over 1.2: Signed", false},
+  };
+  delegate.location = server.at("/feed.xml");
+  shown.choice = Choice::get;
+  for (const auto& c : cases) {
+    server.answers["/feed.xml"] = test::ok(c.feed);
+    shown.seen.clear();
+    shown.got.clear();
+    auto controller = make(false, "", {}, "1.2", "", c.key);
+    auto start = std::chrono::steady_clock::now();
+    controller->checkForUpdates(nullptr);
+    ASSERT_TRUE(spin([&] { return shown.seen.size() >= (c.download ? 2u : 1u); }, 20)) << c.name;
+    spin([] { return false; }, c.download ? 0 : 0.2);
+    EXPECT_EQ(shown.seen.back(), c.seen) << c.name;
+    EXPECT_EQ(shown.offers.back().download, c.download) << c.name;
+    if (c.name == "good") {
+      auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      std::cout << "signed download: " << body.size() << " bytes, " << shown.got.size()
+                << " progress reports, checked and saved in " << ms << " ms\n";
+      EXPECT_EQ(read(downloads / "t.tgz"), body);
+      EXPECT_EQ(shown.got.back(), body.size());
+    }
+  }
+  std::size_t saved = 0;
+  for (const auto& e : std::filesystem::directory_iterator(downloads)) saved += !e.path().empty();
+  EXPECT_EQ(saved, 2u);
+}
+
+TEST(Download, FileNamesAreSafe) {
+  struct Case {
+    const char *location, *name;
+  } cases[] = {
+      {"https://t.example/a/tiltwick_1.4_amd64.deb", "tiltwick_1.4_amd64.deb"},
+      {"https://t.example/a/t%20b.tgz?x=1", "t b.tgz"},
+      {"https://t.example/a/..%2F..%2Fevil", "evil"},
+      {"https://t.example/a/.hidden", "Tiltwick update"},
+      {"https://t.example/", "Tiltwick update"},
+      {"https://t.example/a/x%00y", "Tiltwick update"},
+      {"not a location", "Tiltwick update"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileName(c.location), c.name) << c.location;
 }
 
 }  // namespace
