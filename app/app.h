@@ -145,6 +145,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
   bool inLibrary(const std::filesystem::path& file);
+  std::filesystem::path equivalentEntry(const std::filesystem::path& target);
+  Result<void> keepUnreadable(const std::filesystem::path& file);
   std::filesystem::path freeName(const std::filesystem::path& file);
   void key(const Message& msg, Reply reply);
   void resize(const Message& msg, Reply reply);

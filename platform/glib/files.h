@@ -10,6 +10,8 @@ class LocalFiles : public Files {
   std::filesystem::path home() override;
   std::filesystem::path dataHome() override;
   bool exists(const std::filesystem::path& location) override;
+  bool isFile(const std::filesystem::path& location) override;
+  std::filesystem::path resolved(const std::filesystem::path& location) override;
   Result<void> copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::uintmax_t most) override;

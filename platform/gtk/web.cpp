@@ -4,6 +4,7 @@
 
 #include "platform/glib/own.h"
 #include "platform/gtk/jsvalue.h"
+#include "platform/text.h"
 
 namespace tw::gtk {
 
@@ -38,7 +39,8 @@ class Answer {
       auto js = own(toJS(context_.get(), *r));
       webkit_script_message_reply_return_value(reply_, js.get());
     } else {
-      webkit_script_message_reply_return_error_message(reply_, r.error().c_str());
+      // WebKit takes the message as a C string, which would end at a NUL unseen.
+      webkit_script_message_reply_return_error_message(reply_, visibleNuls(r.error()).c_str());
     }
     webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
     context_.reset();
