@@ -135,6 +135,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void toggleAutoUpdates(MenuItem* sender);
   bool validateMenuItem(MenuItem& item) override;
   std::optional<std::string> feedLocation(Updater& updater) override;
+  bool busy(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   tw::glib::LocalFiles files;
   tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
-  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED, {}}, dialogs, queue);
+  tw::updates::Framework updates(
+      {TILTWICK_VERSION, TILTWICK_BUILD, TILTWICK_UPDATE_FEED, TILTWICK_UPDATE_KEY, {}}, dialogs, queue);
   tw::gtk::KeyboardGrab hotKeys(application.get());
   tw::gtk::Inhibitor activities(application.get());
   tw::gtk::BlankCursor cursor;
