@@ -24,7 +24,7 @@ const char* kPrelude = R"(
   const supported = op => post({op}).then(() => true, e => !e.message.startsWith('unknown: '));
   const key = (code, ch, down) => post({op: 'key', code, ch, down});
   const press = async (code, ch, ms = 60) => { await key(code, ch, true); await sleep(ms); await key(code, ch, false); };
-  const app = TW.app.state;
+  const app = TW.app.view;
   const text = id => document.getElementById(id).textContent;
   const visible = id => !document.getElementById(id).hidden;
   // The first frames of a fresh page can be slow in coming: wait for the game to run, and hold
