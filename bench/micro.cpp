@@ -96,7 +96,7 @@ BENCHMARK(feedPiece)->Unit(benchmark::kMillisecond);
 // The step after the last piece: the newest item taken from what was read, and the reader let go.
 void feedEnd(benchmark::State& state) {
   auto xml = largestFeed();
-  auto ours = *tw::updates::Version::parse("1.0");
+  tw::updates::Ours ours{*tw::updates::Version::parse("1.0"), std::nullopt};
   std::optional<tw::updates::FeedReader> reader;
   for (auto _ : state) {
     state.PauseTiming();

@@ -1,7 +1,10 @@
 #include <unicode/coll.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/app.h"
 #include "bridge/args.h"
@@ -20,6 +23,9 @@ fs::path upgraded(const fs::path& entry) {
   name.resize(name.size() - extension(entry).size() - 1);
   return entry.parent_path() / (name + ".pinball");
 }
+
+// How long the folder is left to settle after a change before the page is told.
+constexpr double kSettle = 0.2;
 
 // Room for most names' collation keys, so that a key is made in one go.
 constexpr std::size_t kKeyRoom = 128;
@@ -52,10 +58,10 @@ void sortByName(std::vector<fs::path>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
-}  // namespace
-
-void App::list(const Message&, Reply reply) {
-  const auto& folder = tables();
+// The tables in order, each with its text as read within the reply's budget, handed to `take`
+// one at a time; run on the library's worker, where the folder and every file are read.
+void listing(Files& files, const fs::path& folder,
+             const std::function<void(std::string file, std::string text)>& take) {
   auto none = std::vector<fs::path>{};
   auto entries = files.list(folder).value_or(none);
   bool moved = false;
@@ -66,20 +72,93 @@ void App::list(const Message&, Reply reply) {
   if (moved) entries = files.list(folder).value_or(none);
   // A name that is not UTF-8 could not come back from the page as the same name; a folder or a
   // link to nothing is no table, whatever its name.
-  std::erase_if(entries, [this](const fs::path& e) {
+  std::erase_if(entries, [&files](const fs::path& e) {
     return !isTable(e) || !isUtf8(e.filename().string()) || !files.isFile(e);
   });
   sortByName(entries);
-
-  // Each entry is made in place: a braced list would build every pair as an array first.
-  Value out = Value::array();
-  out.get_ref<Value::array_t&>().reserve(entries.size());
+  std::uintmax_t left = kListedText;
   for (const auto& entry : entries) {
-    auto& item = out.emplace_back(Value::object());
-    item["file"] = entry.filename().string();
-    item["json"] = files.read(entry, kLargestText).value_or("");
+    auto text = files.read(entry, std::min(kLargestText, left)).value_or("");
+    left -= text.size();
+    take(entry.filename().string(), std::move(text));
   }
-  reply.value(std::move(out));
+}
+
+// The entries as the page's array. Each entry is made in place: a braced list would build every
+// pair as an array first.
+Value asArray(Files& files, const fs::path& folder) {
+  Value out = Value::array();
+  listing(files, folder, [&out](std::string file, std::string text) {
+    auto& item = out.emplace_back(Value::object());
+    item["file"] = std::move(file);
+    item["json"] = std::move(text);
+  });
+  return out;
+}
+
+// Appends the UTF-8 text as a JSON string.
+void quote(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[7];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// The same array as its JSON text: WebKit hands a string to the page in milliseconds, where an
+// array of 100,000 entries costs it a second of the main loop. Each text is written as it is
+// read, so no text is ever held twice.
+Value asText(Files& files, const fs::path& folder) {
+  std::string out = "[";
+  listing(files, folder, [&out](std::string file, std::string text) {
+    if (out.size() > 1) out += ',';
+    out += "{\"file\":";
+    quote(out, file);
+    out += ",\"json\":";
+    quote(out, text);
+    out += '}';
+  });
+  out += ']';
+  return Value(std::move(out));
+}
+
+}  // namespace
+
+// Answered from the worker once it has read everything; other messages are answered meanwhile.
+// A page that asks for it ("as": "text") gets the array as its JSON text.
+void App::list(const Message& msg, Reply reply) {
+  const auto& folder = tables();
+  watchTables(folder);
+  bool text = arg<std::string>(msg, "as") == "text";
+  auto& queue = ports_.queue;
+  ports_.library.post([&files = files, &queue, folder, text, reply = std::move(reply)]() mutable {
+    auto value = text ? asText(files, folder) : asArray(files, folder);
+    queue.post([reply = std::move(reply), value = std::move(value)]() mutable {
+      reply.value(std::move(value));
+    });
+  });
+}
+
+// Tables copied in or taken out by hand reach the page: a burst of changes is told once, as it
+// settles.
+void App::watchTables(const fs::path& folder) {
+  if (watch_) return;
+  watch_ = ports_.watcher.folder(folder, [this] {
+    if (std::exchange(changing_, true)) return;
+    ports_.queue.after(kSettle, [this] {
+      changing_ = false;
+      js("window.KR?.tablesChanged?.()");
+    });
+  });
 }
 
 void App::save(const Message& msg, Reply reply) {

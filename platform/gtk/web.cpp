@@ -37,6 +37,7 @@ class Answer {
     if (!reply_) return;
     if (r) {
       auto js = own(toJS(context_.get(), *r));
+      r = {};  // a long text is not held a third time while WebKit copies it to the page
       webkit_script_message_reply_return_value(reply_, js.get());
     } else {
       // WebKit takes the message as a C string, which would end at a NUL unseen.
