@@ -68,3 +68,16 @@ test("a new size, a new game or a ball that leaves draws what it must", () => {
   r.draw(new TW.Game(g.table), null, 1, 0.016, 0);
   assert.deepEqual(c.calls.filter(([k]) => k === "drawImage").at(-1).slice(2, 6), [0, 0, 700, 1000]);
 });
+
+test("a drained ball stays drawn while its bonus counts, and goes with the game", () => {
+  const { g, r, frame } = setup();
+  frame();
+  const b = g.world.ball;
+  b.live = false;
+  g.state = "bonus";
+  assert.deepEqual(frame(), [], "counting the bonus: the ball where it drained");
+  g.state = "over";
+  const gone = frame();
+  assert.equal(gone.length, 1);
+  assert.ok(gone[0][0] <= r.toScreen(b.x, b.y)[0] && r.toScreen(b.x, b.y)[0] <= gone[0][0] + gone[0][2], "the ball's box is painted over");
+});
