@@ -1,3 +1,4 @@
+#include <functional>
 #include <string_view>
 
 #include "app/app.h"
@@ -47,13 +48,15 @@ void App::setSettings(const Message& msg, Reply reply) {
   // is written.
   auto file = files.resolved(settings());
   if (auto kept = keepUnreadable(file); !kept) return reply.error(kept.error());
-  if (auto written = files.write(file, text ? text->view() : "{}"); !written)
-    return reply.error(written.error());
+  auto view = text ? text->view() : "{}";
+  if (auto written = files.write(file, view); !written) return reply.error(written.error());
+  settingsWritten_ = std::hash<std::string_view>{}(view);
   reply.value(true);
 }
 
-// Settings the page could not be given are moved aside, never replaced: one stray byte must not
-// cost the player every high score. Each gets a name of its own; the page is told.
+// Settings the page could not be given are kept under a name of their own before they are
+// replaced: one stray byte must not cost the player every high score. The page is told. What
+// this run wrote itself is the page's own text, whatever it holds.
 Result<void> App::keepUnreadable(const fs::path& file) {
   if (!files.exists(file)) return {};
   auto quoted = "“" + file.filename().string() + "”";
@@ -63,13 +66,14 @@ Result<void> App::keepUnreadable(const fs::path& file) {
     return {};
   }
   auto text = files.read(file, kLargestText);
-  if (text && usable(withoutMark(*text))) return {};
+  if (text && (settingsWritten_ == std::hash<std::string_view>{}(*text) || usable(withoutMark(*text))))
+    return {};
   auto why = text ? "the settings in " + quoted + " are not JSON" : text.error();
   for (int n = 1; n <= kMostKept; ++n) {
     auto aside = asideName(file, n);
-    auto moved = files.move(file, aside);
-    if (!moved && files.exists(aside)) continue;  // an earlier one keeps its name
-    if (!moved) return Failure(moved.error());
+    auto kept = files.link(file, aside);
+    if (!kept && files.exists(aside)) continue;  // an earlier one keeps its name
+    if (!kept) return Failure(kept.error());
     auto name = aside.filename().string();
     ports_.shell.log("Tiltwick: " + why + "; the file was kept as “" + name + "”");
     js("window.KR?.settingsKept?.(" + Value(name).dump(-1, ' ', false, Value::error_handler_t::replace) + ")");

@@ -36,6 +36,10 @@ struct Files {
   virtual Result<void> createFolders(const std::filesystem::path& folder) = 0;
   // The folder's direct entries, hidden ones too, in the file system's order.
   virtual Result<std::vector<std::filesystem::path>> list(const std::filesystem::path& folder) = 0;
+  // Gives a regular file a second name (a hard link, or a copy where the file system has none),
+  // so that it stays whole under that name when the first is replaced; never replaces anything
+  // at the target.
+  virtual Result<void> link(const std::filesystem::path& file, const std::filesystem::path& to) = 0;
   // Renames an entry; never replaces anything at the target.
   virtual Result<void> move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Moves a file or a link to the user's Trash; fails for a folder, and where the file system

@@ -325,6 +325,15 @@ Result<std::vector<fs::path>> LocalFiles::list(const fs::path& folder) {
   return entries;
 }
 
+Result<void> LocalFiles::link(const fs::path& file, const fs::path& to) {
+  if (::link(file.c_str(), to.c_str()) == 0) return {};
+  auto ec = lastError();
+  bool unlinkable = ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported ||
+                    ec == std::errc::cross_device_link || ec == std::errc::too_many_links;
+  if (!unlinkable) return failure("Could not keep", file, ec);
+  return copyRegular(file, to, UINTMAX_MAX, "Could not keep");
+}
+
 Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
   if (auto ec = renameNoReplace(from, to)) return failure("Could not move", from, ec);
   return {};

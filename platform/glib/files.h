@@ -17,6 +17,7 @@ class LocalFiles : public Files {
                         std::uintmax_t most) override;
   Result<void> createFolders(const std::filesystem::path& folder) override;
   Result<std::vector<std::filesystem::path>> list(const std::filesystem::path& folder) override;
+  Result<void> link(const std::filesystem::path& file, const std::filesystem::path& to) override;
   Result<void> move(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Result<void> trash(const std::filesystem::path& location) override;
   Result<void> remove(const std::filesystem::path& location) override;

@@ -301,7 +301,7 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   auto r = play(R"(
     if (!await supported('save')) return 'skip: the native side has no save command yet';
     const saveButton = () => [...document.querySelector('#tables .card').querySelectorAll('button')]
-                               .find(b => b.textContent === 'Save to library');
+      .find(b => b.textContent === 'Save to library');
     saveButton().click();
     await until(() => document.querySelectorAll('#tables .card').length === 4);
     saveButton().click();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "e2e/run.h"
 
@@ -41,6 +42,43 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   while (big.size() < 5000000 * unit.size() / 12) big += unit;  // the page's unit is 12 UTF-16 units
   EXPECT_EQ(slurp(s.out() / "Tables" / "Big One.pinball"), big);
   EXPECT_EQ(slurp(s.out() / "settings.json"), big);
+  // "reveal" reached the desktop's handler for folders: the sandbox's stand-in.
+  for (int i = 0; i < 500 && !std::filesystem::exists(s.revealed()); ++i) usleep(10000);
+  EXPECT_EQ(slurp(s.revealed()), (s.out() / "Tables").string() + "\n");
+}
+
+// The shipped page's menu follows the tables folder while the program runs: a table copied in by
+// hand appears, one taken out goes, and the menu stays where it was.
+TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {
+  namespace fs = std::filesystem;
+  Sandbox s;
+  fs::remove_all(s.web());
+  fs::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  auto castle = slurp(fs::path(TILTWICK_WEB_DIR) / ".." / "examples" / "Castle.pinball");
+  auto tables = s.out() / "Tables";
+  spit(tables / "Gone.pinball", castle);
+  spit(s.root() / "script.js", std::string(kPoster) + R"(
+    const sleep = ms => new Promise(r => setTimeout(r, ms));
+    const files = () => [...document.querySelectorAll('#tables .card[data-file]')].map(c => c.dataset.file);
+    const until = async test => { for (let i = 0; i < 500 && !test(); i++) await sleep(20); return test(); };
+    const seen = [await until(() => files().includes('Gone.pinball'))];
+    await post({op: 'shot', name: 'listed.png'});
+    seen.push(await until(() => files().includes('Hand.pinball')));
+    await post({op: 'shot', name: 'appeared.png'});
+    seen.push(await until(() => !files().includes('Gone.pinball')), files(), TW.app.view.screen);
+    return JSON.stringify(seen);
+  )");
+  auto pid = s.start({"--selftest", (s.root() / "script.js").string(), s.out().string()});
+  auto waitFor = [](const fs::path& file) {
+    for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(10000);
+  };
+  waitFor(s.out() / "listed.png");
+  spit(s.root() / "Hand.pinball", castle);
+  fs::rename(s.root() / "Hand.pinball", tables / "Hand.pinball");  // as a file manager's copy lands
+  waitFor(s.out() / "appeared.png");
+  fs::remove(tables / "Gone.pinball");
+  auto o = s.wait(pid, 60);
+  EXPECT_EQ(o.result, R"([true,true,true,["Hand.pinball"],"menu"])" "\n") << o.log;
 }
 
 }  // namespace

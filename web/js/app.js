@@ -138,6 +138,7 @@
     $("options-open").addEventListener("click", () => P.show("options"));
     $("options-close").addEventListener("click", () => P.show("menu"));
     $("stats-close").addEventListener("click", () => P.show("menu"));
+    $("find").addEventListener("input", P.findTables);
     $("reveal").addEventListener("click", () =>
       TW.native.reveal().catch(e => P.notice(`The tables folder can't be shown (${e.message}).`)));
     $("full-menu").addEventListener("click", () => TW.native.full());
@@ -220,6 +221,7 @@
       P.pause();
     },
     // The settings file could not be read, so it was kept aside before these settings replaced it.
+    tablesChanged: () => P.tablesChanged(),
     settingsKept: file => P.notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
   };
   // The test view: what self-test scripts and benchmarks may read, and nothing else of the page's

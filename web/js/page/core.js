@@ -85,7 +85,7 @@
   const openPanel = () => ["dialog", "problem", "instructions", "over", "paused"].map($).find(p => !p.hidden) ?? null;
 
   function focusFirst(root) {
-    root.querySelector("button:not([disabled]), input")?.focus();
+    root.querySelector("button:not([disabled]), input:not([hidden])")?.focus();
   }
 
   // Arrow keys and the directional pad walk through the buttons of what is in front.

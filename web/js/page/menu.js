@@ -6,18 +6,51 @@
 
   // ---- the library ---------------------------------------------------------------------------
 
+  // A library may hold a hundred thousand tables: each is read only when something looks at it.
   function entry(fields, json) {
-    const { table, error } = TW.schema.load(json);
-    return { ...fields, json, table, error, key: table ? TW.schema.key(table) : null };
+    let loaded = null;
+    const load = () => {
+      if (loaded) return loaded;
+      const { table, error } = TW.schema.load(json);
+      return (loaded = { table, error, key: table ? TW.schema.key(table) : null });
+    };
+    return {
+      ...fields,
+      json,
+      get table() { return load().table; },
+      get error() { return load().error; },
+      get key() { return load().key; },
+    };
   }
 
   async function refreshLibrary() {
     P.state.library = (await TW.native.list()).map(e => entry({ file: e.file }, e.json));
   }
 
+  // Tables copied in or taken out by hand: the menu follows, the player keeps their place.
+  async function tablesChanged() {
+    await refreshLibrary();
+    if (P.state.screen !== "menu") return;
+    const focused = document.activeElement?.closest?.(".card")?.dataset.file;
+    const scroll = [$("menu").scrollTop, $("tables").scrollTop];
+    renderMenu();
+    [$("menu").scrollTop, $("tables").scrollTop] = scroll;
+    $("tables").querySelector(`.card[data-file="${CSS.escape(focused ?? "")}"] button`)?.focus();
+  }
+
+  // How many of the library's tables the menu shows before "Show more"; the finder narrows them.
+  const PAGE = 60;
+  let shown = PAGE;
+
+  function found() {
+    const words = $("find").value.trim().toLowerCase();
+    return words ? P.state.library.filter(e => e.file.toLowerCase().includes(words)) : P.state.library;
+  }
+
   function card(e, builtIn) {
     const c = document.createElement("article");
     c.className = "card" + (e.error ? " broken" : "");
+    if (!builtIn) c.dataset.file = e.file;
     const title = document.createElement("h3");
     title.textContent = e.table?.name ?? e.file;
     const kind = document.createElement("div");
@@ -41,9 +74,26 @@
   }
 
   function renderMenu() {
-    const box = $("tables");
-    box.replaceChildren(...P.state.shipped.map(e => card(e, true)), ...P.state.library.map(e => card(e, false)));
+    const box = $("tables"), library = found();
+    $("find").hidden = P.state.library.length <= PAGE;
+    const cards = [...P.state.shipped.map(e => card(e, true)), ...library.slice(0, shown).map(e => card(e, false))];
+    if (library.length > shown) {
+      const more = document.createElement("nav");
+      more.className = "row more";
+      more.append(P.button(`Show more (${(library.length - shown).toLocaleString("en")} left)`, () => {
+        shown += PAGE;
+        renderMenu();
+        box.querySelectorAll(".card")[P.state.shipped.length + shown - PAGE]?.querySelector("button")?.focus();
+      }));
+      cards.push(more);
+    }
+    box.replaceChildren(...cards);
     menuHint();
+  }
+
+  function findTables() {
+    shown = PAGE;
+    renderMenu();
   }
 
   function menuHint() {
@@ -91,5 +141,5 @@
     if (P.state.screen === "menu") renderMenu();
   }
 
-  Object.assign(P, { entry, refreshLibrary, card, renderMenu, menuHint, used, saveToLibrary, removeFromLibrary });
+  Object.assign(P, { entry, refreshLibrary, tablesChanged, findTables, card, renderMenu, menuHint, used, saveToLibrary, removeFromLibrary });
 })(globalThis.TW ||= {});
