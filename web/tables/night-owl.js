@@ -320,7 +320,7 @@
   ],
   "rules": {
     "ballSave": 13,
-    "multiballSave": 12,
+    "multiballSave": 20,
     "locks": 1,
     "jackpot": 25000,
     "tiltWarnings": 2,
@@ -328,7 +328,7 @@
     "kickbackLit": true,
     "modes": [
       { "name": "Owl Hunt", "goal": "target", "count": 3, "seconds": 40, "award": 25000 },
-      { "name": "Night Flight", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+      { "name": "Night Flight", "goal": "path", "count": 3, "seconds": 40, "award": 30000 }
     ],
     "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
