@@ -89,5 +89,5 @@
     }
   }
 
-  Object.assign(P, { renderOptions, renderMachine, rebind, undoBind, padName });
+  Object.assign(P, { renderOptions, renderMachine, rebind, undoBind });
 })(globalThis.TW ||= {});
