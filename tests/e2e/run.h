@@ -59,6 +59,9 @@ class Sandbox {
 // The Wayland compositor's socket the tests run on, when they run on one.
 std::optional<std::filesystem::path> waylandSocket();
 bool onWayland();
+// Whether windows can be maximised, made full screen and minimised: a compositor, or an X11
+// window manager (Xvfb alone has none).
+bool windowManager();
 
 // A page with a KR whose readiness resolves at once.
 std::string readyPage(const std::string& body = "");

@@ -37,7 +37,7 @@ TEST(Window, TheSavedFrameComesBack) {
 // state comes back too. The page waits for the state it starts in, notes what it saw in the
 // settings file, then quits.
 TEST(Window, FullScreenAndMaximisedComeBackAndLeaveToTheSavedSize) {
-  if (!onWayland()) GTEST_SKIP() << "Xvfb has no window manager to maximise a window or make it full screen";
+  if (!windowManager()) GTEST_SKIP() << "no window manager to maximise a window or make it full screen";
   struct Case {
     const char* state;
     const char* start;
