@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -67,6 +68,28 @@ bool windowManager() {
   if (data) XFree(data);
   XCloseDisplay(display);
   return found;
+}
+
+std::set<std::string> windowClasses() {
+  std::set<std::string> seen;
+  auto* display = XOpenDisplay(nullptr);
+  if (!display) return seen;
+  auto visit = [&](auto& self, ::Window window) -> void {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint)) {
+      seen.insert(std::string(hint.res_name ? hint.res_name : "") + " " + (hint.res_class ? hint.res_class : ""));
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) self(self, children[i]);
+    if (children) XFree(children);
+  };
+  visit(visit, DefaultRootWindow(display));
+  XCloseDisplay(display);
+  return seen;
 }
 
 Sandbox::Sandbox() {
