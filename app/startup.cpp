@@ -54,6 +54,9 @@ void App::launched() {
   web->accelerate(*acceleration == Acceleration::always);
   web->load(page);
   if (testing) return;
+  // A player who opens the tables folder by hand finds it from the first start on.
+  if (auto made = files.createFolders(tables()); !made)
+    ports_.shell.log("Tiltwick: cannot create the tables folder " + tables().string() + ": " + made.error());
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
   ports_.controllers.onConnect([this](Pad controller) {

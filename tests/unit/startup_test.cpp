@@ -92,6 +92,29 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   EXPECT_TRUE(p.shell.lines.empty());
 }
 
+// The tables folder is there from the first start, for a player to open by hand; a self-test run
+// leaves the user's folders alone, and a folder that cannot be made is said and the game goes on.
+TEST(Startup, NormalModeMakesTheTablesFolder) {
+  {
+    fake::Platform p;
+    auto app = p.launched();
+    EXPECT_TRUE(std::filesystem::is_directory(p.data() / "Tiltwick" / "Tables"));
+  }
+  {
+    fake::Platform p;
+    auto app = p.launched({"--selftest", "a.js", "outdir"});
+    EXPECT_FALSE(std::filesystem::exists(p.data() / "Tiltwick"));
+  }
+  {
+    fake::Platform p;
+    p.files.failing.insert("createFolders");
+    auto app = p.launched();
+    ASSERT_EQ(p.shell.lines.size(), 1u);
+    EXPECT_NE(p.shell.lines[0].find("cannot create the tables folder"), std::string::npos);
+    EXPECT_EQ(p.toolkit.last->presented, std::vector<std::string>{"Kickrail"});
+  }
+}
+
 TEST(Startup, SelfTestWindowIsOffscreenAtTheFixedSize) {
   fake::Platform p;
   p.toolkit.space = Size{1280, 775};
