@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/renderer.h"
+#include "storage/names.h"
 
 namespace tw {
 
@@ -53,6 +54,11 @@ void App::launched() {
   web = std::move(*view);
   web->accelerate(*acceleration == Acceleration::always);
   web->load(page);
+  // Where no program could show the tables folder, the page tells the player where it is.
+  ports_.workspace.whenUnshown([this](const std::filesystem::path& folder) {
+    if (web)
+      web->call("window.KR?.tablesFolderUnshown?.(f)", {{"f", toUtf8(folder.string())}}, [](Result<Value>) {});
+  });
   if (testing) return;
   // A player who opens the tables folder by hand finds it from the first start on.
   if (auto made = files.createFolders(tables()); !made)

@@ -43,5 +43,20 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   EXPECT_EQ(slurp(s.out() / "settings.json"), big);
 }
 
+// With no program that opens folders (no file manager on the bus, none registered: the data
+// folders hold the MIME database alone), the page hears where the folder is.
+TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
+  Sandbox s;
+  std::filesystem::create_directories(s.root() / "shared");
+  std::filesystem::create_directory_symlink("/usr/share/mime", s.root() / "shared" / "mime");
+  s.env["XDG_DATA_DIRS"] = (s.root() / "shared").string();
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const told = new Promise(r => { KR.tablesFolderUnshown = r; });
+    return [await post({op: 'reveal'}), await told].join();
+  )");
+  EXPECT_EQ(o.result, "true," + (s.out() / "Tables").string() + "\n") << o.log;
+}
+
 }  // namespace
 }  // namespace tw::e2e

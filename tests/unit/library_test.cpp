@@ -218,6 +218,19 @@ TEST_F(Library, RevealCreatesTheFolderAndShowsIt) {
   EXPECT_EQ(p.workspace.shown, std::vector<fs::path>{tables});
 }
 
+// Where no program could show it, the page is told the folder's path, in UTF-8 whatever the
+// bytes of the name.
+TEST_F(Library, AFolderThatCouldNotBeShownIsNamedToThePage) {
+  ASSERT_TRUE(p.workspace.unshown);
+  auto calls = p.web().calls.size();
+  p.workspace.unshown(tables);
+  p.workspace.unshown(p.temp.path / "caf\xe9");
+  ASSERT_EQ(p.web().calls.size(), calls + 2);
+  EXPECT_NE(p.web().calls[calls].body.find("KR?.tablesFolderUnshown?.(f)"), std::string::npos);
+  EXPECT_EQ(p.web().calls[calls].args, Value({{"f", tables.string()}}));
+  EXPECT_EQ(p.web().calls[calls + 1].args, Value({{"f", (p.temp.path / "caf\uFFFD").string()}}));
+}
+
 TEST_F(Library, SettingsRoundTripByteForByte) {
   EXPECT_EQ(post({{"op", "getSettings"}}), Value("{}"));
   EXPECT_FALSE(fs::exists(p.data() / "Tiltwick" / "settings.json"));
