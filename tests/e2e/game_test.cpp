@@ -20,6 +20,13 @@ const char* kPrelude = R"(
     for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
     return true;
   };
+  // Waits until the settings the native side holds pass the test.
+  const saved = async (test, ms = 10000) => {
+    for (const t0 = performance.now(); !test(JSON.parse(await post({op: 'getSettings'}))); await sleep(20))
+      if (performance.now() - t0 > ms) return false;
+    return true;
+  };
+  const initialled = who => s => Object.values(s.scores ?? {}).some(list => list.some(e => e.initials === who));
   const key = (code, ch, down) => post({op: 'key', code, ch, down});
   const press = async (code, ch, ms = 60) => { await key(code, ch, true); await sleep(ms); await key(code, ch, false); };
   const app = TW.app.state;
@@ -94,8 +101,8 @@ TEST_F(Game, LeavingAGameOffersItsScore) {
     const asked = await until(() => visible('initials'), 3000);
     send('keydown', 'KeyA', 'a');
     send('keydown', 'Enter', 'Enter');
-    await until(() => app.screen === 'menu', 3000);
-    await sleep(300);
+    await until(() => app.screen === 'menu' && text('tables').includes('Best 4,321'), 3000);
+    await saved(initialled('AAA'));
     return JSON.stringify({stayed, asked, menu: app.screen, best: document.querySelector('#tables .card .label').textContent});
   )");
   EXPECT_EQ(r["stayed"], true) << r;
@@ -267,7 +274,6 @@ TEST_F(Game, OpenedFilesArePlayedOrExplained) {
     const seen = [];
     for (let i = 0; i < 2; i++) {
       await until(() => visible('problem'), 5000);
-      await sleep(300);
       seen.push(text('problem-detail'), app.screen);
       document.getElementById('problem-close').click();
     }
@@ -285,8 +291,9 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
     await until(() => document.querySelectorAll('#tables .card').length === 4);
     saveButton().click();
     const asked = await until(() => visible('dialog')) && text('dialog-text');
+    const listed = app.library;
     document.getElementById('dialog-yes').click();
-    await sleep(300);
+    await until(() => app.library !== listed);
     return JSON.stringify({asked, cards: document.querySelectorAll('#tables .card').length});
   )");
   EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
@@ -334,7 +341,8 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     const asked = await until(() => visible('initials'), 3000);
     for (const k of ['z', 'e', 'd']) send('keydown', 'Key' + k.toUpperCase(), k);
     send('keydown', 'Enter', 'Enter');
-    await sleep(300);
+    await until(() => document.querySelector('#over-scores li')?.textContent.startsWith('ZED'), 3000);
+    await saved(initialled('ZED'));
     return JSON.stringify({flipped, blurPaused, resumed, asked, score: app.game.score, note: text('over-note'),
                            over: visible('over'), first: document.querySelector('#over-scores li').textContent,
                            p95: gaps[Math.floor(gaps.length * 0.95)], frames: gaps.length});
