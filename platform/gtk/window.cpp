@@ -243,18 +243,12 @@ class AppWindow : public Window {
   }
 
   bool keyEquivalent(const KeyEvent& key) override {
-    auto* event = keyEvent(window_.get(), key);
-    if (!event) return false;
-    bool taken = gtk_window_activate_key(window(), &event->key);
-    gdk_event_free(event);
-    return taken;
+    auto event = keyEvent(window_.get(), key);
+    return event && gtk_window_activate_key(window(), &event->key);
   }
 
   void send(const KeyEvent& key) override {
-    if (auto* event = keyEvent(window_.get(), key)) {
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
+    if (auto event = keyEvent(window_.get(), key)) gtk_main_do_event(event.get());
   }
 
   bool active() const override { return frontmost(window()); }
