@@ -136,6 +136,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void toggleAutoUpdates(MenuItem* sender);
   bool validateMenuItem(MenuItem& item) override;
   std::optional<std::string> feedLocation(Updater& updater) override;
+  bool busy(Updater& updater) override;
 
   // Self-test mode.
   void runTest(const std::filesystem::path& script);
@@ -145,6 +146,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
   bool inLibrary(const std::filesystem::path& file);
+  std::filesystem::path equivalentEntry(const std::filesystem::path& target);
+  Result<void> keepUnreadable(const std::filesystem::path& file);
   std::filesystem::path freeName(const std::filesystem::path& file);
   void key(const Message& msg, Reply reply);
   void resize(const Message& msg, Reply reply);
@@ -153,6 +156,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   bool accepted();
 
   Ports ports_;
+  std::optional<std::size_t> settingsWritten_;  // a hash of the settings text last written
   std::filesystem::path cwd_;
   std::filesystem::path resources_;
   // The value each accepted controller last sent under each name, until it leaves.

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/resources.h"
+#include "platform/glib/environment.h"
 #include "platform/glib/files.h"
 #include "platform/glib/queue.h"
 #include "platform/glib/watch.h"
@@ -22,6 +23,7 @@
 #include "updater/dialog.h"
 
 int main(int argc, char** argv) {
+  tw::glib::dropRelativeBaseFolders();
   std::vector<std::string> args(argv, argv + argc);
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
   tw::glib::LocalFiles files;
   tw::glib::FileManager workspace;
   tw::updates::Dialogs dialogs;
-  tw::updates::Framework updates({TILTWICK_VERSION, TILTWICK_UPDATE_FEED, {}}, dialogs, queue);
+  tw::updates::Framework updates(
+      {TILTWICK_VERSION, TILTWICK_BUILD, TILTWICK_UPDATE_FEED, TILTWICK_UPDATE_KEY, {}}, dialogs, queue);
   tw::gtk::KeyboardGrab hotKeys(application.get());
   tw::gtk::Inhibitor activities(application.get());
   tw::gtk::BlankCursor cursor;

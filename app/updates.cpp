@@ -26,4 +26,7 @@ std::optional<std::string> App::feedLocation(Updater&) {
   return ports_.defaults.text(feedOverrideKey);
 }
 
+// A game in play is never interrupted by what a scheduled check found.
+bool App::busy(Updater&) { return playing; }
+
 }  // namespace tw

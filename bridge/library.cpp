@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isTable(const fs::path& entry) {
-  auto kind = extension(entry);
-  return kind == "pinball" || kind == "kickrail";
-}
-
 // "Old.kickrail" becomes "Old.pinball": the last extension goes, ".pinball" comes.
 fs::path upgraded(const fs::path& entry) {
   auto name = entry.filename().string();
@@ -65,13 +60,15 @@ void App::list(const Message&, Reply reply) {
   auto entries = files.list(folder).value_or(none);
   bool moved = false;
   for (const auto& entry : entries)
-    if (extension(entry) == "kickrail" && !files.exists(upgraded(entry)))
+    if (extension(entry) == "kickrail" && !files.exists(upgraded(entry)) && files.isFile(entry))
       moved |= files.move(entry, upgraded(entry)).has_value();
   // Only a move changes what the folder holds: listed again then.
   if (moved) entries = files.list(folder).value_or(none);
-  // A name that is not UTF-8 could not come back from the page as the same name.
-  std::erase_if(entries,
-                [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
+  // A name that is not UTF-8 could not come back from the page as the same name; a folder or a
+  // link to nothing is no table, whatever its name.
+  std::erase_if(entries, [this](const fs::path& e) {
+    return !isTable(e) || !isUtf8(e.filename().string()) || !files.isFile(e);
+  });
   sortByName(entries);
 
   // Each entry is made in place: a braced list would build every pair as an array first.
@@ -89,6 +86,7 @@ void App::save(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "name").value_or("");
   auto target = entryNamed(name);
   if (!target || !files.exists(*target)) target = fileURL(name);
+  if (target && !files.exists(*target)) target = equivalentEntry(*target);
   auto json = arg<Text>(msg, "json");
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   bool replace = files.exists(*target);
@@ -104,12 +102,27 @@ void App::save(const Message& msg, Reply reply) {
 
 void App::remove(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "file").value_or("");
+  // A listed entry is taken as named, even where it is gone by now: the name rule could turn
+  // its name into a look-alike's.
   auto target = entryNamed(name);
-  if (!target) target = fileURL(name);
-  if (!target) return reply.error("bad name");
+  auto cleaned = fileURL(name);
+  if (!cleaned && !(target && files.exists(*target))) return reply.error("bad name");
+  if (!target) target = cleaned;
   auto done = testing ? files.remove(*target) : files.trash(*target);
   if (!done) return reply.error(done.error());
   reply.value(true);
+}
+
+// A name copied from another system may be stored decomposed: a new name canonically equivalent
+// to it means that table, not a second one that looks the same.
+fs::path App::equivalentEntry(const fs::path& target) {
+  auto name = target.filename().string();
+  if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; })) return target;
+  for (const auto& entry : files.list(target.parent_path()).value_or(std::vector<fs::path>{})) {
+    auto other = entry.filename().string();
+    if (isTable(entry) && isUtf8(other) && composed(other) == name) return entry;
+  }
+  return target;
 }
 
 void App::reveal(const Message&, Reply reply) {

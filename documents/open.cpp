@@ -1,6 +1,3 @@
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include "app/app.h"
 #include "storage/limits.h"
 #include "storage/names.h"
@@ -18,16 +15,6 @@ std::string standard(const fs::path& folder) {
   return text;
 }
 
-// Canonically equivalent texts: equal once both are in the same normal form.
-bool equivalent(const std::string& a, const std::string& b) {
-  UErrorCode status = U_ZERO_ERROR;
-  const auto* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return a == b;
-  auto na = nfc->normalize(icu::UnicodeString::fromUTF8(a), status);
-  auto nb = nfc->normalize(icu::UnicodeString::fromUTF8(b), status);
-  return U_SUCCESS(status) ? na == nb : a == b;
-}
-
 }  // namespace
 
 void App::opened(const std::vector<fs::path>& handed) {
@@ -41,7 +28,8 @@ void App::opened(const std::vector<fs::path>& handed) {
 // and "." name the folder itself, refused by the import.
 bool App::inLibrary(const fs::path& file) {
   auto name = file.filename().string();
-  return plainName(name) && isUtf8(name) && equivalent(standard(file.parent_path()), standard(tables()));
+  return plainName(name) && isUtf8(name) &&
+         composed(standard(file.parent_path())) == composed(standard(tables()));
 }
 
 fs::path App::freeName(const fs::path& file) {

@@ -16,7 +16,7 @@ struct Updater {
   virtual bool automaticallyChecks() = 0;
   // Switches the scheduled checks on or off and remembers that for later runs.
   virtual void setAutomaticallyChecks(bool on) = 0;
-  // Whether a check could start now; false while one is running.
+  // Whether a check could start now: false while one is running, and when there is no feed.
   virtual bool canCheck() = 0;
 };
 
@@ -26,6 +26,9 @@ struct UpdaterDelegate {
   // The feed location for this updater, asked before every check; none leaves it to the
   // framework's own configuration.
   virtual std::optional<std::string> feedLocation(Updater& updater) = 0;
+  // Whether the user is in the middle of something that what a scheduled check found must not
+  // interrupt; the updater holds it until this turns false.
+  virtual bool busy(Updater& updater) = 0;
 };
 
 struct UpdateController {

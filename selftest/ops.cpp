@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "bridge/args.h"
+#include "platform/text.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -70,11 +71,11 @@ void App::resize(const Message& msg, Reply reply) {
     return;
   }
   if (!plainName(*name))  // the snapshot stays inside the output folder
-    return reply.error("the snapshot name must be a plain file name, not \"" + *name + "\"");
+    return reply.error("the snapshot name must be a plain file name, not \"" + shortened(*name) + "\"");
   if (!web) return reply.error("there is no page to take a picture of");
   web->snapshot([this, file = testing->out / *name, reply = std::move(reply)](Result<std::string> png) mutable {
     if (!png) return reply.error(png.error());
-    (void)files.write(file, *png);
+    if (auto written = files.write(file, *png); !written) return reply.error(written.error());
     reply.value(true);
   });
 }

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "storage/limits.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -17,8 +18,7 @@ std::filesystem::path App::locateTables() {
   if (!testing && !files.exists(folder) && files.exists(legacy)) {
     (void)files.createFolders(folder);
     for (const auto& entry : files.list(legacy).value_or(std::vector<std::filesystem::path>{})) {
-      auto kind = extension(entry);
-      if (kind == "pinball" || kind == "kickrail") (void)files.copy(entry, folder / entry.filename());
+      if (isTable(entry)) (void)files.copy(entry, folder / entry.filename());
     }
   }
   files.sweep(folder);
@@ -34,8 +34,7 @@ std::optional<std::filesystem::path> App::fileURL(const std::string& name) {
 // A file name as "list" gives it names that very entry, even where the name rule would write it
 // otherwise ("Q: A.pinball" is not "Q- A.pinball"), so no command lands on a look-alike.
 std::optional<std::filesystem::path> App::entryNamed(const std::string& name) {
-  auto kind = extension(name);
-  if (!plainName(name) || (kind != "pinball" && kind != "kickrail")) return std::nullopt;
+  if (name.size() > kLongestFileName || !plainName(name) || !isTable(name)) return std::nullopt;
   return tables() / name;
 }
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <memory>
 
+#include "storage/limits.h"
+
 namespace tw {
 
 namespace {
@@ -99,17 +101,38 @@ std::string extension(const std::filesystem::path& entry) {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+bool isTable(const std::filesystem::path& entry) {
+  auto kind = extension(entry);
+  return kind == "pinball" || kind == "kickrail";
+}
+
+namespace {
+
+std::optional<icu::UnicodeString> nfc(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+  auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+  if (U_SUCCESS(status)) unicode = normalizer->normalize(unicode, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return unicode;
+}
+
+}  // namespace
+
+std::string composed(std::string_view text) {
+  std::string out;
+  if (auto unicode = nfc(text)) unicode->toUTF8String(out);
+  return out;
+}
+
 std::optional<std::string> tableFileName(std::string_view name) {
+  if (name.size() > kLongestName) return std::nullopt;
   if (name.ends_with(".kickrail")) name.remove_suffix(9);
   else if (name.ends_with(".pinball")) name.remove_suffix(8);
 
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), int32_t(name.size())));
-  if (U_SUCCESS(status)) text = nfc->normalize(text, status);
-  if (U_FAILURE(status)) return std::nullopt;
-
-  text = trim(replaceCharacters(text));
+  auto normalised = nfc(name);
+  if (!normalised) return std::nullopt;
+  auto text = trim(replaceCharacters(*normalised));
   if (text.isEmpty()) return std::nullopt;
   std::string out;
   text.toUTF8String(out);

@@ -8,11 +8,11 @@ namespace tw::updates {
 
 namespace {
 
-enum { kOpen = 1 };
+enum { kSkip = 1, kLater, kGet, kNo, kYes };
 
-// The feed decides where the button leads, so only web pages are opened.
-bool web(const std::string& link) {
-  return g_str_has_prefix(link.c_str(), "https://") || g_str_has_prefix(link.c_str(), "http://");
+// The feed decides where links lead, so only web pages are opened.
+bool web(const char* link) {
+  return g_str_has_prefix(link, "https://") || g_str_has_prefix(link, "http://");
 }
 
 GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
@@ -31,18 +31,61 @@ void show(GtkWidget* d) {
   gtk_widget_show_all(d);
 }
 
-void open(GtkWidget* d, gint response, gpointer link) {
-  auto* location = static_cast<const char*>(link);
+void open(GtkWindow* parent, const char* location) {
   glib::Own<GError> error;
-  if (response == kOpen && !g_app_info_launch_default_for_uri(location, nullptr, glib::out(error))) {
-    auto* parent = gtk_window_get_transient_for(GTK_WINDOW(d));
-    auto* note = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
-                                        GTK_BUTTONS_CLOSE, "The page could not be opened");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(note), "%s: %s", location,
-                                             error->message);
-    show(note);
+  if (g_app_info_launch_default_for_uri(location, nullptr, glib::out(error))) return;
+  auto* note = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                      GTK_BUTTONS_CLOSE, "The page could not be opened");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(note), "%s: %s", location,
+                                           error->message);
+  show(note);
+}
+
+// A link in the notes opens the desktop's browser when clicked, and only a web page.
+gboolean clicked(GtkLabel* label, const char* uri, gpointer) {
+  if (web(uri)) open(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(label))), uri);
+  return TRUE;
+}
+
+// The notes under the text, scrolled when long.
+void addNotes(GtkWidget* d, const std::string& markup) {
+  auto* label = gtk_label_new(nullptr);
+  // Made from the feed by the notes converter; should it still not parse, it shows as written.
+  if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr)) {
+    gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
+  } else {
+    auto valid = glib::own(g_utf8_make_valid(markup.c_str(), -1));
+    gtk_label_set_text(GTK_LABEL(label), valid.get());
   }
-  gtk_widget_destroy(d);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_label_set_max_width_chars(GTK_LABEL(label), 60);
+  gtk_widget_set_can_focus(label, FALSE);
+  gtk_widget_set_name(label, "notes");
+  g_signal_connect(label, "activate-link", G_CALLBACK(clicked), nullptr);
+  auto* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+  gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), 320);
+  gtk_container_add(GTK_CONTAINER(scrolled), label);
+  auto* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(d));
+  gtk_box_pack_start(GTK_BOX(area), scrolled, TRUE, TRUE, 0);
+}
+
+// Return and Space go to the harmless button: a key pressed for the game never opens anything.
+void harmless(GtkWidget* d, int response) {
+  gtk_dialog_set_default_response(GTK_DIALOG(d), response);
+  gtk_widget_show_all(d);
+  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(d), response));
+}
+
+template <class F>
+void respond(GtkWidget* d, F f) {
+  auto* held = new F(std::move(f));
+  g_signal_connect_data(d, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer f) {
+    (*static_cast<F*>(f))(d, response);
+    gtk_widget_destroy(GTK_WIDGET(d));
+  }), held, [](gpointer f, GClosure*) { delete static_cast<F*>(f); }, GConnectFlags(0));
 }
 
 }  // namespace
@@ -54,25 +97,85 @@ void Dialogs::upToDate(const std::string& ours) {
   show(d);
 }
 
-void Dialogs::available(const Item& item, const std::string& ours) {
-  std::string about = "You have version " + ours + ".";
-  if (!item.title.empty()) about += "\n\n" + item.title;
-  if (!item.date.empty()) about += "\nPublished " + item.date;
-  if (!item.minimumSystemVersion.empty())
-    about += "\nNeeds system version " + item.minimumSystemVersion + " or later.";
-  auto* d = dialog(GTK_MESSAGE_INFO, "Tiltwick " + item.version.text + " is available", about);
-  auto link = web(item.link) ? item.link : web(item.url) ? item.url : std::string();
-  gtk_dialog_add_button(GTK_DIALOG(d), link.empty() ? "OK" : "Not Now", GTK_RESPONSE_CLOSE);
-  if (link.empty()) return show(d);
-  gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kOpen);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), kOpen);
-  g_signal_connect_data(d, "response", G_CALLBACK(open), g_strdup(link.c_str()),
-                        [](gpointer p, GClosure*) { g_free(p); }, GConnectFlags(0));
-  gtk_widget_show_all(d);
+void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)> chosen) {
+  std::string about = offer.critical ? "This is an important update.\n" : "";
+  about += "You have version " + offer.ours + ".";
+  if (!offer.item.title.empty()) about += "\n\n" + offer.item.title;
+  if (!offer.item.date.empty()) about += "\nPublished " + offer.item.date;
+  auto* d = dialog(GTK_MESSAGE_INFO, "Tiltwick " + offer.version + " is available", about);
+  if (!offer.notes.empty()) addNotes(d, offer.notes);
+  if (offer.skippable) gtk_dialog_add_button(GTK_DIALOG(d), "Skip This Version", kSkip);
+  gtk_dialog_add_button(GTK_DIALOG(d), "Remind Me Later", kLater);
+  if (offer.download) gtk_dialog_add_button(GTK_DIALOG(d), "Download", kGet);
+  else if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kGet);
+  auto page = offer.download ? std::string() : offer.page;
+  respond(d, [chosen = std::move(chosen), page](GtkDialog* d, gint response) mutable {
+    auto choice = response == kSkip ? Choice::skip : response == kGet ? Choice::get : Choice::later;
+    if (choice == Choice::get && !page.empty()) open(gtk_window_get_transient_for(GTK_WINDOW(d)), page.c_str());
+    chosen(choice);
+  });
+  harmless(d, kLater);
 }
 
 void Dialogs::failed(const std::string& message) {
   auto* d = dialog(GTK_MESSAGE_WARNING, "Tiltwick could not check for updates", message);
+  gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  show(d);
+}
+
+void Dialogs::ask(std::move_only_function<void(bool)> answer) {
+  auto* d = dialog(GTK_MESSAGE_QUESTION, "Check for updates automatically?",
+                   "Tiltwick can look for a newer version once a day. You can change this at any "
+                   "time with \"Check for Updates Automatically\" in the menu.");
+  gtk_dialog_add_button(GTK_DIALOG(d), "Don't Check", kNo);
+  gtk_dialog_add_button(GTK_DIALOG(d), "Check Automatically", kYes);
+  // Closed without an answer, the question comes again at the next start.
+  respond(d, [answer = std::move(answer)](GtkDialog*, gint response) mutable {
+    if (response == kYes || response == kNo) answer(response == kYes);
+  });
+  harmless(d, kNo);
+}
+
+void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
+  if (!progress_) {
+    progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
+    auto* bar = gtk_progress_bar_new();
+    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
+    gtk_widget_set_name(bar, "progress");
+    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar,
+                       FALSE, FALSE, 0);
+    g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
+    gtk_window_set_deletable(GTK_WINDOW(progress_), FALSE);
+    gtk_widget_show_all(progress_);
+  }
+  GList* all = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))));
+  for (GList* l = all; l; l = l->next) {
+    if (!GTK_IS_PROGRESS_BAR(l->data)) continue;
+    auto text = glib::own(g_format_size(got));
+    auto of = glib::own(g_format_size(total));
+    auto label = std::string(text.get()) + " of " + of.get();
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(l->data), total ? double(got) / double(total) : 0);
+    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(l->data), label.c_str());
+  }
+  g_list_free(all);
+}
+
+// A checked download goes to the desktop, which opens it with the installer for its type.
+void Dialogs::downloaded(Result<std::filesystem::path> file) {
+  if (progress_) gtk_widget_destroy(progress_);
+  if (!file) {
+    auto* d = dialog(GTK_MESSAGE_WARNING, "The update could not be downloaded", file.error());
+    gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+    return show(d);
+  }
+  auto uri = glib::own(g_filename_to_uri(file->c_str(), nullptr, nullptr));
+  glib::Own<GError> error;
+  if (uri && g_app_info_launch_default_for_uri(uri.get(), nullptr, glib::out(error))) return;
+  auto* d = dialog(GTK_MESSAGE_INFO, "The update is downloaded",
+                   "It is saved as " + file->string() + (error ? std::string(" (") + error->message + ")" : "") +
+                       "; open it with your package installer.");
   gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
   show(d);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The updater's dialogs, shown over the program's active window.
 
+#include <gtk/gtk.h>
+
 #include "updater/updater.h"
 
 namespace tw::updates {
@@ -8,8 +10,14 @@ namespace tw::updates {
 class Dialogs : public Prompt {
  public:
   void upToDate(const std::string& ours) override;
-  void available(const Item& item, const std::string& ours) override;
+  void available(const Offer& offer, std::move_only_function<void(Choice)> chosen) override;
   void failed(const std::string& message) override;
+  void ask(std::move_only_function<void(bool)> answer) override;
+  void progress(std::uint64_t got, std::uint64_t total) override;
+  void downloaded(Result<std::filesystem::path> file) override;
+
+ private:
+  GtkWidget* progress_ = nullptr;  // the download's window, while one runs
 };
 
 }  // namespace tw::updates

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -28,26 +29,63 @@ bool named(const xmlChar* name, const xmlChar* uri, const char* wanted, bool app
   return uri && !std::strcmp(reinterpret_cast<const char*>(uri), kAppcastNamespace);
 }
 
+bool forLinux(std::string_view os) { return os == "linux" || os == "Linux" || os == "LINUX"; }
+
+// One enclosure as written.
+struct Offered {
+  std::string url, build, version, os, length, signature;
+};
+
+// The enclosure for this system: one marked for Linux, else the first marked for none.
+const Offered* pick(const std::vector<Offered>& all) {
+  const Offered* plain = nullptr;
+  for (const auto& e : all) {
+    auto os = trim(e.os);
+    if (forLinux(os)) return &e;
+    if (os.empty() && !plain) plain = &e;
+  }
+  return plain;
+}
+
+std::uint64_t length(const std::string& text) {
+  std::uint64_t n = 0;
+  auto t = trim(text);
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  return ec == std::errc() && end == t.data() + t.size() ? n : 0;
+}
+
+std::optional<Version> version(std::string written, const std::string& fallback) {
+  auto text = trim(std::move(written));
+  return Version::parse(text.empty() ? fallback : text);
+}
+
 // The item being read: the text of the first of each of its elements that the reader wants, and
-// the first enclosure's attributes.
+// every enclosure's attributes.
 struct Pending {
-  std::string title, date, version, minimum, link, notes, url, enclosureVersion;
+  std::string title, date, build, version, link, notesLink, notes, os, below;
+  bool plain = false, critical = false;
+  std::vector<Offered> enclosures;
   unsigned seen = 0;            // the elements met, one bit each
   std::string* text = nullptr;  // where the open element's own text goes
 
+  // The item, unless it is for another system or names no version it can be compared by.
   std::optional<Item> done() {
-    auto written = trim(std::move(version));
-    if (written.empty()) written = trim(std::move(enclosureVersion));
-    auto parsed = Version::parse(written);
-    if (!parsed) return std::nullopt;
+    if (!trim(os).empty() && !forLinux(trim(os))) return std::nullopt;
+    const Offered* chosen = pick(enclosures);
+    if (!enclosures.empty() && !chosen) return std::nullopt;
     Item out;
+    out.build = updates::version(build, chosen ? trim(chosen->build) : "");
+    out.version = updates::version(version, chosen ? trim(chosen->version) : "");
+    if (!out.build && !out.version) return std::nullopt;
     out.title = trim(std::move(title));
     out.date = trim(std::move(date));
-    out.version = std::move(*parsed);
-    out.minimumSystemVersion = trim(std::move(minimum));
+    out.critical = critical;
+    out.criticalBelow = Version::parse(below);
     out.link = trim(std::move(link));
-    if (out.link.empty()) out.link = trim(std::move(notes));
-    out.url = trim(std::move(url));
+    out.notesLink = trim(std::move(notesLink));
+    out.notes = std::move(notes);
+    out.plainNotes = plain;
+    if (chosen) out.enclosure = Enclosure{trim(chosen->url), length(chosen->length), trim(chosen->signature)};
     return out;
   }
 };
@@ -61,12 +99,27 @@ struct Field {
 constexpr Field kFields[] = {
     {"title", false, &Pending::title},
     {"pubDate", false, &Pending::date},
-    {"version", true, &Pending::version},
-    {"minimumSystemVersion", true, &Pending::minimum},
+    {"version", true, &Pending::build},
+    {"shortVersionString", true, &Pending::version},
     {"link", false, &Pending::link},
-    {"releaseNotesLink", true, &Pending::notes},
+    {"releaseNotesLink", true, &Pending::notesLink},
+    {"description", false, &Pending::notes},
+    {"os", true, &Pending::os},
 };
-constexpr unsigned kEnclosure = 1u << std::size(kFields);
+
+// The attributes of elements the reader wants; values come five to an attribute: name, prefix,
+// URI, start and end of the value.
+struct Attributes {
+  int count;
+  const xmlChar** values;
+
+  std::optional<std::string> get(const char* name, bool appcast) const {
+    auto* v = values;
+    for (int a = 0; a < count; ++a, v += 5)
+      if (named(v[0], v[2], name, appcast)) return std::string(reinterpret_cast<const char*>(v[3]), v[4] - v[3]);
+    return std::nullopt;
+  }
+};
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 constexpr std::size_t kSniff = 4;  // the bytes libxml2 tells the encoding from
@@ -102,6 +155,7 @@ struct FeedReader::Parser {
   bool channel = false;  // the root's first channel seen
   bool inChannel = false;
   bool refused = false;
+  bool tags = false;  // inside the item's tags
   std::optional<Pending> pending;
   std::vector<Item> items;
 
@@ -119,30 +173,41 @@ struct FeedReader::Parser {
     if (p.depth == 1) p.rss = named(name, uri, "rss", false);
     if (p.depth == 2 && p.rss && !p.channel) p.channel = p.inChannel = named(name, uri, "channel", false);
     if (p.depth == 3 && p.inChannel && named(name, uri, "item", false)) p.pending.emplace();
-    if (p.depth == 4 && p.pending) p.field(name, uri, attributes, values);
+    if (p.depth == 4 && p.pending) p.field(name, uri, {attributes, values});
+    if (p.depth == 4 && p.pending) p.tags = named(name, uri, "tags", true);
+    if (p.depth == 5 && p.tags) p.marked(name, uri, {attributes, values});
   }
 
-  // An element directly inside the item; values come five to an attribute: name, prefix, URI,
-  // start and end of the value.
-  void field(const xmlChar* name, const xmlChar* uri, int attributes, const xmlChar** values) {
+  // An element directly inside the item.
+  void field(const xmlChar* name, const xmlChar* uri, Attributes attributes) {
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
       if (!named(name, uri, kFields[i].name, kFields[i].appcast) || (pending->seen & (1u << i))) continue;
       pending->seen |= 1u << i;
       pending->text = &(*pending.*kFields[i].text);
+      if (std::strcmp(kFields[i].name, "description") == 0)
+        pending->plain = attributes.get("format", true) == "plain-text";
       return;
     }
-    if (!named(name, uri, "enclosure", false) || (pending->seen & kEnclosure)) return;
-    pending->seen |= kEnclosure;
-    for (int a = 0; a < attributes; ++a, values += 5) {
-      std::string value(reinterpret_cast<const char*>(values[3]), values[4] - values[3]);
-      if (named(values[0], values[2], "url", false)) pending->url = std::move(value);
-      else if (named(values[0], values[2], "version", true)) pending->enclosureVersion = std::move(value);
+    if (named(name, uri, "enclosure", false)) {
+      auto get = [&](const char* n, bool appcast) { return attributes.get(n, appcast).value_or(""); };
+      pending->enclosures.push_back({get("url", false), get("version", true),
+                                     get("shortVersionString", true), get("os", true),
+                                     get("length", false), get("edSignature", true)});
     }
+    marked(name, uri, attributes);
+  }
+
+  // A critical update is marked directly in the item or, in older feeds, among its tags.
+  void marked(const xmlChar* name, const xmlChar* uri, Attributes attributes) {
+    if (!named(name, uri, "criticalUpdate", true)) return;
+    pending->critical = true;
+    pending->below = attributes.get("version", true).value_or("");
   }
 
   static void closed(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
     auto& p = of(data);
     if (p.depth == 4 && p.pending) p.pending->text = nullptr;
+    if (p.depth == 4) p.tags = false;
     if (p.depth == 3 && p.pending) {
       if (auto found = p.pending->done()) p.items.push_back(std::move(*found));
       p.pending.reset();
@@ -240,22 +305,34 @@ Result<std::vector<Item>> parseFeed(std::string_view xml) {
   return reader.items();
 }
 
-std::optional<Item> newest(const std::vector<Item>& items) {
+const Version& comparable(const Item& item, const Ours& ours) {
+  return item.build && (ours.build || !item.version) ? *item.build : *item.version;
+}
+
+const Version& against(const Item& item, const Ours& ours) {
+  return item.build && ours.build ? *ours.build : ours.version;
+}
+
+bool critical(const Item& item, const Ours& ours) {
+  return item.critical && (!item.criticalBelow || against(item, ours) < *item.criticalBelow);
+}
+
+std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours) {
   const Item* best = nullptr;
   for (const auto& i : items)
-    if (!best || i.version > best->version) best = &i;
+    if (!best || comparable(i, ours) > comparable(*best, ours)) best = &i;
   if (!best) return std::nullopt;
   return *best;
 }
 
-Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Version& ours) {
+Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours) {
   if (!items) return Failure(items.error());
-  auto best = newest(*items);
-  if (best && best->version > ours) return best;
+  auto best = newest(*items, ours);
+  if (best && comparable(*best, ours) > against(*best, ours)) return best;
   return std::optional<Item>();
 }
 
-Result<std::optional<Item>> newer(std::string_view xml, const Version& ours) {
+Result<std::optional<Item>> newer(std::string_view xml, const Ours& ours) {
   return newer(parseFeed(xml), ours);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The update feed: an RSS 2.0 appcast whose items announce versions of the program.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,17 +13,32 @@
 
 namespace tw::updates {
 
-// The appcast's XML namespace, which holds the version and the minimum system version.
+// The appcast's XML namespace, which holds the versions, the system and the signature.
 inline constexpr const char* kAppcastNamespace =
     "http://www.andymatuschak.org/xml-namespaces/sparkle";
 
+// Where an item's download is, for this system.
+struct Enclosure {
+  std::string url;
+  std::uint64_t length = 0;  // in bytes, as the feed says; 0 when it says none
+  std::string signature;     // the file's Ed25519 signature in base64, if the feed gives one
+};
+
 struct Item {
   std::string title;
-  std::string date;  // the publication date as written
-  Version version;
-  std::string minimumSystemVersion;
-  std::string link;  // the item's link, else its release notes link
-  std::string url;   // the enclosure's
+  std::string date;               // the publication date as written
+  std::optional<Version> build;   // the build number, sparkle:version
+  std::optional<Version> version; // the version people read, sparkle:shortVersionString
+  bool critical = false;
+  std::optional<Version> criticalBelow;  // critical only for ours older than this, if given
+  std::string link;       // the item's web page
+  std::string notesLink;  // where its release notes are, if not in the description
+  std::string notes;      // the description: HTML, or plain text when plainNotes
+  bool plainNotes = false;
+  std::optional<Enclosure> enclosure;
+
+  // The version to show: the one people read, else the build number.
+  const Version& shown() const { return version ? *version : *build; }
 };
 
 // Reads a feed piece by piece as it arrives, so that no one step of reading a large feed holds
@@ -45,11 +61,20 @@ class FeedReader {
 // The items of a whole feed, as FeedReader reads them.
 Result<std::vector<Item>> parseFeed(std::string_view xml);
 
+// What an item is compared with ours by: its build number when both have one, else the version
+// people read (or the build number when that is all the item gives).
+const Version& comparable(const Item& item, const Ours& ours);
+// The side of ours that comparable(item, ours) is set against.
+const Version& against(const Item& item, const Ours& ours);
+
+// Whether the item is critical for us.
+bool critical(const Item& item, const Ours& ours);
+
 // The item with the highest version, the first one of equals; none for no items.
-std::optional<Item> newest(const std::vector<Item>& items);
+std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours);
 
 // The newest of the items when it is newer than ours.
-Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Version& ours);
-Result<std::optional<Item>> newer(std::string_view xml, const Version& ours);
+Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours);
+Result<std::optional<Item>> newer(std::string_view xml, const Ours& ours);
 
 }  // namespace tw::updates

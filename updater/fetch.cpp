@@ -16,6 +16,11 @@ using glib::Own;
 using glib::out;
 using glib::own;
 
+std::string amount(std::size_t bytes) {
+  if (bytes % (std::size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 bool loopback(const char* host) {
   auto address = own(g_inet_address_new_from_string(host));
   return address && g_inet_address_get_is_loopback(address.get());
@@ -55,9 +60,9 @@ struct Request {
 
   Failure failed(const Own<GError>& error) const {
     if (late)
-      return Failure("The update feed at " + first + " did not arrive within " +
+      return Failure(limits.what + " at " + first + " did not arrive within " +
                      std::to_string(limits.seconds) + " seconds.");
-    return Failure("The update feed at " + first + " could not be fetched: " +
+    return Failure(limits.what + " at " + first + " could not be fetched: " +
                    (error ? error->message : "no answer") + ".");
   }
 };
@@ -69,14 +74,14 @@ void readMore(std::unique_ptr<Request> r);
 Result<std::string> redirect(const Request& r) {
   auto* headers = soup_message_get_response_headers(r.message.get());
   const char* to = soup_message_headers_get_one(headers, "Location");
-  if (!to) return Failure("The update feed at " + r.first + " redirected to no location.");
+  if (!to) return Failure(r.limits.what + " at " + r.first + " redirected to no location.");
   if (r.redirects >= kRedirects)
-    return Failure("The update feed at " + r.first + " redirected too many times.");
+    return Failure(r.limits.what + " at " + r.first + " redirected too many times.");
   auto resolved = own(g_uri_resolve_relative(r.location.c_str(), to, kUriFlags, nullptr));
   if (!resolved)
-    return Failure("The update feed at " + r.first + " redirected to an unreadable location.");
+    return Failure(r.limits.what + " at " + r.first + " redirected to an unreadable location.");
   std::string next = resolved.get();
-  if (auto ok = fetchable(next); !ok) return Failure(ok.error());
+  if (auto ok = fetchable(next, r.limits.what); !ok) return Failure(ok.error());
   return next;
 }
 
@@ -90,8 +95,7 @@ void read(GObject* source, GAsyncResult* result, gpointer data) {
   if (size == 0) return r->finish({});
   r->size += size;
   if (r->size > r->limits.bytes)
-    return r->finish(Failure("The update feed at " + r->first + " is larger than " +
-                             std::to_string(r->limits.bytes >> 20) + " MiB."));
+    return r->finish(Failure(r->limits.what + " at " + r->first + " is larger than " + amount(r->limits.bytes) + "."));
   if (!r->wanted()) return;
   r->piece(std::string_view(bytes, size));
   readMore(std::move(r));
@@ -121,7 +125,7 @@ void sent(GObject* source, GAsyncResult* result, gpointer data) {
   }
   if (!SOUP_STATUS_IS_SUCCESSFUL(status)) {
     const char* reason = soup_message_get_reason_phrase(r->message.get());
-    return r->finish(Failure("The update feed at " + r->first + " answered \"" +
+    return r->finish(Failure(r->limits.what + " at " + r->first + " answered \"" +
                              std::to_string(status) + (reason && *reason ? " " : "") +
                              (reason ? reason : "") + "\"."));
   }
@@ -132,7 +136,7 @@ void send(std::unique_ptr<Request> r) {
   r->message.reset(soup_message_new(SOUP_METHOD_GET, r->location.c_str()));
   r->stream.reset();
   if (!r->message)
-    return r->finish(Failure("The update feed location \"" + r->location + "\" is not a web address."));
+    return r->finish(Failure(r->limits.what + " location \"" + r->location + "\" is not a web address."));
   // Redirects are followed by hand so each target passes the same check as the first location.
   soup_message_add_flags(r->message.get(), SOUP_MESSAGE_NO_REDIRECT);
   auto* session = r->session.get();
@@ -158,24 +162,24 @@ void bound(Request& r) {
 
 }  // namespace
 
-Result<void> fetchable(const std::string& location) {
+Result<void> fetchable(const std::string& location, const std::string& what) {
   auto parsed = own(g_uri_parse(location.c_str(), kUriFlags, nullptr));
   auto* uri = parsed.get();
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
   if (!host || !*host)
-    return Failure("The update feed location \"" + location + "\" is not a web address.");
+    return Failure(what + " location \"" + location + "\" is not a web address.");
   const char* scheme = g_uri_get_scheme(uri);
   if (!g_ascii_strcasecmp(scheme, "https")) return {};
   if (!g_ascii_strcasecmp(scheme, "http") && loopback(host)) return {};
-  return Failure("The update feed at " + location +
-                 " was not fetched: feeds are fetched only over https, or over http from this "
+  return Failure(what + " at " + location +
+                 " was not fetched: feeds and downloads are fetched only over https, or over http from this "
                  "computer's own loopback address.");
 }
 
 void fetch(SoupSession* session, const std::string& location, GCancellable* cancellable,
            Queue& queue, Limits limits, std::move_only_function<void(std::string_view)> piece,
            std::move_only_function<void(Result<void>)> done) {
-  if (auto ok = fetchable(location); !ok) return done(Failure(ok.error()));
+  if (auto ok = fetchable(location, limits.what); !ok) return done(Failure(ok.error()));
   auto r = std::make_unique<Request>();
   r->session = glib::ref(session);
   r->outer = glib::ref(cancellable);

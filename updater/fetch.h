@@ -14,13 +14,14 @@ namespace tw::updates {
 
 // Whether a feed may be fetched from the location: https anywhere, http only from a loopback
 // address, so that nobody on the way can change what the program is told.
-Result<void> fetchable(const std::string& location);
+Result<void> fetchable(const std::string& location, const std::string& what = "The update feed");
 
 // How much a feed may hold and how long a whole check may take: an appcast is a few KiB, and a
 // feed past these is refused rather than read on.
 struct Limits {
   std::size_t bytes = std::size_t(2) << 20;
   unsigned seconds = 60;
+  std::string what = "The update feed";  // how messages name what is fetched
 };
 
 // Fetches the body at the location, following redirects only to fetchable locations, within the

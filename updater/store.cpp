@@ -2,6 +2,8 @@
 
 #include <glib/gstdio.h>
 
+#include <cstdint>
+
 #include "platform/glib/state.h"
 
 namespace tw::updates {
@@ -12,6 +14,8 @@ constexpr const char* kDefaults = "Defaults";
 constexpr const char* kAutomatic = "CheckForUpdatesAutomatically";
 constexpr const char* kState = "Updates";
 constexpr const char* kLast = "LastCheck";
+constexpr const char* kStarts = "Starts";
+constexpr const char* kSkipped = "SkippedVersion";
 
 constexpr auto kKeep = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
 
@@ -27,12 +31,21 @@ std::optional<glib::Own<GKeyFile>> loadDefaults() {
 
 }  // namespace
 
-bool automaticChecks() {
+std::optional<bool> automaticChecks() {
   auto file = loadDefaults();
   if (!file) return true;
   glib::Own<GError> error;
   bool on = g_key_file_get_boolean(file->get(), kDefaults, kAutomatic, glib::out(error));
-  return error ? true : on;
+  if (error) return std::nullopt;
+  return on;
+}
+
+std::optional<std::string> publicKey() {
+  auto file = loadDefaults();
+  if (!file) return std::nullopt;
+  auto key = glib::own(g_key_file_get_string(file->get(), kDefaults, "UpdatePublicKey", nullptr));
+  if (!key) return std::nullopt;
+  return std::string(key.get());
 }
 
 void setAutomaticChecks(bool on) {
@@ -56,6 +69,28 @@ std::optional<std::int64_t> lastCheck() {
 void setLastCheck(std::int64_t when) {
   auto file = glib::loadState();
   g_key_file_set_int64(file.get(), kState, kLast, when);
+  glib::saveState(file.get());
+}
+
+std::int64_t countStart() {
+  auto file = glib::loadState();
+  auto starts = g_key_file_get_int64(file.get(), kState, kStarts, nullptr);
+  starts = starts < 0 ? 1 : starts < INT64_MAX ? starts + 1 : starts;
+  g_key_file_set_int64(file.get(), kState, kStarts, starts);
+  glib::saveState(file.get());
+  return starts;
+}
+
+std::optional<std::string> skipped() {
+  auto file = glib::loadState();
+  auto text = glib::own(g_key_file_get_string(file.get(), kState, kSkipped, nullptr));
+  if (!text) return std::nullopt;
+  return std::string(text.get());
+}
+
+void setSkipped(const std::string& version) {
+  auto file = glib::loadState();
+  g_key_file_set_string(file.get(), kState, kSkipped, version.c_str());
   glib::saveState(file.get());
 }
 

@@ -1,22 +1,34 @@
 #pragma once
 // What the updater keeps between runs: its automatic-check setting among the user's defaults,
-// and the time of the last check in the program's state.
+// and in the program's state the time of the last check, the starts so far and the version the
+// user chose to skip.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tw::updates {
 
-// The automatic-check setting; on unless the user switched it off.
-bool automaticChecks();
+// The automatic-check setting as the user chose it, none before they did. A defaults file that
+// cannot be read counts as a choice of on: the question could not be answered for good.
+std::optional<bool> automaticChecks();
 
 // Stores the setting, leaving every other default as it is; a defaults file that cannot be read
 // is the user's to mend and is never replaced.
 void setAutomaticChecks(bool on);
 
+// The public key that signs downloads, when the user's defaults name one ("UpdatePublicKey").
+std::optional<std::string> publicKey();
+
 // When the last check started, in seconds since 1970, if one ever did.
 std::optional<std::int64_t> lastCheck();
-
 void setLastCheck(std::int64_t when);
+
+// Counts this start of the program and answers how many there have been, this one included.
+std::int64_t countStart();
+
+// The version the user chose to skip, as the feed wrote it, if any.
+std::optional<std::string> skipped();
+void setSkipped(const std::string& version);
 
 }  // namespace tw::updates

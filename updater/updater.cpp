@@ -2,11 +2,14 @@
 
 #include <libsoup/soup.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/glib/own.h"
+#include "updater/download.h"
 #include "updater/fetch.h"
+#include "updater/notes.h"
 #include "updater/schedule.h"
 #include "updater/store.h"
 
@@ -15,47 +18,89 @@ namespace tw::updates {
 namespace {
 
 constexpr guint kTimeout = 30;  // seconds a silent server may hold a check up
+constexpr unsigned kDownloadSeconds = 30 * 60;
 
 std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
+
+bool web(const std::string& link) { return link.starts_with("https://") || link.starts_with("http://"); }
+
+Ours ours(const Options& options) {
+  auto version = Version::parse(options.version).value_or(Version{options.version, {}, {}});
+  return {std::move(version), Version::parse(options.build)};
+}
+
+Offer offer(Item item, const Ours& ours, std::string notes, const std::string& key) {
+  Offer o;
+  o.version = item.shown().text;
+  o.ours = ours.version.text;
+  o.critical = critical(item, ours);
+  o.skippable = !o.critical;
+  o.notes = std::move(notes);
+  const auto* url = item.enclosure ? &item.enclosure->url : nullptr;
+  o.page = web(item.link) ? item.link : web(item.notesLink) ? item.notesLink
+         : url && web(*url) ? *url : std::string();
+  o.download = item.enclosure && !item.enclosure->signature.empty() && !key.empty();
+  o.item = std::move(item);
+  return o;
+}
+
+// A callback that does nothing once its owner, who holds the other end of alive, is gone.
+template <class F>
+auto guarded(const std::shared_ptr<int>& alive, F f) {
+  return [alive = std::weak_ptr<int>(alive), f = std::move(f)](auto... args) mutable {
+    if (alive.lock()) f(args...);
+  };
+}
 
 class Controller : public UpdateController, public Updater {
  public:
   Controller(const Options& options, Prompt& prompt, Queue& queue, UpdaterDelegate& delegate)
       : queue_(queue),
-        ours_(Version::parse(options.version).value_or(Version{options.version, {}})),
+        ours_(updates::ours(options)),
         feed_(options.feed),
+        key_(options.key),
         limits_(options.limits),
+        poll_(options.poll),
         prompt_(prompt),
         delegate_(delegate),
         session_(soup_session_new()),
         cancellable_(g_cancellable_new()) {
     soup_session_set_timeout(session_.get(), kTimeout);
-    soup_session_set_user_agent(session_.get(), ("Tiltwick/" + ours_.text).c_str());
+    soup_session_set_user_agent(session_.get(), ("Tiltwick/" + ours_.version.text).c_str());
   }
 
   ~Controller() override {
     queue_.cancel(timer_);
+    queue_.cancel(holding_);
     g_cancellable_cancel(cancellable_.get());
   }
 
+  // The first start never checks; the second asks whether to, once, unless the user has chosen.
   void start() {
     started_ = true;
     last_ = lastCheck();
+    auto starts = countStart();
     arm();
+    if (automaticChecks() || starts < 2 || location().empty()) return;
+    present(false, [this] {
+      prompt_.ask(guarded(alive_, [this](bool yes) { setAutomaticallyChecks(yes); }));
+    });
   }
 
   // The sender only says which menu item asked; the dialog goes with the active window.
   void checkForUpdates(MenuItem*) override { check(true); }
   Updater& updater() override { return *this; }
 
-  bool automaticallyChecks() override { return automaticChecks(); }
+  bool automaticallyChecks() override { return automaticChecks().value_or(false); }
   void setAutomaticallyChecks(bool on) override {
     setAutomaticChecks(on);
     if (started_) arm();
   }
-  bool canCheck() override { return !running_; }
+  bool canCheck() override { return !running_ && !location().empty(); }
 
  private:
+  std::string location() { return delegate_.feedLocation(*this).value_or(feed_); }
+
   // Wakes when the next automatic check is due; while they are off, looks again a day later.
   void arm() {
     queue_.cancel(timer_);
@@ -69,50 +114,121 @@ class Controller : public UpdateController, public Updater {
     arm();
   }
 
+  // What the user asked for is shown at once; what came unasked waits while they are busy.
+  void present(bool interactive, Task show) {
+    queue_.cancel(std::exchange(holding_, 0));
+    held_.reset();
+    if (interactive || !delegate_.busy(*this)) return show();
+    held_ = std::move(show);
+    hold();
+  }
+
+  void hold() {
+    holding_ = queue_.after(poll_, [this] {
+      holding_ = 0;
+      if (delegate_.busy(*this)) return hold();
+      auto show = std::move(*held_);
+      held_.reset();
+      show();
+    });
+  }
+
   void check(bool interactive) {
     // Asking while a background check runs makes that check report to the user.
     interactive_ = interactive_ || interactive;
     if (running_) return;
     last_ = now();
     setLastCheck(*last_);
-    auto location = delegate_.feedLocation(*this).value_or(feed_);
+    auto location = this->location();
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
     reading_.emplace();
     fetch(session_.get(), location, cancellable_.get(), queue_, limits_,
           [this](std::string_view piece) { reading_->add(piece); },
           [this, location](Result<void> fetched) {
-      running_ = false;
       auto found = fetched ? newer(reading_->items(), ours_) : Failure(fetched.error());
       reading_.reset();
       if (!fetched) return report(found);
       if (!found)
         return report(Failure("The update feed at " + location + " could not be read: " +
                               found.error() + "."));
-      report(*found);
+      if (!*found) return report(std::nullopt);
+      consider(std::move(**found));
     });
   }
 
   void report(Result<std::optional<Item>> outcome) {
+    running_ = false;
     bool interactive = std::exchange(interactive_, false);
-    if (!outcome) {
-      if (interactive) prompt_.failed(outcome.error());
-    } else if (*outcome) {
-      prompt_.available(**outcome, ours_.text);
-    } else if (interactive) {
-      prompt_.upToDate(ours_.text);
+    if (!interactive) return;
+    if (!outcome) return prompt_.failed(outcome.error());
+    prompt_.upToDate(ours_.version.text);
+  }
+
+  // A newer item: offered unless it came unasked and the user skipped it, with its notes.
+  void consider(Item item) {
+    bool interactive = interactive_;
+    auto skip = skipped().and_then([](const std::string& s) { return Version::parse(s); });
+    if (!interactive && skip && comparable(item, ours_) <= *skip && !critical(item, ours_))
+      return report(std::nullopt);
+    if (!item.notes.empty() || !web(item.notesLink)) {
+      auto notes = item.plainNotes ? plainNotes(item.notes) : htmlNotes(item.notes);
+      return tell(std::move(item), std::move(notes));
     }
+    // The notes' page is fetched as the feed is, and shown as text; without it the offer stands.
+    auto link = item.notesLink;
+    auto body = std::make_shared<std::string>();
+    fetch(session_.get(), link, cancellable_.get(), queue_, limits_,
+          [body](std::string_view piece) { body->append(piece); },
+          [this, body, item = std::move(item)](Result<void> fetched) mutable {
+      auto notes = !fetched ? std::string()
+                   : item.notesLink.ends_with(".txt") ? plainNotes(*body) : htmlNotes(*body);
+      tell(std::move(item), std::move(notes));
+    });
+  }
+
+  void tell(Item item, std::string notes) {
+    running_ = false;
+    bool interactive = std::exchange(interactive_, false);
+    auto o = std::make_shared<Offer>(offer(std::move(item), ours_, std::move(notes), key()));
+    present(interactive, [this, o] {
+      prompt_.available(*o, guarded(alive_, [this, o](Choice choice) { chose(*o, choice); }));
+    });
+  }
+
+  void chose(const Offer& o, Choice choice) {
+    if (choice == Choice::skip && o.skippable) setSkipped(comparable(o.item, ours_).text);
+    if (choice != Choice::get || !o.download || running_) return;
+    running_ = true;
+    download(session_.get(), *o.item.enclosure, key(), downloads(), cancellable_.get(), queue_,
+             kDownloadSeconds, [this](std::uint64_t got, std::uint64_t total) { prompt_.progress(got, total); },
+             [this](Result<std::filesystem::path> file) {
+      running_ = false;
+      prompt_.downloaded(std::move(file));
+    });
+  }
+
+  std::string key() { return publicKey().value_or(key_); }
+
+  static std::filesystem::path downloads() {
+    const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    return folder ? std::filesystem::path(folder) : std::filesystem::path(g_get_home_dir()) / "Downloads";
   }
 
   Queue& queue_;
-  Version ours_;
+  Ours ours_;
   std::string feed_;
+  std::string key_;
   Limits limits_;
+  double poll_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::optional<FeedReader> reading_;  // the feed of the check under way
+  std::optional<Task> held_;           // what a scheduled check found, waiting for the user
+  Ticket holding_ = 0;
   Ticket timer_ = 0;
   bool started_ = false;
   bool running_ = false;

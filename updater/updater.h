@@ -2,6 +2,9 @@
 // The program's own update framework: it checks the feed and tells the user, and leaves
 // installing to the package manager that put the program on the system.
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/queue.h"
@@ -11,21 +14,46 @@
 
 namespace tw::updates {
 
-// What the user is shown after a check.
+// What the user chose when told of a newer version. Closing the dialog is choosing later.
+enum class Choice { later, skip, get };
+
+// A newer version, as the user is told of it.
+struct Offer {
+  Item item;
+  std::string version;  // the item's, as people read it
+  std::string ours;     // likewise
+  bool critical = false;
+  bool skippable = true;  // a critical update cannot be skipped
+  std::string notes;      // the release notes as Pango markup; empty for none
+  std::string page;       // the web page "get" opens; empty for none
+  bool download = false;  // "get" downloads the signed file instead, and hands it to the desktop
+};
+
+// What the user is shown. The callbacks run at most once, on the main thread; the updater may be
+// gone by then, and they then do nothing.
 struct Prompt {
   virtual ~Prompt() = default;
   // Nothing in the feed is newer than our version.
   virtual void upToDate(const std::string& ours) = 0;
-  // The item is newer than our version.
-  virtual void available(const Item& item, const std::string& ours) = 0;
+  // A newer version; the choice comes back through chosen.
+  virtual void available(const Offer& offer, std::move_only_function<void(Choice)> chosen) = 0;
   // The check could not be done; the message says why in plain words.
   virtual void failed(const std::string& message) = 0;
+  // Asks once whether to check automatically from now on.
+  virtual void ask(std::move_only_function<void(bool)> answer) = 0;
+  // How much of a download has arrived, in bytes.
+  virtual void progress(std::uint64_t got, std::uint64_t total) = 0;
+  // The end of a download: the checked and saved file, for the desktop to open, or why not.
+  virtual void downloaded(Result<std::filesystem::path> file) = 0;
 };
 
 struct Options {
-  std::string version;  // the program's own
+  std::string version;  // the program's own, as people read it
+  std::string build;    // the program's build number; empty for none
   std::string feed;     // built into the program; empty for none
+  std::string key;      // the Ed25519 public key (base64) that signs downloads; empty for none
   Limits limits;
+  double poll = 2;      // seconds between looks whether a held result may be shown
 };
 
 class Framework : public UpdateFramework {

@@ -15,9 +15,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/glib/own.h"
+#include "platform/text.h"
 
 namespace tw::glib {
 
@@ -29,7 +31,7 @@ namespace {
 std::string quoted(const fs::path& p) {
   auto name = p.filename();
   if (name.empty() || name == "." || name == "..") name = p;
-  return "“" + name.string() + "”";
+  return "“" + shortened(name.string()) + "”";
 }
 
 Failure failure(const Own<GError>& error) { return Failure(error->message); }
@@ -235,14 +237,23 @@ Result<void> copyRegular(const fs::path& from, const fs::path& to, std::uintmax_
   return {};
 }
 
-// One entry of a folder being copied: links as links, folders with what can be copied of their
-// contents, regular files by their bytes; anything else fails and is left out by the caller.
+// A relative link to a file that, made again at `to`, would lead elsewhere or nowhere.
+bool leadsElsewhere(const fs::path& from, const fs::path& to, const fs::path& target) {
+  std::error_code ec;
+  if (!target.is_relative() || !fs::is_regular_file(from, ec)) return false;
+  return !fs::equivalent(from, to.parent_path() / target, ec);
+}
+
+// One entry of a folder being copied: links as links (or, where a link would no longer lead to
+// its file, the file's bytes), folders with what can be copied of their contents, regular files
+// by their bytes; anything else fails and is left out by the caller.
 Result<void> copyEntry(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   auto kind = fs::symlink_status(from, ec).type();
   if (ec) return failure("Could not copy", from, ec);
   if (kind == fs::file_type::symlink) {
     auto target = fs::read_symlink(from, ec);
+    if (!ec && leadsElsewhere(from, to, target)) return copyRegular(from, to, UINTMAX_MAX, "Could not copy");
     if (!ec) fs::create_symlink(target, to, ec);
   } else if (kind == fs::file_type::directory) {
     if (!fs::create_directory(to, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
@@ -275,6 +286,18 @@ bool LocalFiles::exists(const fs::path& location) {
   return fs::symlink_status(location, ec).type() != fs::file_type::not_found && !ec;
 }
 
+bool LocalFiles::isFile(const fs::path& location) {
+  std::error_code ec;
+  return fs::is_regular_file(location, ec);
+}
+
+fs::path LocalFiles::resolved(const fs::path& location) {
+  std::error_code ec;
+  if (!fs::is_symlink(location, ec)) return location;
+  auto target = fs::canonical(location, ec);
+  return !ec && fs::is_regular_file(target, ec) ? target : location;
+}
+
 Result<void> LocalFiles::copy(const fs::path& from, const fs::path& to) {
   if (exists(to)) return failure("Could not copy", from, std::make_error_code(std::errc::file_exists));
   return copyEntry(from, to);
@@ -302,12 +325,31 @@ Result<std::vector<fs::path>> LocalFiles::list(const fs::path& folder) {
   return entries;
 }
 
+Result<void> LocalFiles::link(const fs::path& file, const fs::path& to) {
+  if (::link(file.c_str(), to.c_str()) == 0) return {};
+  auto ec = lastError();
+  bool unlinkable = ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported ||
+                    ec == std::errc::cross_device_link || ec == std::errc::too_many_links;
+  if (!unlinkable) return failure("Could not keep", file, ec);
+  return copyRegular(file, to, UINTMAX_MAX, "Could not keep");
+}
+
 Result<void> LocalFiles::move(const fs::path& from, const fs::path& to) {
   if (auto ec = renameNoReplace(from, to)) return failure("Could not move", from, ec);
   return {};
 }
 
+namespace {
+
+bool isFolder(const fs::path& location) {
+  std::error_code ec;
+  return fs::symlink_status(location, ec).type() == fs::file_type::directory;
+}
+
+}  // namespace
+
 Result<void> LocalFiles::trash(const fs::path& location) {
+  if (isFolder(location)) return failure("Could not move to the Trash", location, "it is a folder");
   auto file = own(g_file_new_for_path(location.c_str()));
   Own<GError> error;
   if (!g_file_trash(file.get(), nullptr, out(error))) return failure(error);
@@ -316,8 +358,9 @@ Result<void> LocalFiles::trash(const fs::path& location) {
 
 Result<void> LocalFiles::remove(const fs::path& location) {
   std::error_code ec;
+  if (isFolder(location)) return failure("Could not delete", location, "it is a folder");
   if (!exists(location)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
-  else fs::remove_all(location, ec);
+  else fs::remove(location, ec);
   if (ec) return failure("Could not delete", location, ec);
   return {};
 }
@@ -336,12 +379,20 @@ Result<std::string> LocalFiles::read(const fs::path& file, std::uintmax_t most) 
 
 namespace {
 
-Result<void> put(const fs::path& file, std::string_view text, bool sync,
+// The permissions of the regular file a write replaces, so that a private file stays private.
+std::optional<mode_t> permissions(const fs::path& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+Result<void> put(const fs::path& file, std::string_view text, std::optional<mode_t> mode,
                  std::error_code (*rename)(const fs::path&, const fs::path&)) {
   auto temp = temporary(file);
   if (!temp) return failure("Could not write", file, temp.error());
   auto ec = writeAll(temp->fd.get(), text.data(), text.size());
-  ec = finish(*temp, ec, sync, [&] { return rename(temp->path, file); });
+  if (!ec && mode && fchmod(temp->fd.get(), *mode) != 0) ec = lastError();
+  ec = finish(*temp, ec, mode.has_value(), [&] { return rename(temp->path, file); });
   if (ec) return failure("Could not write", file, ec);
   return {};
 }
@@ -351,11 +402,11 @@ Result<void> put(const fs::path& file, std::string_view text, bool sync,
 // As with GLib's consistent writes, an existing file is synced before it is replaced, so a crash
 // leaves the old text or the new, never an empty file.
 Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
-  return put(file, text, exists(file), renameReplace);
+  return put(file, text, permissions(file), renameReplace);
 }
 
 Result<void> LocalFiles::create(const fs::path& file, std::string_view text) {
-  return put(file, text, false, renameNoReplace);
+  return put(file, text, std::nullopt, renameNoReplace);
 }
 
 void LocalFiles::sweep(const fs::path& folder) {

@@ -4,6 +4,7 @@
 
 #include "platform/gtk/jsvalue.h"
 #include "platform/gtk/own.h"
+#include "platform/text.h"
 
 namespace tw::gtk {
 
@@ -33,10 +34,12 @@ class Answer {
  private:
   void send(Result<Value> r) {
     if (!reply_) return;
-    if (r)
+    if (r) {
       webkit_script_message_reply_return_value(reply_.get(), toJS(context_.get(), *r).get());
-    else
-      webkit_script_message_reply_return_error_message(reply_.get(), r.error().c_str());
+    } else {
+      // WebKit takes the message as a C string, which would end at a NUL unseen.
+      webkit_script_message_reply_return_error_message(reply_.get(), visibleNuls(r.error()).c_str());
+    }
     reply_.reset();
     context_.reset();
   }

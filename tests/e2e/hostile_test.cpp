@@ -55,6 +55,21 @@ Outcome script(Sandbox& s, const std::string& body, double limit = 60) {
   return s.selftest(std::string(kPoster) + body, limit);
 }
 
+// What the page is given, whether the new settings are taken, and what the page is told.
+const char* kKeptAside = R"(
+  KR.settingsKept = f => (window.kept ||= []).push(f);
+  const seen = [await post({op: 'getSettings'}), await post({op: 'setSettings', json: '{"new":1}'})];
+  for (let i = 0; i < 50 && !window.kept; i++) await new Promise(r => setTimeout(r, 20));
+  return JSON.stringify(seen.concat([window.kept ?? null]));
+)";
+
+// The program in normal mode on the sandbox's folders, quitting once the page's step is done.
+Outcome normal(Sandbox& s, const std::string& step) {
+  s.page("index.html", readyPage("<script>const post = body => window.webkit.messageHandlers.kickrail"
+                                 ".postMessage(body); " + step + ".then(() => post({op: 'quit'}));</script>"));
+  return s.run({}, 30);
+}
+
 const Row kRows[] = {
     {"commands act on the entry list gave, not on a look-alike",
      [](Sandbox& s) {
@@ -118,7 +133,7 @@ const Row kRows[] = {
        )", 30);
      },
      [](Sandbox& s, const Outcome& o) {
-       EXPECT_EQ(o.result, R"([["pipe.pinball:0","zero.pinball:0"],"{}"])" "\n");
+       EXPECT_EQ(o.result, R"([[],"{}"])" "\n");
        EXPECT_TRUE(logged(o, "not a regular file")) << o.log;
        EXPECT_FALSE(fs::exists(s.out() / "Tables" / "in.pinball"));
      }},
@@ -202,6 +217,167 @@ const Row kRows[] = {
        EXPECT_TRUE(fs::is_symlink(support / "a-dangling-link"));
        EXPECT_TRUE(fs::is_fifo(s.root() / "data" / "Kickrail" / "b-fifo"));
      }},
+
+    {"settings with a stray Latin-1 byte are kept aside before new ones replace them",
+     [](Sandbox& s) {
+       spit(s.out() / "settings.json", "{\"scores\": {\"Caf\xe9\": [9000]}}");
+       return script(s, kKeptAside);
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, R"(["{}",true,["settings.json.unreadable"]])" "\n") << o.log;
+       EXPECT_EQ(slurp(s.out() / "settings.json.unreadable"), "{\"scores\": {\"Caf\xe9\": [9000]}}");
+       EXPECT_EQ(slurp(s.out() / "settings.json"), "{\"new\":1}");
+       EXPECT_EQ(o.lines.size(), 1u) << o.log;
+     }},
+
+    {"a byte order mark is no part of the settings; text the page cannot parse is kept aside",
+     [](Sandbox& s) {
+       spit(s.out() / "settings.json", "\xEF\xBB\xBF{\"volume\":1}");
+       auto marked = script(s, kKeptAside);
+       EXPECT_EQ(marked.result, R"(["{\"volume\":1}",true,null])" "\n") << marked.log;
+       EXPECT_FALSE(fs::exists(s.out() / "settings.json.unreadable"));
+       spit(s.out() / "settings.json", "{\"scores\": ");
+       spit(s.out() / "settings.json.unreadable", "an earlier one");
+       return script(s, kKeptAside);
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, R"(["{\"scores\": ",true,["settings.json.unreadable-2"]])" "\n") << o.log;
+       EXPECT_EQ(slurp(s.out() / "settings.json.unreadable"), "an earlier one");
+       EXPECT_EQ(slurp(s.out() / "settings.json.unreadable-2"), "{\"scores\": ");
+     }},
+
+    {"settings over the size cap are kept aside; a special file is neither read nor renamed",
+     [](Sandbox& s) {
+       sparse(s.out() / "settings.json", (std::uintmax_t(64) << 20) + 1);
+       auto big = script(s, kKeptAside);
+       EXPECT_EQ(big.result, R"(["{}",true,["settings.json.unreadable"]])" "\n") << big.log;
+       std::error_code ec;
+       EXPECT_EQ(fs::file_size(s.out() / "settings.json.unreadable", ec), (std::uintmax_t(64) << 20) + 1);
+       fs::remove(s.out() / "settings.json");
+       fifo(s.out() / "settings.json");
+       return script(s, kKeptAside, 30);
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, R"(["{}",true,null])" "\n") << o.log;
+       EXPECT_TRUE(logged(o, "not a regular file")) << o.log;
+       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(s.out() / "settings.json")));
+       EXPECT_FALSE(fs::exists(s.out() / "settings.json.unreadable-2"));
+     }},
+
+    {"folders and links to nothing are no tables, and remove never takes a folder",
+     [](Sandbox& s) {
+       spit(s.out() / "Tables" / "x.pinball" / "inside.pinball", "{}");
+       fs::create_symlink("nowhere", s.out() / "Tables" / "gone.kickrail");
+       fs::create_symlink("loop.pinball", s.out() / "Tables" / "loop.pinball");
+       return script(s, R"(
+         const removed = await post({op: 'remove', file: 'x.pinball'}).then(() => 'removed', e => e.message);
+         return JSON.stringify([await files(), removed]);
+       )");
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, "[[],\"Could not delete “x.pinball”: it is a folder\"]\n") << o.log;
+       EXPECT_TRUE(fs::exists(s.out() / "Tables" / "x.pinball" / "inside.pinball"));
+     }},
+
+    {"a decomposed name on disk and its composed form are one table",
+     [](Sandbox& s) {
+       spit(s.out() / "Tables" / "Cafe\u0301.pinball", "from a Mac");
+       return script(s, R"(
+         const seen = [await post({op: 'save', name: 'Caf\u00e9', json: 'new'})];
+         seen.push(await post({op: 'save', name: 'Caf\u00e9', json: 'new', over: true}));
+         return JSON.stringify(seen.concat(await files()));
+       )");
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, "[{\"exists\":true},{\"file\":\"Cafe\u0301.pinball\"},\"Cafe\u0301.pinball:3\"]\n") << o.log;
+       EXPECT_EQ(slurp(s.out() / "Tables" / "Cafe\u0301.pinball"), "new");
+     }},
+
+    {"a replaced file keeps its mode, and a settings link is written through",
+     [](Sandbox& s) {
+       spit(s.out() / "Tables" / "Private.pinball", "{}");
+       fs::permissions(s.out() / "Tables" / "Private.pinball", fs::perms::owner_read | fs::perms::owner_write);
+       spit(s.root() / "dotfiles" / "tiltwick.json", "{}");
+       fs::create_symlink(s.root() / "dotfiles" / "tiltwick.json", s.out() / "settings.json");
+       return script(s, R"(
+         return JSON.stringify([await post({op: 'save', name: 'Private', json: '[1]', over: true}),
+                                await post({op: 'setSettings', json: '{"a":1}'})]);
+       )");
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.result, R"([{"file":"Private.pinball"},true])" "\n") << o.log;
+       EXPECT_EQ(fs::status(s.out() / "Tables" / "Private.pinball").permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::owner_write);
+       EXPECT_TRUE(fs::is_symlink(s.out() / "settings.json"));
+       EXPECT_EQ(slurp(s.root() / "dotfiles" / "tiltwick.json"), "{\"a\":1}");
+     }},
+
+    {"a snapshot that cannot be written answers with the write's error",
+     [](Sandbox& s) {
+       fs::create_directories(s.out() / "taken.png");
+       return script(s, R"(
+         const seen = [];
+         for (const name of ['s'.repeat(300) + '.png', 'taken.png'])
+           seen.push(await post({op: 'shot', name}).then(() => 'written', e => e.message.slice(0, 15)));
+         return JSON.stringify(seen);
+       )");
+     },
+     [](Sandbox&, const Outcome& o) {
+       EXPECT_EQ(o.result, R"(["Could not write","Could not write"])" "\n") << o.log;
+     }},
+
+    {"names of megabytes are refused at once; error texts quote names short and show a NUL",
+     [](Sandbox& s) {
+       return script(s, R"(
+         const huge = 'n'.repeat(50 << 20);
+         const seen = [await post({op: 'save', name: huge, json: '{}'})];
+         seen.push(await post({op: 'remove', file: huge}).catch(e => e.message));
+         seen.push((await post({op: 'save', name: 'l'.repeat(300), json: '{}'})).error.length < 200);
+         seen.push(await post({op: 'shot', name: 'a\0b'}).catch(e => e.message));
+         return JSON.stringify(seen);
+       )");
+     },
+     [](Sandbox&, const Outcome& o) {
+       EXPECT_EQ(o.result, R"([{"error":"That name can't be used."},"bad name",true,)"
+                 R"("the snapshot name must be a plain file name, not \"a␀b\""])" "\n") << o.log;
+     }},
+
+    {"a relative link among the first start's older tables is carried over as its table",
+     [](Sandbox& s) {
+       spit(s.root() / "home" / "Pinball" / "Store" / "Rel.pinball", "{\"rel\":1}");
+       fs::create_directories(s.root() / "home" / "Pinball" / "Tables");
+       fs::create_symlink("../Store/Rel.pinball", s.root() / "home" / "Pinball" / "Tables" / "Rel.pinball");
+       return normal(s, "post({op: 'list'})");
+     },
+     [](Sandbox& s, const Outcome& o) {
+       auto carried = s.root() / "data" / "Tiltwick" / "Tables" / "Rel.pinball";
+       EXPECT_EQ(o.status, 0) << o.log;
+       EXPECT_FALSE(fs::is_symlink(carried));
+       EXPECT_EQ(slurp(carried), "{\"rel\":1}");
+       EXPECT_TRUE(fs::is_symlink(s.root() / "home" / "Pinball" / "Tables" / "Rel.pinball"));
+     }},
+
+    {"relative XDG folders are ignored",
+     [](Sandbox& s) {
+       s.env["XDG_DATA_HOME"] = "tiltwick-relative-data";
+       return normal(s, "post({op: 'save', name: 'T', json: '{}'})");
+     },
+     [](Sandbox& s, const Outcome& o) {
+       EXPECT_EQ(o.status, 0) << o.log;
+       EXPECT_FALSE(fs::exists("tiltwick-relative-data"));
+       EXPECT_TRUE(fs::exists(s.root() / "home" / ".local" / "share" / "Tiltwick" / "Tables" / "T.pinball"));
+     }},
+
+    {"a name that is no listed entry and does not survive the name rule is a bad name",
+     [](Sandbox& s) {
+       return script(s, R"(
+         const seen = [];
+         for (const file of ['.pinball', '.kickrail'])
+           seen.push(await post({op: 'remove', file}).catch(e => e.message));
+         return JSON.stringify(seen);
+       )");
+     },
+     [](Sandbox&, const Outcome& o) { EXPECT_EQ(o.result, R"(["bad name","bad name"])" "\n"); }},
 
     {"an unknown option is one line and a non-zero exit",
      [](Sandbox& s) { return s.run({"--bogus"}, 20); },

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "e2e/run.h"
 
@@ -41,6 +42,9 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   while (big.size() < 5000000 * unit.size() / 12) big += unit;  // the page's unit is 12 UTF-16 units
   EXPECT_EQ(slurp(s.out() / "Tables" / "Big One.pinball"), big);
   EXPECT_EQ(slurp(s.out() / "settings.json"), big);
+  // "reveal" reached the desktop's handler for folders: the sandbox's stand-in.
+  for (int i = 0; i < 500 && !std::filesystem::exists(s.revealed()); ++i) usleep(10000);
+  EXPECT_EQ(slurp(s.revealed()), (s.out() / "Tables").string() + "\n");
 }
 
 // With no program that opens folders (no file manager on the bus, none registered: the data

@@ -98,6 +98,12 @@ Sandbox::Sandbox() {
   for (auto* sub : {"home", "data", "config", "state", "cache", "runtime", "out", "resources/web"})
     std::filesystem::create_directories(root_ / sub);
   std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
+  // Folders are shown by a stand-in that notes them, never by the desktop's file manager.
+  spit(root_ / "data" / "applications" / "tiltwick-test-folders.desktop",
+       "[Desktop Entry]\nType=Application\nName=Folders\nNoDisplay=true\nMimeType=inode/directory;\n"
+       "Exec=/bin/sh -c 'echo \"$1\" >> \"$0\"' " + revealed().string() + " %u\n");
+  spit(root_ / "config" / "mimeapps.list",
+       "[Default Applications]\ninode/directory=tiltwick-test-folders.desktop\n");
 }
 
 Sandbox::~Sandbox() {

@@ -34,6 +34,8 @@ class Sandbox {
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path out() const { return root_ / "out"; }
   std::filesystem::path web() const { return root_ / "resources" / "web"; }
+  // Where the stand-in file manager notes each folder it was asked to show, one a line.
+  std::filesystem::path revealed() const { return root_ / "revealed.txt"; }
 
   // Writes a file of the page's folder.
   void page(const std::string& name, const std::string& html);

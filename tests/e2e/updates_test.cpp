@@ -14,9 +14,10 @@ const std::string kFeed =
     "<channel><item><title>Old</title><enclosure url='https://tiltwick.example/t.tar.gz' "
     "sparkle:version='0.0.1'/></item></channel></rss>";
 
+// The feed, and automatic checks as a player who answered the question at the second start.
 void overrideFeed(Sandbox& s, const std::string& location) {
   spit(s.root() / "config" / "Tiltwick" / "defaults.ini",
-       "[Defaults]\nUpdateFeedOverride=" + location + "\n");
+       "[Defaults]\nUpdateFeedOverride=" + location + "\nCheckForUpdatesAutomatically=true\n");
 }
 
 TEST(Updates, SelfTestModeNeverAsksTheFeed) {

@@ -33,6 +33,7 @@ struct Confined : tw::fake::Files {
   }
 
   bool exists(const fs::path& p) override { return inside(root, p) && Files::exists(p); }
+  bool isFile(const fs::path& p) override { return inside(root, p) && Files::isFile(p); }
   Result<void> copy(const fs::path& from, const fs::path& to) override {
     mine(to);
     if (!inside(root, from)) return outside(from);
@@ -50,6 +51,11 @@ struct Confined : tw::fake::Files {
   Result<std::vector<fs::path>> list(const fs::path& folder) override {
     if (!inside(root, folder)) return outside(folder);
     return Files::list(folder);
+  }
+  Result<void> link(const fs::path& file, const fs::path& to) override {
+    mine(to);
+    if (!inside(root, file)) return outside(file);
+    return Files::link(file, to);
   }
   Result<void> move(const fs::path& from, const fs::path& to) override {
     mine(from), mine(to);

@@ -4,6 +4,7 @@
 
 #include "fuzz/check.h"
 #include "updater/feed.h"
+#include "updater/notes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tw::updates;
@@ -29,18 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const auto& item : *items) {
-    auto again = Version::parse(item.version.text);
-    require(again && again->parts == item.version.parts, "an item's version reads back",
-            item.version.text);
+    const auto& shown = item.shown();
+    auto again = Version::parse(shown.text);
+    require(again && again->parts == shown.parts && again->pre == shown.pre,
+            "an item's version reads back", shown.text);
   }
-  auto best = newest(*items);
+  auto ours = tw::updates::Ours{Version::parse("1.2").value(), Version::parse("7")};
+  auto best = newest(*items, ours);
   require(best.has_value() == !items->empty(), "a feed with items has a newest");
   for (const auto& item : *items)
-    require(!(item.version > best->version), "no item is newer than the newest", item.version.text);
+    require(!(comparable(item, ours) > comparable(*best, ours)), "no item is newer than the newest",
+            item.shown().text);
 
-  auto ours = Version::parse("1.2").value();
   auto found = newer(xml, ours);
   require(found.has_value(), "a feed that was read once reads again");
-  require(!*found || (*found)->version > ours, "a newer item is newer than ours");
+  require(!*found || comparable(**found, ours) > against(**found, ours), "a newer item is newer than ours");
+  for (const auto& item : *items) (void)htmlNotes(item.notes, 100);
   return 0;
 }

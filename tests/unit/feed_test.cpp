@@ -7,6 +7,7 @@ namespace tw::updates {
 namespace {
 
 Version v(const char* text) { return *Version::parse(text); }
+Ours ours(const char* version, const char* build = "") { return {v(version), Version::parse(build)}; }
 
 std::string feed(const std::string& items) {
   return "<?xml version='1.0' encoding='utf-8'?>\n"
@@ -15,29 +16,46 @@ std::string feed(const std::string& items) {
          items + "</channel></rss>";
 }
 
-TEST(Version, ComparesNumberByNumber) {
+TEST(Version, Order) {
+  constexpr auto less = std::weak_ordering::less, greater = std::weak_ordering::greater,
+                 equivalent = std::weak_ordering::equivalent;
   struct Case {
     const char *a, *b;
-    std::strong_ordering order;
+    std::weak_ordering order;
   } cases[] = {
-      {"1.10", "1.9", std::strong_ordering::greater},
-      {"1.2", "1.2.0", std::strong_ordering::equal},
-      {"1.2.0.0", "1.2", std::strong_ordering::equal},
-      {"1.2", "1.2.1", std::strong_ordering::less},
-      {"2", "1.99.99", std::strong_ordering::greater},
-      {"0.1.0", "0.1.0", std::strong_ordering::equal},
-      {"01.002", "1.2", std::strong_ordering::equal},
-      {" 1.3\n", "1.2", std::strong_ordering::greater},
-      {"18446744073709551615", "18446744073709551614", std::strong_ordering::greater},
+      {"1.10", "1.9", greater},
+      {"1.0", "1.0.0", equivalent},
+      {"1.2.0.0", "1.2", equivalent},
+      {"1.2", "1.2.1", less},
+      {"2", "1.99.99", greater},
+      {"01.002", "1.2", equivalent},
+      {" 1.3\n", "1.2", greater},
+      {"v1.3", "1.3", equivalent},
+      {"18446744073709551615", "18446744073709551614", greater},
+      // Pre-releases come before their release, in the order their suffixes say.
+      {"1.0b1", "1.0", less},
+      {"1.0-rc.1", "1.0.0", less},
+      {"1.0 beta 2", "1.0-beta.2", equivalent},
+      {"1.0a1", "1.0b1", less},
+      {"1.0b2", "1.0b10", less},
+      {"1.0-beta", "1.0-beta.1", less},
+      {"1.0-RC1", "1.0-beta.9", greater},
+      {"1.1a1", "1.0", greater},
+      // Build metadata counts for nothing.
+      {"1.0+abc", "1.0+def", equivalent},
+      {"1.0-rc.1+7", "1.0-rc.1", equivalent},
   };
-  for (const auto& c : cases) EXPECT_EQ(v(c.a) <=> v(c.b), c.order) << c.a << " vs " << c.b;
-  EXPECT_TRUE(v("1.2") == v("1.2.0"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(v(c.a) <=> v(c.b), c.order) << c.a << " vs " << c.b;
+    EXPECT_EQ(v(c.b) <=> v(c.a), 0 <=> (v(c.a) <=> v(c.b))) << c.b << " vs " << c.a;
+  }
 }
 
-TEST(Version, RejectsWhatIsNotNumbersAndDots) {
-  for (const char* text : {"", " ", "1.", ".1", "1..2", "1.2b", "v1.2", "-1", "+1", "1,2",
-                           "1. 2", "18446744073709551616"})
+TEST(Version, RejectsWhatIsNotAVersion) {
+  for (const char* text : {"", " ", "1.", ".1", "1..2", "beta", "-1", "+1", "1,2", "1. 2",
+                           "1.0-", "1.0 (7)", "18446744073709551616", "1.0b-"})
     EXPECT_FALSE(Version::parse(text)) << '"' << text << '"';
+  EXPECT_FALSE(Version::parse(std::string(200, '1')));
   EXPECT_EQ(Version::parse(" 1.10.2 ")->text, "1.10.2");
   EXPECT_EQ(Version::parse("1.10.2")->parts, (std::vector<std::uint64_t>{1, 10, 2}));
 }
@@ -47,33 +65,72 @@ TEST(Feed, ReadsEveryFieldOfAnItem) {
     <item>
       <title>Tiltwick 1.4 &amp; more</title>
       <pubDate>Mon, 05 Jan 2026 10:00:00 +0000</pubDate>
-      <sparkle:minimumSystemVersion>12</sparkle:minimumSystemVersion>
+      <sparkle:minimumSystemVersion>13.0</sparkle:minimumSystemVersion>
       <link>https://tiltwick.example/1.4</link>
-      <enclosure url="https://tiltwick.example/1.4.tar.gz" sparkle:version=" 1.4 " length="1" type="application/octet-stream"/>
+      <description><![CDATA[<p>New</p>]]></description>
+      <sparkle:criticalUpdate sparkle:version="1.2"/>
+      <enclosure url="https://tiltwick.example/1.4.tar.gz" sparkle:version=" 1507 "
+                 sparkle:shortVersionString="1.4" length="1234"
+                 sparkle:edSignature="c2ln" type="application/octet-stream"/>
     </item>)"));
   ASSERT_TRUE(items) << items.error();
   ASSERT_EQ(items->size(), 1u);
   const auto& i = items->front();
   EXPECT_EQ(i.title, "Tiltwick 1.4 & more");
   EXPECT_EQ(i.date, "Mon, 05 Jan 2026 10:00:00 +0000");
-  EXPECT_EQ(i.version.text, "1.4");
-  EXPECT_EQ(i.minimumSystemVersion, "12");
+  EXPECT_EQ(i.build->text, "1507");
+  EXPECT_EQ(i.version->text, "1.4");
+  EXPECT_EQ(i.shown().text, "1.4");
+  EXPECT_TRUE(i.critical);
+  EXPECT_EQ(i.criticalBelow->text, "1.2");
   EXPECT_EQ(i.link, "https://tiltwick.example/1.4");
-  EXPECT_EQ(i.url, "https://tiltwick.example/1.4.tar.gz");
+  EXPECT_EQ(i.notes, "<p>New</p>");
+  EXPECT_FALSE(i.plainNotes);
+  ASSERT_TRUE(i.enclosure);
+  EXPECT_EQ(i.enclosure->url, "https://tiltwick.example/1.4.tar.gz");
+  EXPECT_EQ(i.enclosure->length, 1234u);
+  EXPECT_EQ(i.enclosure->signature, "c2ln");
 }
 
-TEST(Feed, VersionElementAndReleaseNotesLinkStandIn) {
-  // Another prefix for the same namespace, and a CDATA title.
+TEST(Feed, ElementsStandInForEnclosureAttributes) {
+  // Another prefix for the same namespace, a CDATA title, critical among the tags.
   auto items = parseFeed(
       "<rss xmlns:s='http://www.andymatuschak.org/xml-namespaces/sparkle'><channel><item>"
-      "<title><![CDATA[Big <one>]]></title><s:version>2.0</s:version>"
+      "<title><![CDATA[Big <one>]]></title><s:version>20</s:version>"
+      "<s:shortVersionString>2.0</s:shortVersionString><s:tags><s:criticalUpdate/></s:tags>"
       "<s:releaseNotesLink>https://x.example/notes</s:releaseNotesLink>"
-      "<enclosure url='https://x.example/a' s:version='1.0'/></item></channel></rss>");
+      "<description s:format='plain-text'>a &lt; b</description>"
+      "<enclosure url='https://x.example/a' s:version='10' s:shortVersionString='1.0'/></item></channel></rss>");
   ASSERT_TRUE(items) << items.error();
   ASSERT_EQ(items->size(), 1u);
-  EXPECT_EQ(items->front().title, "Big <one>");
-  EXPECT_EQ(items->front().version.text, "2.0");
-  EXPECT_EQ(items->front().link, "https://x.example/notes");
+  const auto& i = items->front();
+  EXPECT_EQ(i.title, "Big <one>");
+  EXPECT_EQ(i.build->text, "20");
+  EXPECT_EQ(i.version->text, "2.0");
+  EXPECT_TRUE(i.critical);
+  EXPECT_FALSE(i.criticalBelow);
+  EXPECT_EQ(i.notesLink, "https://x.example/notes");
+  EXPECT_EQ(i.notes, "a < b");
+  EXPECT_TRUE(i.plainNotes);
+}
+
+// Enclosures for another system are never offered; one for Linux is taken over one for none.
+TEST(Feed, OnlyThisSystemsDownloads) {
+  auto items = parseFeed(feed(R"(
+    <item><title>mac only</title><enclosure url="m" sparkle:os="macos" sparkle:version="9"/></item>
+    <item><title>for us</title>
+      <enclosure url="w" sparkle:os="windows" sparkle:version="8"/>
+      <enclosure url="plain" sparkle:version="7"/>
+      <enclosure url="l" sparkle:os="linux" sparkle:version="7.1"/></item>
+    <item><title>plain</title><enclosure url="p" sparkle:version="6"/>
+      <enclosure url="w" sparkle:os="windows" sparkle:version="6"/></item>
+    <item><title>item for windows</title><sparkle:os>windows</sparkle:os><sparkle:version>5</sparkle:version></item>
+    <item><title>page only</title><sparkle:version>4</sparkle:version><link>https://x/</link></item>)"));
+  ASSERT_TRUE(items) << items.error();
+  std::string seen;
+  for (const auto& i : *items)
+    seen += i.title + " " + i.shown().text + " " + (i.enclosure ? i.enclosure->url : "-") + ";";
+  EXPECT_EQ(seen, "for us 7.1 l;plain 6 p;page only 4 -;");
 }
 
 TEST(Feed, NewestIsTheHighestVersionWhateverTheOrder) {
@@ -81,28 +138,71 @@ TEST(Feed, NewestIsTheHighestVersionWhateverTheOrder) {
     <item><title>a</title><enclosure url="u" sparkle:version="1.9"/></item>
     <item><title>no version</title><enclosure url="u"/></item>
     <item><title>b</title><enclosure url="u" sparkle:version="1.10"/></item>
-    <item><title>bad version</title><enclosure url="u" sparkle:version="9.x"/></item>
+    <item><title>bad version</title><enclosure url="u" sparkle:version="nine"/></item>
     <item><title>plain attribute</title><enclosure url="u" version="8.0"/></item>
     <item><title>c</title><enclosure url="u" sparkle:version="1.10.0"/></item>
+    <item><title>pre</title><enclosure url="u" sparkle:version="1.10.1b1"/></item>
     <item><title>d</title><enclosure url="u" sparkle:version="1.2"/></item>)");
   auto items = parseFeed(xml);
   ASSERT_TRUE(items) << items.error();
-  EXPECT_EQ(items->size(), 4u);
-  EXPECT_EQ(newest(*items)->title, "b");
+  EXPECT_EQ(items->size(), 5u);
+  EXPECT_EQ(newest(*items, ours("1.0"))->title, "pre");
 
   struct Case {
     const char* ours;
     std::optional<std::string> found;
-  } cases[] = {{"1.9", "b"}, {"1.10", std::nullopt}, {"1.10.0.0", std::nullopt}, {"2", std::nullopt}};
+  } cases[] = {{"1.9", "pre"}, {"1.10.1a2", "pre"}, {"1.10.1", std::nullopt}, {"2", std::nullopt}};
   for (const auto& c : cases) {
-    auto got = newer(xml, v(c.ours));
+    auto got = newer(xml, ours(c.ours));
     ASSERT_TRUE(got) << got.error();
     EXPECT_EQ(*got ? std::optional((*got)->title) : std::nullopt, c.found) << c.ours;
   }
 }
 
+// Build numbers are compared with ours when both have one, else the versions people read.
+TEST(Feed, BuildWithBuildVersionWithVersion) {
+  auto item = [](const char* build, const char* version) {
+    std::string e = "<enclosure url='u'";
+    if (*build) e += std::string(" sparkle:version='") + build + "'";
+    if (*version) e += std::string(" sparkle:shortVersionString='") + version + "'";
+    return feed("<item><title>t</title>" + e + "/></item>");
+  };
+  struct Case {
+    std::string xml;
+    Ours ours;
+    bool newer;
+  } cases[] = {
+      {item("1507", "1.4.43"), ours("0.1.1"), true},
+      {item("1507", "0.1.1"), ours("0.1.1"), false},
+      {item("3", "0.1.1"), ours("0.1.1"), false},
+      {item("3", "0.1.1"), ours("0.1.1", "2"), true},
+      {item("3", "0.1.2"), ours("0.1.1", "3"), false},
+      {item("", "0.1.2"), ours("0.1.1", "3"), true},
+      {item("0.1.0", ""), ours("0.1.1", "3"), false},
+      {item("0.1.1", ""), ours("0.1.1"), false},
+      {item("0.1.2", ""), ours("0.1.1"), true},
+  };
+  for (const auto& c : cases) {
+    auto got = newer(c.xml, c.ours);
+    ASSERT_TRUE(got) << got.error();
+    EXPECT_EQ(got->has_value(), c.newer) << c.xml << " for " << c.ours.version.text;
+  }
+}
+
+TEST(Feed, CriticalForVersionsBelowTheMark) {
+  Item i;
+  i.build = v("20");
+  i.critical = true;
+  EXPECT_TRUE(critical(i, ours("1.0", "19")));
+  i.criticalBelow = v("15");
+  EXPECT_TRUE(critical(i, ours("1.0", "14")));
+  EXPECT_FALSE(critical(i, ours("1.0", "15")));
+  i.critical = false;
+  EXPECT_FALSE(critical(i, ours("1.0")));
+}
+
 TEST(Feed, EmptyChannelHasNothingNewer) {
-  auto got = newer(feed(""), v("0.1"));
+  auto got = newer(feed(""), ours("0.1"));
   ASSERT_TRUE(got) << got.error();
   EXPECT_FALSE(*got);
 }
@@ -182,7 +282,7 @@ TEST(Feed, PiecesReadAsTheWhole) {
   auto seen = [](const Result<std::vector<Item>>& items) {
     if (!items) return "error: " + items.error();
     std::string out;
-    for (const auto& i : *items) out += i.title + " " + i.version.text + " " + i.url + ";";
+    for (const auto& i : *items) out += i.title + " " + i.shown().text + " " + (i.enclosure ? i.enclosure->url : "") + ";";
     return out;
   };
   for (const auto& xml : feeds) {

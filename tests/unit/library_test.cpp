@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "fakes/message.h"
 #include "fakes/disk.h"
 #include "fakes/platform.h"
 #include "fakes/reply.h"
+#include "fakes/web.h"
 #include "storage/limits.h"
 
 namespace tw {
@@ -57,23 +61,27 @@ TEST_F(Library, ListUpgradesOlderFilesUnlessTheNewNameIsTaken) {
   EXPECT_FALSE(fs::exists(tables / "Old.kickrail"));
 }
 
+// Only regular files, or links to them, are tables: folders and links to nothing are no tables
+// whatever their names, and are never upgraded.
 TEST_F(Library, ListKeepsOnlyTablesInFileBrowserOrder) {
   for (auto* name : {"Table 10.pinball", "notes.txt", "table 2.pinball", "x.PINBALL", "readme",
-                     "Apple.pinball", "folder.pinball/"}) {
+                     "Apple.pinball", "folder.pinball/", "folder.kickrail/"}) {
     if (std::string(name).ends_with("/")) fs::create_directories(tables / name);
     else spit(tables / name, "{}");
   }
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Apple.pinball", "folder.pinball",
+  fs::create_symlink("Apple.pinball", tables / "linked.pinball");
+  fs::create_symlink("nowhere", tables / "dangling.pinball");
+  fs::create_symlink("loop.pinball", tables / "loop.pinball");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Apple.pinball", "linked.pinball",
                                                 "table 2.pinball", "Table 10.pinball"}));
   EXPECT_TRUE(fs::exists(tables / "x.PINBALL"));
+  EXPECT_TRUE(fs::is_directory(tables / "folder.kickrail"));
 }
 
 TEST_F(Library, UnreadableOrInvalidTablesListWithEmptyText) {
   spit(tables / "bad.pinball", "\xff\xfe{}");
-  fs::create_directories(tables / "dir.pinball");
   auto got = post({{"op", "list"}});
-  EXPECT_EQ((*got)[0]["json"], "");
-  EXPECT_EQ((*got)[1]["json"], "");
+  EXPECT_EQ(*got, Value::parse(R"([{"file": "bad.pinball", "json": ""}])"));
 }
 
 TEST_F(Library, SaveWritesExistsAndOverwritesOnlyWhenAsked) {
@@ -243,6 +251,8 @@ TEST_F(Library, SettingsRoundTripByteForByte) {
     EXPECT_EQ(post(msg), Value(true));
     EXPECT_EQ(slurp(p.data() / "Tiltwick/settings.json"), "{}");
   }
+  // What the page itself wrote is its own business, JSON or not.
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick/settings.json.unreadable"));
 }
 
 TEST_F(Library, SettingsFailures) {
@@ -254,6 +264,116 @@ TEST_F(Library, SettingsFailures) {
   ASSERT_FALSE(got);
   EXPECT_NE(got.error().find("Tiltwick"), std::string::npos) << got.error();
   EXPECT_EQ(slurp(p.data() / "Tiltwick"), "occupied");
+}
+
+// Whatever text the page could not be given is moved aside, under a name no later one takes,
+// before new settings replace it; the page hears of it once.
+TEST_F(Library, SettingsThePageCouldNotTakeAreKeptAside) {
+  fs::path support = p.data() / "Tiltwick", file = support / "settings.json";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string handed;
+  } cases[] = {
+      {"a Latin-1 byte", [&] { spit(file, "{\"scores\": {\"Caf\xe9\": [9000]}}"); }, "{}"},
+      {"not JSON", [&] { spit(file, "{\"scores\": "); }, "{\"scores\": "},
+      {"over the size cap", [&] { spit(file, "{}"); fs::resize_file(file, kLargestText + 1); }, "{}"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    auto before = slurp(file);
+    EXPECT_EQ(post({{"op", "getSettings"}}), Value(c.handed));
+    p.shell.lines.clear();
+    p.web().evaluated.clear();
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{\"new\": 1}"}}), Value(true));
+    auto aside = "settings.json.unreadable" + (++n > 1 ? "-" + std::to_string(n) : std::string());
+    EXPECT_EQ(slurp(support / aside), before);
+    EXPECT_EQ(slurp(file), "{\"new\": 1}");
+    ASSERT_EQ(p.shell.lines.size(), 1u);
+    EXPECT_TRUE(p.shell.lines[0].starts_with("Tiltwick: ")) << p.shell.lines[0];
+    EXPECT_NE(p.shell.lines[0].find(aside), std::string::npos) << p.shell.lines[0];
+    EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.settingsKept?.(\"" + aside + "\")"});
+  }
+  // Settings the page can read are simply replaced.
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-4"));
+}
+
+TEST_F(Library, SettingsLoseTheirByteOrderMark) {
+  spit(p.data() / "Tiltwick/settings.json", "\xEF\xBB\xBF{\"volume\": 1}");
+  EXPECT_EQ(post({{"op", "getSettings"}}), Value("{\"volume\": 1}"));
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick/settings.json.unreadable"));
+  EXPECT_TRUE(p.shell.lines.empty());
+}
+
+// A special file is neither read nor renamed: it is said why, and a regular file takes its place.
+TEST_F(Library, ASpecialSettingsFileIsLeftUnreadAndReplaced) {
+  fs::path file = p.data() / "Tiltwick/settings.json";
+  fs::create_directories(file.parent_path());
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  EXPECT_EQ(post({{"op", "getSettings"}}), Value("{}"));
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  ASSERT_EQ(p.shell.lines.size(), 1u);
+  EXPECT_NE(p.shell.lines[0].find("not a regular file"), std::string::npos) << p.shell.lines[0];
+}
+
+// A replaced file keeps its permissions; a settings file that is a link is written through it,
+// while a table that is a link is replaced by a file of its own.
+TEST_F(Library, WritesKeepModesAndTheSettingsLink) {
+  auto dotfiles = p.home() / "dotfiles";
+  spit(dotfiles / "tiltwick.json", "{}");
+  fs::permissions(dotfiles / "tiltwick.json", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(p.data() / "Tiltwick");
+  fs::create_symlink(dotfiles / "tiltwick.json", p.data() / "Tiltwick/settings.json");
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{\"a\": 1}"}}), Value(true));
+  EXPECT_TRUE(fs::is_symlink(p.data() / "Tiltwick/settings.json"));
+  EXPECT_EQ(slurp(dotfiles / "tiltwick.json"), "{\"a\": 1}");
+  EXPECT_EQ(fs::status(dotfiles / "tiltwick.json").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  spit(dotfiles / "shared.pinball", "theirs");
+  fs::create_directories(tables);
+  fs::create_symlink(dotfiles / "shared.pinball", tables / "Shared.pinball");
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Shared"}, {"json", "mine"}, {"over", true}}),
+            Value({{"file", "Shared.pinball"}}));
+  EXPECT_FALSE(fs::is_symlink(tables / "Shared.pinball"));
+  EXPECT_EQ(slurp(dotfiles / "shared.pinball"), "theirs");
+}
+
+// A name copied from another system in decomposed form is the same table as its composed form.
+TEST_F(Library, SaveFindsACanonicallyEquivalentName) {
+  spit(tables / "Cafe\u0301.pinball", "from a Mac");
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Caf\u00e9"}, {"json", "new"}}), Value({{"exists", true}}));
+  EXPECT_EQ(post({{"op", "save"}, {"name", "Caf\u00e9"}, {"json", "new"}, {"over", true}}),
+            Value({{"file", "Cafe\u0301.pinball"}}));
+  EXPECT_EQ(slurp(tables / "Cafe\u0301.pinball"), "new");
+  EXPECT_EQ(listed(), std::vector<std::string>{"Cafe\u0301.pinball"});
+}
+
+TEST_F(Library, RemoveNeverTakesAFolderAndNamesNothingOddly) {
+  spit(tables / "x.pinball" / "inside.txt", "kept");
+  auto folder = post({{"op", "remove"}, {"file", "x.pinball"}});
+  ASSERT_FALSE(folder);
+  EXPECT_NE(folder.error().find("it is a folder"), std::string::npos) << folder.error();
+  EXPECT_TRUE(fs::exists(tables / "x.pinball" / "inside.txt"));
+  for (auto* name : {".pinball", ".kickrail"}) EXPECT_EQ(post({{"op", "remove"}, {"file", name}}), Failure("bad name"));
+}
+
+// A name of megabytes is refused before any work is done on it; names in error texts are cut
+// to a readable length.
+TEST_F(Library, HugeNamesAreRefusedAndLongOnesQuotedShort) {
+  std::string huge(2 << 20, 'n');
+  EXPECT_EQ(post({{"op", "save"}, {"name", huge}, {"json", "{}"}}), Value({{"error", "That name can't be used."}}));
+  EXPECT_EQ(post({{"op", "remove"}, {"file", huge}}), Failure("bad name"));
+  auto tooLong = post({{"op", "save"}, {"name", std::string(300, 'l')}, {"json", "{}"}});
+  ASSERT_TRUE(tooLong->contains("error")) << tooLong->dump();
+  auto error = (*tooLong)["error"].get<std::string>();
+  EXPECT_LT(error.size(), 200u) << error;
+  EXPECT_NE(error.find("…"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -104,5 +104,14 @@ TEST(Updates, FeedLocationIsTheOverrideUnchangedAndReadAfresh) {
   EXPECT_EQ(app->feedLocation(updater), std::nullopt);
 }
 
+TEST(Updates, BusyWhileThePageSaysItPlays) {
+  fake::Platform p;
+  auto app = p.launched();
+  auto& updater = p.framework.last->updater();
+  EXPECT_FALSE(app->busy(updater));
+  app->playing = true;
+  EXPECT_TRUE(app->busy(updater));
+}
+
 }  // namespace
 }  // namespace tw

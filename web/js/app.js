@@ -838,6 +838,8 @@
       showPad(false);
       pause();
     },
+    // The settings file could not be read, so it was kept aside before these settings replaced it.
+    settingsKept: file => notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
   };
   // What self-test scripts look at: the game in progress and where the table is drawn.
   TW.app = { state, renderer };

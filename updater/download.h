@@ -1,0 +1,35 @@
+#pragma once
+// Downloading an item's file: fetched whole into memory, its length and Ed25519 signature
+// checked away from the main loop before anything else touches it, then saved.
+
+#include <libsoup/soup.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/queue.h"
+#include "platform/value.h"
+#include "updater/feed.h"
+
+namespace tw::updates {
+
+// The largest download taken; a package of this program is a few MiB.
+inline constexpr std::uint64_t kLargestDownload = std::uint64_t(512) << 20;
+
+// Fetches the enclosure within the seconds, reporting the bytes so far as they arrive; then, on
+// a thread of GIO's pool, checks it against the key and saves it under a free name in the
+// folder. done runs once on the main thread with the saved file, or a sentence saying what went
+// wrong; a file whose length or signature is wrong is never saved. Neither runs once the
+// cancellable is cancelled.
+void download(SoupSession* session, const Enclosure& file, const std::string& key,
+              const std::filesystem::path& folder, GCancellable* cancellable, Queue& queue,
+              unsigned seconds, std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
+              std::move_only_function<void(Result<std::filesystem::path>)> done);
+
+// The name a downloaded file is saved under: the location's last part, or "Tiltwick update"
+// when that is no safe file name.
+std::string fileName(const std::string& location);
+
+}  // namespace tw::updates
