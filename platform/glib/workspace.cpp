@@ -20,16 +20,9 @@ struct Asked {
 
 }  // namespace
 
-// The program that opens folders by default, started without waiting for it.
+// The program that opens folders by default; starting it waits for no more than the spawn.
 void FileManager::launch(const std::filesystem::path& folder, const char* uri) {
-  g_app_info_launch_default_for_uri_async(
-      uri, nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Asked> asked(static_cast<Asked*>(data));
-        if (g_app_info_launch_default_for_uri_finish(result, nullptr)) return;
-        if (asked->manager->unshown_) asked->manager->unshown_(asked->folder);
-      },
-      new Asked{this, folder, nullptr});
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, nullptr) && unshown_) unshown_(folder);
 }
 
 void FileManager::show(const std::filesystem::path& folder) {

@@ -51,6 +51,8 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
 // folders hold the MIME database alone), the page hears where the folder is.
 TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
   Sandbox s;
+  std::filesystem::remove_all(s.root() / "data" / "applications");  // the sandbox's stand-in
+  std::filesystem::remove(s.root() / "config" / "mimeapps.list");
   std::filesystem::create_directories(s.root() / "shared");
   std::filesystem::create_directory_symlink("/usr/share/mime", s.root() / "shared" / "mime");
   s.env["XDG_DATA_DIRS"] = (s.root() / "shared").string();
