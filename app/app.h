@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/updates.h"
 #include "platform/value.h"
+#include "platform/watch.h"
 #include "platform/web.h"
 #include "platform/window.h"
 #include "storage/folder.h"
@@ -60,6 +61,8 @@ struct Ports {
   MenuBar& menuBar;
   Serial& rumbleQueue;
   Controllers& controllers;
+  Serial& library;  // off the main loop: reading the tables folder
+  Watcher& watcher;
 };
 
 class App : public AppEvents, public WebEvents, public UpdaterDelegate, public MenuEvents {
@@ -148,6 +151,7 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   bool inLibrary(const std::filesystem::path& file);
   std::filesystem::path equivalentEntry(const std::filesystem::path& target);
   Result<void> keepUnreadable(const std::filesystem::path& file);
+  void watchTables(const std::filesystem::path& folder);
   std::filesystem::path freeName(const std::filesystem::path& file);
   void key(const Message& msg, Reply reply);
   void resize(const Message& msg, Reply reply);
@@ -157,6 +161,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
 
   Ports ports_;
   std::optional<std::size_t> settingsWritten_;  // a hash of the settings text last written
+  std::unique_ptr<Watch> watch_;  // on the tables folder, from the first "list"
+  bool changing_ = false;         // a change to the tables folder waits to be told
   std::filesystem::path cwd_;
   std::filesystem::path resources_;
   // The value each accepted controller last sent under each name, until it leaves.

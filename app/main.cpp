@@ -10,6 +10,7 @@
 #include "platform/glib/files.h"
 #include "platform/glib/queue.h"
 #include "platform/glib/watch.h"
+#include "platform/glib/worker.h"
 #include "platform/glib/shell.h"
 #include "platform/glib/workspace.h"
 #include "platform/gtk/application.h"
@@ -63,8 +64,11 @@ int main(int argc, char** argv) {
   // thread, where SDL is pumped: a request is played and answered before its message handler
   // returns, with no thread to wake and no turn of the loop to wait for.
   tw::MainSerial rumbleQueue(queue);
+  // Made after the files it reads and before the App whose work it runs, so that it waits for
+  // that work before either goes.
+  tw::glib::Worker library;
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
-               cursor, menuBar, rumbleQueue, controllers},
+               cursor, menuBar, rumbleQueue, controllers, library, watcher},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.testing.has_value(), std::move(rest));

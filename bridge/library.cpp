@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/app.h"
 #include "bridge/args.h"
@@ -20,6 +21,9 @@ fs::path upgraded(const fs::path& entry) {
   name.resize(name.size() - extension(entry).size() - 1);
   return entry.parent_path() / (name + ".pinball");
 }
+
+// How long the folder is left to settle after a change before the page is told.
+constexpr double kSettle = 0.2;
 
 // Room for most names' collation keys, so that a key is made in one go.
 constexpr std::size_t kKeyRoom = 128;
@@ -52,10 +56,12 @@ void sortByName(std::vector<fs::path>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
-}  // namespace
+struct Entry {
+  std::string file, text;
+};
 
-void App::list(const Message&, Reply reply) {
-  const auto& folder = tables();
+// The tables and their texts, read on the library's worker: the folder and every file.
+std::vector<Entry> listing(Files& files, const fs::path& folder) {
   auto none = std::vector<fs::path>{};
   auto entries = files.list(folder).value_or(none);
   bool moved = false;
@@ -66,20 +72,80 @@ void App::list(const Message&, Reply reply) {
   if (moved) entries = files.list(folder).value_or(none);
   // A name that is not UTF-8 could not come back from the page as the same name; a folder or a
   // link to nothing is no table, whatever its name.
-  std::erase_if(entries, [this](const fs::path& e) {
+  std::erase_if(entries, [&files](const fs::path& e) {
     return !isTable(e) || !isUtf8(e.filename().string()) || !files.isFile(e);
   });
   sortByName(entries);
 
-  // Each entry is made in place: a braced list would build every pair as an array first.
+  std::vector<Entry> out;
+  out.reserve(entries.size());
+  std::uintmax_t left = kListedText;
+  for (const auto& entry : entries) {
+    auto text = files.read(entry, std::min(kLargestText, left)).value_or("");
+    left -= text.size();
+    out.push_back({entry.filename().string(), std::move(text)});
+  }
+  return out;
+}
+
+// The entries as the page's array. Each entry is made in place: a braced list would build every
+// pair as an array first.
+Value asArray(std::vector<Entry> entries) {
   Value out = Value::array();
   out.get_ref<Value::array_t&>().reserve(entries.size());
-  for (const auto& entry : entries) {
+  for (auto& entry : entries) {
     auto& item = out.emplace_back(Value::object());
-    item["file"] = entry.filename().string();
-    item["json"] = files.read(entry, kLargestText).value_or("");
+    item["file"] = std::move(entry.file);
+    item["json"] = std::move(entry.text);
   }
-  reply.value(std::move(out));
+  return out;
+}
+
+// The same array as its JSON text: WebKit hands a string to the page in milliseconds, where an
+// array of 100,000 entries costs it a second of the main loop. Made entry by entry, so the texts
+// are never all held twice.
+Value asText(std::vector<Entry> entries) {
+  std::string out = "[";
+  for (auto& entry : entries) {
+    if (out.size() > 1) out += ',';
+    Value item = Value::object();
+    item["file"] = std::move(entry.file);
+    item["json"] = std::move(entry.text);
+    out += item.dump(-1, ' ', false, Value::error_handler_t::replace);
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace
+
+// Answered from the worker once it has read everything; other messages are answered meanwhile.
+// A page that asks for it ("as": "text") gets the array as its JSON text.
+void App::list(const Message& msg, Reply reply) {
+  const auto& folder = tables();
+  watchTables(folder);
+  bool text = arg<std::string>(msg, "as") == "text";
+  auto& queue = ports_.queue;
+  ports_.library.post([&files = files, &queue, folder, text, reply = std::move(reply)]() mutable {
+    auto entries = listing(files, folder);
+    auto value = text ? asText(std::move(entries)) : asArray(std::move(entries));
+    queue.post([reply = std::move(reply), value = std::move(value)]() mutable {
+      reply.value(std::move(value));
+    });
+  });
+}
+
+// Tables copied in or taken out by hand reach the page: a burst of changes is told once, as it
+// settles.
+void App::watchTables(const fs::path& folder) {
+  if (watch_) return;
+  watch_ = ports_.watcher.folder(folder, [this] {
+    if (std::exchange(changing_, true)) return;
+    ports_.queue.after(kSettle, [this] {
+      changing_ = false;
+      js("window.KR?.tablesChanged?.()");
+    });
+  });
 }
 
 void App::save(const Message& msg, Reply reply) {

@@ -21,7 +21,8 @@ std::filesystem::path App::locateTables() {
       if (isTable(entry)) (void)files.copy(entry, folder / entry.filename());
     }
   }
-  files.sweep(folder);
+  // The folder may hold any number of entries: it is swept off the main loop.
+  ports_.library.post([&files = files, folder] { files.sweep(folder); });
   return folder;
 }
 

@@ -19,6 +19,10 @@ inline constexpr std::size_t kLongestFileName = 255;
 // below the megabytes a page could send, which are refused before any work is done on them.
 inline constexpr std::size_t kLongestName = 4 * kLongestFileName;
 
+// The most table text one "list" reply carries; the entries past it are listed with empty text,
+// so that no library, however large, can make the program hold more than this for the page.
+inline constexpr std::uintmax_t kListedText = std::uintmax_t(128) << 20;
+
 // Why a text larger than that is not written: it could never be read back.
 inline std::string tooLarge() { return std::strerror(EFBIG); }
 

@@ -26,7 +26,7 @@
     if (last) gaps.push(now - last);
     last = now;
     requestAnimationFrame(pilot);
-    const g = TW.app.state.game;
+    const g = TW.app.view.game;
     if (!g) return;
     g.ball = 1;  // every ball is the first, so the game never ends
     const w = g.world, b = w.ball, p = w.plunger;
@@ -67,7 +67,7 @@
     await sleep(PHASE);
     key("keydown", "KeyP", "p");
     key("keyup", "KeyP", "p");
-    const g = TW.app.state.game;
+    const g = TW.app.view.game;
     g.ball = g.table.balls;   // the last ball, drained at once: the game ends
     g.state = "drained";
     g.wait = 0;

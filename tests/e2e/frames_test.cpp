@@ -19,7 +19,7 @@ const char* kCounting = R"(
     for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
     return true;
   };
-  const app = TW.app.state;
+  const app = TW.app.view;
   const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
   let count = 0;
   const ask = window.requestAnimationFrame.bind(window);

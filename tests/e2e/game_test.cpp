@@ -29,7 +29,7 @@ const char* kPrelude = R"(
   const initialled = who => s => Object.values(s.scores ?? {}).some(list => list.some(e => e.initials === who));
   const key = (code, ch, down) => post({op: 'key', code, ch, down});
   const press = async (code, ch, ms = 60) => { await key(code, ch, true); await sleep(ms); await key(code, ch, false); };
-  const app = TW.app.state;
+  const app = TW.app.view;
   const text = id => document.getElementById(id).textContent;
   const visible = id => !document.getElementById(id).hidden;
   // The first frames of a fresh page can be slow in coming: wait for the game to run, and hold
@@ -286,14 +286,16 @@ TEST_F(Game, OpenedFilesArePlayedOrExplained) {
 
 TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   auto r = play(R"(
-    const saveButton = () => document.querySelector('#tables .card').querySelectorAll('button')[1];
+    const saveButton = () => [...document.querySelector('#tables .card').querySelectorAll('button')]
+      .find(b => b.textContent === 'Save to library');
     saveButton().click();
     await until(() => document.querySelectorAll('#tables .card').length === 4);
     saveButton().click();
     const asked = await until(() => visible('dialog')) && text('dialog-text');
-    const listed = app.library;
     document.getElementById('dialog-yes').click();
-    await until(() => app.library !== listed);
+    // Messages are answered in order: once this one is back, the replacing save has been made.
+    await until(() => !visible('dialog'));
+    await post({op: 'getSettings'});
     return JSON.stringify({asked, cards: document.querySelectorAll('#tables .card').length});
   )");
   EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");

@@ -64,5 +64,39 @@ TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
   EXPECT_EQ(o.result, "true," + (s.out() / "Tables").string() + "\n") << o.log;
 }
 
+// The shipped page's menu follows the tables folder while the program runs: a table copied in by
+// hand appears, one taken out goes, and the menu stays where it was.
+TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {
+  namespace fs = std::filesystem;
+  Sandbox s;
+  fs::remove_all(s.web());
+  fs::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  auto castle = slurp(fs::path(TILTWICK_WEB_DIR) / ".." / "examples" / "Castle.pinball");
+  auto tables = s.out() / "Tables";
+  spit(tables / "Gone.pinball", castle);
+  spit(s.root() / "script.js", std::string(kPoster) + R"(
+    const sleep = ms => new Promise(r => setTimeout(r, ms));
+    const files = () => [...document.querySelectorAll('#tables .card[data-file]')].map(c => c.dataset.file);
+    const until = async test => { for (let i = 0; i < 500 && !test(); i++) await sleep(20); return test(); };
+    const seen = [await until(() => files().includes('Gone.pinball'))];
+    await post({op: 'shot', name: 'listed.png'});
+    seen.push(await until(() => files().includes('Hand.pinball')));
+    await post({op: 'shot', name: 'appeared.png'});
+    seen.push(await until(() => !files().includes('Gone.pinball')), files(), TW.app.view.screen);
+    return JSON.stringify(seen);
+  )");
+  auto pid = s.start({"--selftest", (s.root() / "script.js").string(), s.out().string()});
+  auto waitFor = [](const fs::path& file) {
+    for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(10000);
+  };
+  waitFor(s.out() / "listed.png");
+  spit(s.root() / "Hand.pinball", castle);
+  fs::rename(s.root() / "Hand.pinball", tables / "Hand.pinball");  // as a file manager's copy lands
+  waitFor(s.out() / "appeared.png");
+  fs::remove(tables / "Gone.pinball");
+  auto o = s.wait(pid, 60);
+  EXPECT_EQ(o.result, R"([true,true,true,["Hand.pinball"],"menu"])" "\n") << o.log;
+}
+
 }  // namespace
 }  // namespace tw::e2e

@@ -20,7 +20,7 @@ const char* kHelpers = R"(
   const press = async (name, at = 0) => { await pad(name, 1, at); await sleep(80); await pad(name, 0, at); await sleep(80); };
   const key = code => ['keydown', 'keyup'].forEach(type => dispatchEvent(new KeyboardEvent(type, {code})));
   const visible = id => !document.getElementById(id).hidden;
-  const app = TW.app.state, r = {};
+  const app = TW.app.view, r = {};
 )";
 
 class PadPage : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "fakes/queue.h"
 #include "fakes/shell.h"
 #include "fakes/updates.h"
+#include "fakes/watch.h"
 #include "fakes/window.h"
 
 namespace tw::fake {
@@ -49,6 +50,8 @@ struct Platform {
   MenuBar menuBar;
   Serial rumbleQueue;
   Controllers controllers;
+  Serial library;
+  Watcher watcher;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
   std::filesystem::path home() const { return temp.path / "home"; }
@@ -64,7 +67,7 @@ struct Platform {
 
   Ports ports() {
     return {toolkit, queue, shell, defaults, files, workspace, framework,
-            hotKeys, activities, cursor, menuBar, rumbleQueue, controllers};
+            hotKeys, activities, cursor, menuBar, rumbleQueue, controllers, library, watcher};
   }
 
   // An App for these arguments (after the program path), not yet launched.
@@ -82,9 +85,9 @@ struct Platform {
 
   Web& web() { return *toolkit.last->web; }
 
-  // Runs the rumble queue and the main queue until neither has work left.
+  // Runs the rumble queue, the library's and the main queue until none has work left.
   void settle() {
-    while (rumbleQueue.drain() + queue.drain() > 0) {
+    while (rumbleQueue.drain() + library.drain() + queue.drain() > 0) {
     }
   }
 };

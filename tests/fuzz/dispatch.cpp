@@ -108,7 +108,7 @@ struct Sandbox {
     auto& p = platform;
     tw::Ports ports{p.toolkit,  p.queue,      p.shell,  p.defaults, files,
                     p.workspace, p.framework, p.hotKeys, p.activities, p.cursor,
-                    p.menuBar,  p.rumbleQueue, p.controllers};
+                    p.menuBar,  p.rumbleQueue, p.controllers, p.library, p.watcher};
     auto app = std::make_unique<tw::App>(ports, args, p.temp.path, p.resources());
     app->launched();
     return app;
@@ -134,7 +134,8 @@ void plug(Sandbox& box, const Setting& setting, tw::fake::Haptics& haptics) {
 // Lets everything the message started finish: queued work, rumble, page calls and snapshots.
 void settle(Sandbox& box, tw::fake::Web& web, bool snapshotsWork) {
   for (int round = 0; round < 100; ++round) {
-    bool busy = box.platform.rumbleQueue.drain() + box.platform.queue.drain() > 0;
+    bool busy = box.platform.rumbleQueue.drain() + box.platform.library.drain() +
+                    box.platform.queue.drain() > 0;
     while (!web.calls.empty()) web.finish(Value(true)), busy = true;
     while (!web.snapshots.empty()) {
       auto done = std::move(web.snapshots.front());

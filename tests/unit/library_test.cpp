@@ -28,6 +28,7 @@ struct Library : ::testing::Test {
   Result<Value> post(const Value& msg) {
     fake::Replies replies;
     app->message(tw::fake::Message(msg), replies.make());
+    p.settle();
     EXPECT_EQ(replies.got.size(), 1u);
     return replies.got.at(0);
   }
@@ -45,6 +46,35 @@ TEST_F(Library, ListOfNoFolderIsEmptyAndCreatesNothing) {
   fs::remove(tables);
   EXPECT_EQ(post({{"op", "list"}}), Value::array());
   EXPECT_FALSE(fs::exists(tables));
+}
+
+// The folder is read on the library's worker; what is posted meanwhile is answered first.
+TEST_F(Library, ListIsAnsweredFromTheWorkerAndOthersMeanwhile) {
+  spit(tables / "T.pinball", "{}");
+  fake::Replies replies;
+  app->message(tw::fake::Message(Value{{"op", "list"}}), replies.make());
+  app->message(tw::fake::Message(Value{{"op", "getSettings"}}), replies.make());
+  EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value("{}")}));
+  p.library.drain();
+  EXPECT_EQ(replies.got.size(), 1u) << "the reply is handed back to the main loop";
+  p.queue.drain();
+  EXPECT_EQ(replies.got.at(1), Value::parse(R"([{"file": "T.pinball", "json": "{}"}])"));
+  app->message(tw::fake::Message(Value{{"op", "list"}, {"as", "text"}}), replies.make());
+  p.settle();
+  EXPECT_EQ(replies.got.at(2), Value(R"([{"file":"T.pinball","json":"{}"}])"));
+}
+
+// Changes by hand reach the page, a burst of them as one call once the folder has settled.
+TEST_F(Library, ChangesToTheFolderAreToldOnceTheySettle) {
+  listed();
+  p.web().evaluated.clear();
+  for (int i = 0; i < 3; ++i) p.watcher.touch(tables);
+  EXPECT_TRUE(p.web().evaluated.empty());
+  p.settle();
+  EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.tablesChanged?.()"});
+  p.watcher.touch(tables);
+  p.settle();
+  EXPECT_EQ(p.web().evaluated.size(), 2u);
 }
 
 TEST_F(Library, ListUpgradesOlderFilesUnlessTheNewNameIsTaken) {

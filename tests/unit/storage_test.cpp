@@ -97,6 +97,7 @@ TEST(Folders, FirstReadSweepsStaleTemporaryFiles) {
     auto app = testing ? p.app({"--selftest", "s.js", "out"}) : p.app();
     app->tables();
     app->support();
+    EXPECT_EQ(p.library.drain(), 1) << "the tables folder, of any size, is swept off the main loop";
     EXPECT_FALSE(fs::exists(support / ".tiltwick-Ab12Cd")) << testing;
     EXPECT_FALSE(fs::exists(support / "Tables" / ".tiltwick-Ab12Cd")) << testing;
   }

@@ -86,6 +86,24 @@ test("the end-of-ball bonus counts up and is paid times the multiplier raised by
   assert.equal(g.multiplier, 1);
 });
 
+test("the table's rules set the awards: bank, kickback, bonus per shot, multiplier cap, jackpot step", () => {
+  const lanes = [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }];
+  const g = rich({ bankScore: 300, kickbackScore: 70, maxMultiplier: 2, jackpotStep: 1, locks: 1, bonus: { lane: 7, target: 11 } }, {
+    lanes, targets: [{ from: [100, 500], to: [140, 500], bank: "a" }, { from: [200, 500], to: [240, 500], bank: "a" }],
+    kickbacks: [{ at: [30, 900] }],
+  });
+  feed(g, { type: "launch", ball: g.world.ball });
+  for (let i = 0; i < 3; i++) for (const index of [0, 1]) feed(g, { type: "lane", index });
+  assert.equal(g.multiplier, 2, "held at the table's cap");
+  feed(g, { type: "target", index: 0 });
+  assert.equal(feed(g, { type: "target", index: 1 }).find(e => e.type === "bank").points, 600);
+  assert.equal(g.bonus, 6 * 7 + 2 * 11 + 1000);
+  assert.equal(feed(g, { type: "kickback", index: 0 })[0].points, 70);
+  feed(g, { type: "saucer", index: 0 });
+  const jackpots = [0, 1].map(() => feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points);
+  assert.deepEqual(jackpots, [20000, 20001]);
+});
+
 test("nudges in quick succession warn, and past the warnings tilt: dead flippers, no bonus", () => {
   const cases = [
     // [seconds between nudges, nudges, warnings, tilted]
@@ -212,6 +230,30 @@ test("the mode starts at its saucer and pays when its shots are made in time", (
   }
 });
 
+test("the modes are taken in turn, a missed one comes back after the others, and completing all lights the wizard mode, after which the round begins again", () => {
+  const modes = [{ name: "A", goal: "path", count: 1, seconds: 10, award: 100 }, { name: "B", goal: "saucer", count: 1, seconds: 10, award: 200 }];
+  const g = rich({ ballSave: 0, mode: undefined, modes, wizard: { name: "W", goal: "path", count: 2, seconds: 10, award: 5000 } });
+  feed(g, { type: "launch", ball: g.world.ball });
+  g.lockLit = false;
+  const start = () => feed(g, { type: "saucer", index: 1 }).find(e => e.type === "mode" || e.type === "wizard");
+  const steps = [
+    // [the mode started, what is then done, the events that must follow]
+    ["A", () => run(g, 11), ["modeOver"]],
+    ["B", () => feed(g, { type: "saucer", index: 0 }), ["modeDone"]],
+    ["A", () => feed(g, { type: "path", index: 0 }), ["modeDone", "wizardLit"]],
+    ["W", () => [...feed(g, { type: "path", index: 0 }), ...feed(g, { type: "path", index: 0 })], ["wizardDone"]],
+    ["B", () => run(g, 11), ["modeOver"]],
+  ];
+  for (const [name, act, expect] of steps) {
+    g.lockLit = false;  // a completed mode lights the lock, whose prompt would come first
+    if (name === "W") assert.equal(g.prompt(), "Shoot the saucer to start the wizard mode, W");
+    const e = start();
+    assert.deepEqual([e.type, e.name], [name === "W" ? "wizard" : "mode", name]);
+    const got = types(act());
+    for (const type of expect) assert.ok(got.includes(type), `${name}: ${type} in ${got}`);
+  }
+});
+
 test("inlanes and outlanes all lit relight the kickbacks", () => {
   const g = rich({ kickbackLit: false }, {
     lanes: [{ kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
@@ -318,4 +360,14 @@ test("keyboard play on the third table reaches multiball", () => {
   const games = [1, 2, 3, 4, 5].map(seed => keyboardGame(table, seed));
   assert.ok(games.every(g => g.over), "every game ends");
   assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");
+});
+
+test("a listener hears every event a tick returns, until it stops listening", () => {
+  const g = rich(), heard = [];
+  const stop = g.listen(e => heard.push(e));
+  const events = [...g.tick({ pull: 1 }), ...run(g, 1)];
+  assert.deepEqual(heard, events);
+  stop();
+  run(g, 1);
+  assert.equal(heard.length, events.length);
 });

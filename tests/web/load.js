@@ -3,7 +3,7 @@
 const path = require("node:path");
 
 const web = path.join(__dirname, "..", "..", "web");
-for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/settings.js", "js/input.js",
+for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/audits.js", "js/settings.js", "js/input.js",
                     "tables/meadow.js", "tables/night-owl.js", "tables/lighthouse.js"])
   require(path.join(web, file));
 

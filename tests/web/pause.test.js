@@ -3,7 +3,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { TW, KR, $, document, run } = require("./page.js");
 
-const app = TW.app.state;
+const app = TW.app.view;
 const key = code => globalThis.dispatch("keydown", { code, key: "", repeat: false });
 
 // A fresh game of the first shipped table, running.

@@ -132,11 +132,11 @@ test("the plunger launches a resting ball in proportion to the pull", () => {
   assert.ok(full.speed > 1.5 * half.speed && full.speed <= table.plunger.power);
 });
 
-test("the same table and inputs always give the same game", () => {
+test("the same table, seed and inputs always give the same game; another seed another one", () => {
   for (const raw of TW.shipped) {
     const table = TW.schema.load(JSON.stringify(raw)).table;
-    const play = () => {
-      const g = new TW.Game(table);
+    const play = gameSeed => {
+      const g = new TW.Game(table, { seed: gameSeed });
       let seed = 7;
       const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
       const trace = [];
@@ -149,9 +149,22 @@ test("the same table and inputs always give the same game", () => {
       }
       return { trace, score: g.score, ball: { ...g.world.ball } };
     };
-    const a = play(), b = play();
+    const a = play(5), b = play(5), c = play(6);
     assert.ok(a.score > 0, raw.name);
     assert.deepEqual(a, b, raw.name);
+    assert.notDeepEqual(a.trace, c.trace, raw.name);
+  }
+});
+
+test("hands-off games, plunged the same way, never all score alike", () => {
+  for (const raw of TW.shipped) {
+    const table = TW.schema.load(JSON.stringify(raw)).table;
+    const scores = [1, 2, 3, 4, 5].map(seed => {
+      const g = new TW.Game(table, { seed });
+      for (let tick = 0; tick < 120 * 1200 && !g.over; tick++) g.tick({ pull: tick % 600 < 100 ? 1 : 0 });
+      return g.score;
+    });
+    assert.ok(new Set(scores).size > 1, `${raw.name}: ${scores}`);
   }
 });
 

@@ -26,7 +26,8 @@ test("the shipped tables use the newer parts, and the third has every one of the
   assert.deepEqual([...kinds(third.saucers)].sort(), ["saucer", "scoop"]);
   assert.deepEqual([...kinds(third.targets)].sort(), ["drop", "stand"]);
   assert.deepEqual(new Set(third.lights.map(l => l.rule)), new Set(TW.schema.RULES));
-  assert.ok(third.saucers.some(s => s.role === "lock") && third.saucers.some(s => s.role === "mode") && third.rules.mode);
+  assert.ok(third.saucers.some(s => s.role === "lock") && third.saucers.some(s => s.role === "mode") && third.rules.wizard);
+  assert.ok(tables.every(t => t.rules.modes.length >= 2 && t.rules.wizard), "two modes or more and a wizard mode on every table");
   assert.ok(third.bumpers.length && third.slings.length && third.gates.length && third.posts.length);
   assert.notDeepEqual(third.size, tables[0].size);
   assert.notDeepEqual(third.walls[0].points, tables[0].walls[0].points);
@@ -61,6 +62,10 @@ test("an edited copy of a table keeps its scores apart; a re-saved one does not"
   assert.notEqual(key(base), key({ ...base, balls: 5 }));
   assert.notEqual(key(base), key({ ...base, name: "Other" }));
   assert.match(key(base), /^Fixture #[0-9a-f]{8}$/);
+  const v2 = { ...base, version: 2, rules: { jackpot: 9000 } };
+  assert.equal(key(v2), key({ ...v2, rules: { jackpot: 9000, jackpotStep: 4500, bonus: { lane: 100 } } }),
+               "rules named at their defaults keep the scores a table had before they existed");
+  assert.notEqual(key(v2), key({ ...v2, rules: { jackpot: 9000, bankScore: 999 } }));
 });
 
 test("a broken table is refused with a message that names the problem", () => {
@@ -98,8 +103,13 @@ test("a broken table is refused with a message that names the problem", () => {
     [v2({ lights: [{ at: [5, 5], rule: "party" }] }), /^lights\[0\]\.rule: expected "ballSave" or/],
     [v2({ rules: { ballSave: -1 } }), /^rules\.ballSave: expected a number from 0 to 60/],
     [v2({ rules: { kickbackLit: "yes" } }), /^rules\.kickbackLit: expected true or false/],
+    [v2({ rules: { bonus: { lane: "many" } } }), /^rules\.bonus\.lane: expected a number/],
+    [v2({ rules: { maxMultiplier: 0 } }), /^rules\.maxMultiplier: expected a number from 1 to 20/],
     [v2({ rules: { mode: { name: "M", goal: "dance" } } }), /^rules\.mode\.goal/],
     [v2({ rules: { mode: { goal: "path" } } }), /^rules\.mode\.name: expected a text/],
+    [v2({ rules: { modes: [{ name: "A", goal: "path" }, { name: "B", goal: "dance" }] } }), /^rules\.modes\[1\]\.goal/],
+    [v2({ rules: { mode: { name: "A", goal: "path" }, modes: [] } }), /^rules: has both mode and modes/],
+    [v2({ rules: { wizard: { name: "W", goal: "path", seconds: 1 } } }), /^rules\.wizard\.seconds: expected a number from 5/],
   ];
   for (const [raw, message] of cases) {
     const { table, error } = TW.schema.load(typeof raw === "string" ? raw : JSON.stringify(raw));

@@ -91,3 +91,17 @@ test("controller buttons and the left stick drive flippers and plunger", () => {
   assert.equal(state.left, false);
   assert.equal(state.pull, 0.5);
 });
+
+test("a table's audits add up its games and survive a round trip; odd stored counts are read as none", () => {
+  const table = TW.schema.load(JSON.stringify(TW.shipped[2])).table, s = TW.settings.defaults();
+  for (const seed of [1, 2]) {
+    const g = new TW.Game(table, { seed }), t = TW.audits.tally();
+    for (let tick = 0; tick < 120 * 60 && !g.over; tick++) TW.audits.count(t, g, g.tick({ pull: tick % 600 < 100 ? 1 : 0, left: tick % 50 < 6, right: tick % 70 < 6 }));
+    TW.settings.audit(s, "k", t);
+  }
+  const a = TW.settings.parse(JSON.stringify(s)).audits.k;
+  assert.equal(a.games, 2);
+  assert.ok(a.seconds > 0 && a.balls >= 2 && a.best > 0, JSON.stringify(a));
+  const odd = TW.settings.parse(JSON.stringify({ audits: { k: { games: -1, seconds: "9", shots: { ramp: 1e300, lock: 3 } }, j: 5 } })).audits;
+  assert.deepEqual([odd.k.games, odd.k.seconds, odd.k.shots.ramp, odd.k.shots.lock, odd.j.games], [0, 0, 0, 3, 0]);
+});

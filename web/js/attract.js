@@ -4,7 +4,7 @@
 (function (TW) {
   class Demo {
     constructor(table, seed = 1) {
-      this.game = new TW.Game(table);
+      this.game = new TW.Game(table, { seed });
       this.seed = seed;
       this.hold = { left: 0, right: 0, pull: 0 };
     }

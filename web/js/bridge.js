@@ -14,9 +14,12 @@
 
   TW.native = {
     // Library tables as [{ file, json }]; none when the library cannot be read.
+    // Asked for as one JSON text, which reaches the page far faster than an array of entries; a
+    // native side that answers with the array itself is taken as it is.
     async list() {
       try {
-        const v = await call("list");
+        let v = await call("list", { as: "text" });
+        if (typeof v === "string") v = JSON.parse(v);
         return Array.isArray(v) ? v.filter(e => typeof e?.file === "string" && typeof e?.json === "string") : [];
       } catch {
         return [];

@@ -1,23 +1,20 @@
 "use strict";
 // The rules of a game: balls and ball save, score and the end-of-ball bonus with its multiplier,
 // target banks, inlanes, outlanes and kickbacks, the skill shot, ramps and orbits with combos,
-// locks, multiball and its jackpot, an extra ball, one timed mode, nudging and tilt. A game is
+// locks, multiball and its jackpot, an extra ball, timed modes taken in turn and the wizard mode
+// that completing them all lights, nudging and tilt. A game is
 // driven one physics tick at a time and reports what happened, so the page can show it, make
-// sounds and rumble. Everything is counted in ticks: the same inputs always give the same game.
+// sounds and rumble. Everything is counted in ticks, and chance comes only from the game's seed:
+// the same seed and the same inputs always give the same game.
 (function (TW) {
   const { physics } = TW;
   const TICK = physics.TICK;
   const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
-  const MAX_MULTIPLIER = 5;
-  const BANK_BONUS = 1000;
-  const SKILL_TIME = 4;      // seconds after the launch that the skill shot stays lit
   const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
   const LAUNCH_GAP = 0.8;    // seconds between the balls fired for a multiball
   const SHAKE_LIMIT = 1.5;   // nudges that quickly in a row give a warning
   const SHAKE_DECAY = 1;     // per second
   const COUNT_RATE = 1.6;    // seconds the bonus takes to count up
-  // What each kind of shot adds to the end-of-ball bonus.
-  const BONUS = { lane: 100, target: 200, path: 500, bank: BANK_BONUS, saucer: 300, spinner: 10 };
   const NUDGES = { left: [-1, -0.3], right: [1, -0.3], up: [0, -1] };
   const NOUNS = { path: ["ramp or orbit", "ramps and orbits"], bumper: ["bumper", "bumpers"], sling: ["slingshot", "slingshots"],
                   target: ["target", "targets"], lane: ["lane", "lanes"], spinner: ["spinner", "spinners"], saucer: ["saucer", "saucers"] };
@@ -25,11 +22,13 @@
   const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
 
   class Game {
-    constructor(table) {
+    // `seed` is kept with the game, so that a game can be played again exactly from it.
+    constructor(table, { seed = 1 } = {}) {
       const rules = table.rules;
       this.table = table;
       this.rules = rules;
-      this.world = physics.world(table);
+      this.seed = seed >>> 0;
+      this.world = physics.world(table, this.seed);
       this.score = 0;
       this.ball = 1;
       this.extra = 0;          // extra balls earned and not yet played
@@ -42,7 +41,7 @@
       this.sides = indices(table.lanes, l => l.kind !== "rollover");
       this.lockSaucer = table.saucers.findIndex(s => s.role === "lock");
       this.modeSaucer = table.saucers.findIndex(s => s.role === "mode");
-      this.lockLit = this.lockSaucer >= 0;
+      this.lockLit = this.lockSaucer >= 0 && rules.lockLit;
       this.locks = 0;
       this.multiball = false;
       this.toLaunch = 0;
@@ -51,14 +50,26 @@
       this.paths = 0;          // ramps and orbits made this game
       this.extraLit = false;
       this.combo = { count: 0, left: 0 };
-      this.mode = rules.mode ? { state: "ready", left: 0, got: 0 } : null;
+      // The mode in turn: `at` in the table's modes, or the wizard mode once they are all done.
+      this.mode = rules.modes.length ? { state: "ready", left: 0, got: 0, at: 0, wizard: false } : null;
+      this.modesDone = rules.modes.map(() => false);
+      this.wizardLit = false;
       this.nudged = null;
       this.counting = null;    // the bonus being counted: { bonus, multiplier, shown, left }
+      this.listeners = [];
       for (const k of this.world.kickbacks) k.lit = rules.kickbackLit;
       this.startBall();
     }
 
     get over() { return this.state === "over"; }
+
+    // Calls `f(event)` for every event of every tick from now on (the rules' own, such as
+    // "jackpot", "multiball", "mode", "modeDone", "extraBall" and "tilt", and the physics' hits),
+    // for whatever shows or plays them; returns the function that stops it.
+    listen(f) {
+      this.listeners.push(f);
+      return () => { this.listeners = this.listeners.filter(x => x !== f); };
+    }
 
     startBall() {
       physics.serve(this.world);
@@ -66,7 +77,7 @@
       this.bonus = 0;
       this.launched = false;
       this.save = { armed: this.rules.ballSave > 0, left: this.rules.ballSave };
-      this.skill = { lane: this.top.length ? 0 : -1, on: this.top.length > 0, turn: SKILL_TURN, left: SKILL_TIME };
+      this.skill = { lane: this.top.length ? 0 : -1, on: this.top.length > 0, turn: SKILL_TURN, left: this.rules.skillSeconds };
       this.shake = 0;
       this.warnings = 0;
       this.tilted = false;
@@ -97,6 +108,12 @@
     // Advances one tick with the input { left, right, pull }; returns the tick's events, each
     // scoring event carrying the points it gave.
     tick(input) {
+      const events = this.step(input);
+      for (const f of this.listeners) for (const e of events) f(e);
+      return events;
+    }
+
+    step(input) {
       this.ticks++;
       if (this.state === "over") return [];
       if (this.state === "bonus") return this.countBonus();
@@ -128,17 +145,17 @@
         case "lane": this.lane(e, more); break;
         case "spinner":
           this.award(t.spinners[e.index].score * e.spins, e);
-          this.bonus += BONUS.spinner * e.spins;
+          this.bonus += this.rules.bonus.spinner * e.spins;
           this.goal("spinner", more);
           break;
         case "kickback":
           this.world.kickbacks[e.index].lit = false;
-          this.award(500, e);
+          this.award(this.rules.kickbackScore, e);
           break;
         case "saucer": this.saucer(e, more); break;
         case "path": this.path(e, more); break;
         case "launch":
-          if (!this.launched) { this.launched = true; this.skill.left = SKILL_TIME; }
+          if (!this.launched) { this.launched = true; this.skill.left = this.rules.skillSeconds; }
           break;
         case "flip":
           // While the ball waits on the plunger the flippers move the skill lane.
@@ -156,15 +173,15 @@
     target(e, more) {
       const t = this.table, target = t.targets[e.index];
       this.award(target.score, e);
-      this.bonus += BONUS.target;
+      this.bonus += this.rules.bonus.target;
       this.hit[e.index] = true;
       this.goal("target", more);
       if (!target.bank) return;
       const bank = indices(t.targets, x => x.bank === target.bank);
       if (!bank.every(i => this.hit[i])) return;
       const done = { type: "bank", bank: target.bank };
-      this.award(BANK_BONUS * bank.length, done);
-      this.bonus += BONUS.bank;
+      this.award(this.rules.bankScore * bank.length, done);
+      this.bonus += this.rules.bonus.bank;
       more.push(done);
       for (const i of bank) this.hit[i] = false;
       physics.raise(this.world, bank);
@@ -175,7 +192,7 @@
     lane(e, more) {
       const t = this.table, lane = t.lanes[e.index];
       this.award(lane.score, e);
-      this.bonus += BONUS.lane;
+      this.bonus += this.rules.bonus.lane;
       this.goal("lane", more);
       if (this.skill.on && this.launched && this.top.includes(e.index)) {
         if (this.top[this.skill.lane] === e.index) {
@@ -203,14 +220,14 @@
       const group = indices(t.lanes, l => l.group === lane.group);
       if (!group.every(i => this.lit[i])) return;
       for (const i of group) this.lit[i] = false;
-      if (this.multiplier < MAX_MULTIPLIER) this.multiplier++;
+      if (this.multiplier < this.rules.maxMultiplier) this.multiplier++;
       more.push({ type: "multiplier", multiplier: this.multiplier });
     }
 
     saucer(e, more) {
       const s = this.table.saucers[e.index];
       this.award(s.score, e);
-      this.bonus += BONUS.saucer;
+      this.bonus += this.rules.bonus.saucer;
       this.goal("saucer", more);
       this.skillOff();
       if (this.extraLit) {
@@ -234,7 +251,7 @@
       this.combo.count = this.combo.left > 0 ? this.combo.count + 1 : 1;
       this.combo.left = this.rules.combo;
       this.award(p.score * this.combo.count, e);
-      this.bonus += BONUS.path;
+      this.bonus += this.rules.bonus.path;
       if (this.combo.count > 1) more.push({ type: "combo", count: this.combo.count });
       this.goal("path", more);
       this.skillOff();
@@ -250,7 +267,7 @@
       const j = { type: "jackpot" };
       this.award(this.jackpot, j);
       more.push(j);
-      this.jackpot += Math.round(this.rules.jackpot / 2);
+      this.jackpot += this.rules.jackpotStep;
     }
 
     startMultiball(more) {
@@ -263,23 +280,60 @@
       more.push({ type: "multiball", balls: this.rules.locks + 1 });
     }
 
+    // The rule of the mode in turn (or running).
+    modeRule() {
+      const m = this.mode;
+      return m && (m.wizard ? this.rules.wizard : this.rules.modes[m.at]);
+    }
+
+    // What the running mode asks to be hit, or null; and whether a mode waits to be started.
+    modeGoal() { return this.mode?.state === "running" ? this.modeRule().goal : null; }
+    modeReady() { return this.mode?.state === "ready"; }
+
     startMode(more) {
       const m = this.mode;
       if (!m || m.state !== "ready" || this.tilted) return;
-      Object.assign(m, { state: "running", left: this.rules.mode.seconds, got: 0 });
-      more.push({ type: "mode", name: this.rules.mode.name });
+      m.wizard = this.wizardLit;
+      this.wizardLit = false;
+      const rule = this.modeRule();
+      Object.assign(m, { state: "running", left: rule.seconds, got: 0 });
+      more.push({ type: m.wizard ? "wizard" : "mode", name: rule.name });
     }
 
     // A shot that counts towards the running mode.
     goal(kind, more) {
-      const m = this.mode, rule = this.rules.mode;
-      if (!m || m.state !== "running" || rule.goal !== kind) return;
-      if (++m.got < rule.count) return;
+      const m = this.mode;
+      if (!m || m.state !== "running" || this.modeRule().goal !== kind) return;
+      if (++m.got >= this.modeRule().count) this.endMode(true, more);
+    }
+
+    // The running mode ends, completed or not (`more` null: quietly, as the ball drains or tilts);
+    // the next start takes the next mode not yet completed. Completing them all lights the wizard
+    // mode, and the wizard mode, however it ends, begins the round of modes again.
+    endMode(completed, more) {
+      const m = this.mode, rule = this.modeRule(), rules = this.rules;
       m.state = "ready";
-      const done = { type: "modeDone", name: rule.name };
-      this.award(rule.award, done);
-      more.push(done);
-      if (this.lockSaucer >= 0 && !this.lockLit && !this.multiball) { this.lockLit = true; more.push({ type: "lockLit" }); }
+      if (completed) {
+        const done = { type: m.wizard ? "wizardDone" : "modeDone", name: rule.name };
+        this.award(rule.award, done);
+        more.push(done);
+      } else more?.push({ type: "modeOver", name: rule.name });
+      if (m.wizard) {
+        m.wizard = false;
+        this.modesDone.fill(false);
+        return;
+      }
+      if (completed) {
+        this.modesDone[m.at] = true;
+        if (this.lockSaucer >= 0 && !this.lockLit && !this.multiball) { this.lockLit = true; more.push({ type: "lockLit" }); }
+      }
+      const n = rules.modes.length, open = [...Array(n).keys()].map(i => (m.at + 1 + i) % n).filter(i => !this.modesDone[i]);
+      m.at = open[0] ?? (m.at + 1) % n;
+      if (open.length) return;
+      this.modesDone.fill(false);
+      if (!rules.wizard) return;
+      this.wizardLit = true;
+      more.push({ type: "wizardLit", name: rules.wizard.name });
     }
 
     skillOff() { if (this.launched) this.skill.on = false; }
@@ -299,7 +353,7 @@
       this.tilted = true;
       this.kickbacksKept = this.world.kickbacks.map(k => k.lit);
       for (const k of this.world.kickbacks) k.lit = false;
-      if (this.mode?.state === "running") this.mode.state = "ready";
+      if (this.mode?.state === "running") this.endMode(false, null);
       more.push({ type: "tilt" });
     }
 
@@ -315,10 +369,7 @@
       }
       if (s.on && this.launched && (s.left -= TICK) <= 0) s.on = false;
       const m = this.mode;
-      if (m?.state === "running" && (m.left -= TICK) <= 0) {
-        m.state = "ready";
-        more.push({ type: "modeOver", name: this.rules.mode.name });
-      }
+      if (m?.state === "running" && (m.left -= TICK) <= 0) this.endMode(false, more);
       if (this.toLaunch > 0 && (this.launchWait -= TICK) <= 0) {
         this.toLaunch--;
         this.launchWait = LAUNCH_GAP;
@@ -352,7 +403,7 @@
       }
       // The last ball is gone: the bonus is counted, unless the ball was tilted.
       this.multiball = false;
-      if (this.mode?.state === "running") this.mode.state = "ready";
+      if (this.mode?.state === "running") this.endMode(false, null);
       this.state = "bonus";
       const bonus = this.tilted ? 0 : this.bonus;
       this.counting = { bonus, multiplier: this.multiplier, shown: 0, left: bonus ? COUNT_RATE + 0.6 : 0.3 };
@@ -410,18 +461,21 @@
       if (this.tilted) return "Tilt: this ball's bonus is lost";
       if (this.state !== "play") return "";
       if (!this.launched && this.skill.on) return `Skill shot: the flashing lane scores ${r.skillShot.toLocaleString("en")}; the flippers move it`;
+      const mode = this.modeRule();
       if (m?.state === "running") {
-        const left = r.mode.count - m.got, noun = NOUNS[r.mode.goal][left === 1 ? 0 : 1];
-        return `${r.mode.name}: ${left} more ${noun} in ${Math.ceil(m.left)} s for ${r.mode.award.toLocaleString("en")}`;
+        const left = mode.count - m.got, noun = NOUNS[mode.goal][left === 1 ? 0 : 1];
+        return `${mode.name}: ${left} more ${noun} in ${Math.ceil(m.left)} s for ${mode.award.toLocaleString("en")}`;
       }
       if (this.multiball)
         return `Multiball! Jackpot ${this.jackpot.toLocaleString("en")}: shoot ${this.table.paths.length ? "a ramp or orbit" : `the ${saucerName(this.lockSaucer)}`}`;
       if (this.extraLit) return "Extra ball lit: shoot a saucer or scoop";
       if (this.lockLit) return `Lock lit: shoot the ${saucerName(this.lockSaucer)} (${this.locks} of ${r.locks}) for multiball`;
-      if (m?.state === "ready")
-        return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${r.mode.name}` : `Complete a bank to start ${r.mode.name}`;
+      if (m?.state === "ready") {
+        const next = this.wizardLit ? `the wizard mode, ${r.wizard.name}` : mode.name;
+        return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${next}` : `Complete a bank to start ${next}`;
+      }
       const group = this.top.filter(i => !this.lit[i]);
-      if (group.length && this.multiplier < MAX_MULTIPLIER) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
+      if (group.length && this.multiplier < r.maxMultiplier) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
       return "";
     }
   }

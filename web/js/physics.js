@@ -6,8 +6,10 @@
 // flipper tips move less than a fraction of the ball's radius. Inside a sub-step every contact is
 // found by its time of impact (exact for segments and circles, conservative advancement for the
 // rotating flippers), so no speed the table allows can carry the ball through anything. Only
-// plain arithmetic on the world's own state is used: the same table and the same inputs always
-// give the same game.
+// plain arithmetic on the world's own state is used. What a real machine varies from shot to shot
+// (the plunger's strength, a saucer's or kickback's kick, where a new ball sits) varies here by a
+// little, drawn from the world's own seeded generator: the same table, seed and inputs always give
+// the same game.
 (function (TW) {
   const TICK = 1 / 120;
   const RAD = Math.PI / 180;
@@ -19,6 +21,30 @@
   const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
   const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
   const NUDGE = 260;         // mm/s a nudge gives every ball
+  const PLUNGE_SPREAD = 0.03;  // a launch is up to this much stronger or weaker than the pull asks
+  const KICK_SPREAD = 0.05;    // the same for saucers, scoops and kickbacks
+  const AIM_SPREAD = 2.5;      // degrees a kick may leave off its angle
+  const SERVE_SPREAD = 1;      // mm a new ball may sit off the plunger's middle
+
+  // A small seeded generator (mulberry32): numbers from 0 to 1, the same ones for the same seed.
+  function random(seed) {
+    let a = seed >>> 0;
+    return () => {
+      a = (a + 0x6d2b79f5) >>> 0;
+      let t = Math.imul(a ^ (a >>> 15), a | 1);
+      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+  }
+
+  // A factor from 1 - spread to 1 + spread.
+  const vary = (w, spread) => 1 + (2 * w.random() - 1) * spread;
+
+  // A kick along `angle` (radians) at `power`, each a little off.
+  function kick(w, b, angle, power) {
+    const a = angle + (2 * w.random() - 1) * AIM_SPREAD * RAD, v = power * vary(w, KICK_SPREAD);
+    b.vx = Math.cos(a) * v; b.vy = Math.sin(a) * v;
+  }
 
   function segment(a, b, radius, bounce, kind, index) {
     const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
@@ -27,7 +53,7 @@
              radius, bounce, friction: 0.1, kind, index, on: true, oneWay: false };
   }
 
-  function world(table) {
+  function world(table, seed = 1) {
     const segs = [], circles = [], r = table.ball.radius;
     table.walls.forEach((w, i) => {
       for (let k = 1; k < w.points.length; k++) {
@@ -76,13 +102,13 @@
       maxSpeed: table.maxSpeed,
       plunger: { ...pl, pull: 0, seg: null },
       lanes: table.lanes.map(sensor),
-      kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, dx: Math.cos(k.angle * RAD), dy: Math.sin(k.angle * RAD), power: k.power })),
-      saucers: table.saucers.map(k => ({ ...sensor(k), dx: Math.cos(k.angle * RAD), dy: Math.sin(k.angle * RAD), power: k.power,
-                                          scoop: k.kind === "scoop", hold: k.hold })),
+      kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, angle: k.angle * RAD, power: k.power })),
+      saucers: table.saucers.map(k => ({ ...sensor(k), angle: k.angle * RAD, power: k.power, scoop: k.kind === "scoop", hold: k.hold })),
       spinners: table.spinners.map(k => ({ ...segment(k.from, k.to, 0, 0, "spinner", 0), side: new Map(), spin: 0, angle: 0 })),
       paths: table.paths.map(pathOf),
       balls: [],
       time: 0,
+      random: random(seed),
     };
     Object.defineProperty(w, "ball", { get() { return this.balls[0]; } });
     placePlunger(w);
@@ -128,7 +154,8 @@
     const p = w.plunger, first = w.balls[0] ?? newBall(0, 0);
     p.pull = 0;
     placePlunger(w);
-    Object.assign(first, newBall(p.x, p.top - 2 - w.r - TOL));
+    const x = p.x + (2 * w.random() - 1) * Math.min(SERVE_SPREAD, Math.max(0, p.width / 2 - w.r));
+    Object.assign(first, newBall(x, p.top - 2 - w.r - TOL));
     w.balls = [first];
     for (const l of [...w.lanes, ...w.kickbacks, ...w.saucers]) l.inside.clear();
     for (const s of w.spinners) s.side.clear();
@@ -136,7 +163,7 @@
 
   // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
   function addBall(w, fire) {
-    const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power : 0);
+    const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power * vary(w, PLUNGE_SPREAD) : 0);
     if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
     w.balls.push(b);
     return b;
@@ -151,7 +178,7 @@
   function release(w, b) {
     if (!b.held) return;
     const s = w.saucers[b.held.index];
-    b.vx = s.dx * s.power; b.vy = s.dy * s.power;
+    kick(w, b, s.angle, s.power);
     b.away = b.held.index;
     b.held = null;
   }
@@ -400,7 +427,7 @@
         const gap = headY - 2 - (b.y + w.r);
         const touching = b.live && !b.held && !b.path && Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
         if (!touching) continue;
-        b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power);
+        b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power * vary(w, PLUNGE_SPREAD));
         b.y = Math.min(b.y, p.top - 2 - w.r - TOL);
         events.push({ type: "launch", force: power, ball: b });
       }
@@ -494,7 +521,7 @@
     enter(w.lanes, (o, i) => events.push({ type: "lane", index: i, ball: b }));
     enter(w.kickbacks, (o, i) => {
       if (!o.lit) return;
-      b.vx = o.dx * o.power; b.vy = o.dy * o.power;
+      kick(w, b, o.angle, o.power);
       events.push({ type: "kickback", index: i, ball: b });
     });
     w.saucers.forEach((o, i) => {
@@ -536,5 +563,5 @@
     }
   }
 
-  TW.physics = { TICK, world, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
+  TW.physics = { TICK, random, world, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
 })(globalThis.TW ||= {});

@@ -204,6 +204,7 @@
   }
 
   const score = (v, path, def) => Math.round(number(v, path, { min: 0, max: 1e6, def }));
+  const count = (v, path, min, max, def) => Math.round(number(v, path, { min, max, def }));
   const angle = (v, path, def) => number(v, path, { min: -360, max: 360, def });
 
   // The parts that came with version 2: sensors that act, paths, lights and the table's rules.
@@ -248,36 +249,65 @@
     };
   }
 
+  const flag = (v, path, def) => (v === undefined ? def : typeof v === "boolean" ? v : fail(path, "expected true or false"));
+
   function rules(r) {
     const seconds = (v, p, def) => number(v, p, { min: 0, max: 60, def });
-    const count = (v, p, min, max, def) => Math.round(number(v, p, { min, max, def }));
-    const m = r.mode === undefined ? null : object(r.mode, "rules.mode");
+    if (r.mode !== undefined && r.modes !== undefined) fail("rules", "has both mode and modes: name the modes in one list");
+    const modes = r.modes !== undefined ? list(r.modes, "rules.modes", (o, p) => mode(object(o, p), p))
+                : r.mode !== undefined ? [mode(object(r.mode, "rules.mode"), "rules.mode")] : [];
+    const jackpot = score(r.jackpot, "rules.jackpot", 20000);
     return {
       ballSave: seconds(r.ballSave, "rules.ballSave", 10),
       multiballSave: seconds(r.multiballSave, "rules.multiballSave", 10),
       tiltWarnings: count(r.tiltWarnings, "rules.tiltWarnings", 0, 5, 2),
       locks: count(r.locks, "rules.locks", 1, 4, 2),
-      jackpot: score(r.jackpot, "rules.jackpot", 20000),
+      jackpot,
+      jackpotStep: score(r.jackpotStep, "rules.jackpotStep", Math.round(jackpot / 2)),
       skillShot: score(r.skillShot, "rules.skillShot", 5000),
       extraBallAt: count(r.extraBallAt, "rules.extraBallAt", 0, 100, 6),
       combo: seconds(r.combo, "rules.combo", 4),
-      kickbackLit: r.kickbackLit === undefined ? true :
-        typeof r.kickbackLit === "boolean" ? r.kickbackLit : fail("rules.kickbackLit", "expected true or false"),
-      mode: m && {
-        name: text(m.name, "rules.mode.name", { max: 40 }),
-        goal: choice(m.goal, "rules.mode.goal", GOALS),
-        count: count(m.count, "rules.mode.count", 1, 50, 3),
-        seconds: number(m.seconds, "rules.mode.seconds", { min: 5, max: 300, def: 30 }),
-        award: score(m.award, "rules.mode.award", 25000),
-      },
+      bankScore: score(r.bankScore, "rules.bankScore", 1000),
+      kickbackScore: score(r.kickbackScore, "rules.kickbackScore", 500),
+      skillSeconds: number(r.skillSeconds, "rules.skillSeconds", { min: 1, max: 30, def: 4 }),
+      maxMultiplier: count(r.maxMultiplier, "rules.maxMultiplier", 1, 20, 5),
+      bonus: bonus(r.bonus === undefined ? {} : object(r.bonus, "rules.bonus")),
+      kickbackLit: flag(r.kickbackLit, "rules.kickbackLit", true),
+      lockLit: flag(r.lockLit, "rules.lockLit", true),
+      modes,
+      wizard: r.wizard === undefined ? null : mode(object(r.wizard, "rules.wizard"), "rules.wizard"),
     };
+  }
+
+  function mode(m, p) {
+    return {
+      name: text(m.name, `${p}.name`, { max: 40 }),
+      goal: choice(m.goal, `${p}.goal`, GOALS),
+      count: count(m.count, `${p}.count`, 1, 50, 3),
+      seconds: number(m.seconds, `${p}.seconds`, { min: 5, max: 300, def: 30 }),
+      award: score(m.award, `${p}.award`, 25000),
+    };
+  }
+
+  // What each kind of shot adds to the end-of-ball bonus.
+  const BONUS = { lane: 100, target: 200, path: 500, bank: 1000, saucer: 300, spinner: 10 };
+  const bonus = b => Object.fromEntries(Object.entries(BONUS).map(([k, def]) => [k, score(b[k], `rules.bonus.${k}`, def)]));
+
+  // Rules that later versions added are left out of a table's key while they hold their
+  // defaults, so that a table's scores and audits outlast the game learning new rules.
+  const LATER = ["jackpotStep", "bankScore", "kickbackScore", "skillSeconds", "maxMultiplier", "bonus"];
+  function lasting(r) {
+    const plain = rules({ jackpot: r.jackpot }), { modes, wizard, ...kept } = r;
+    for (const k of LATER) if (JSON.stringify(r[k]) === JSON.stringify(plain[k])) delete kept[k];
+    // One mode and no wizard is how tables were written before there could be more.
+    return modes.length < 2 && !wizard ? { ...kept, mode: modes[0] ?? null } : { ...kept, modes, wizard };
   }
 
   // What high scores are kept under: the name and a digest of everything that changes play, so an
   // edited copy of a table starts a list of its own while a re-saved one keeps its list.
   function key(t) {
     const { description, colors, ...play } = t;
-    const text = JSON.stringify(play);
+    const text = JSON.stringify({ ...play, rules: lasting(t.rules) });
     let h = 0x811c9dc5;
     for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
     return `${t.name} #${h.toString(16).padStart(8, "0")}`;

@@ -18,7 +18,7 @@
   const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, initials: "" };
+    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "" };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -49,7 +49,14 @@
                          .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
         if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
       }
+    if (isObject(raw.audits) && TW.audits)
+      for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = TW.audits.parse(a);
     return s;
+  }
+
+  // Adds a finished game's audit tally to its table's totals, kept under the table's key.
+  function audit(s, key, tally) {
+    s.audits[key] = TW.audits.add(s.audits[key] ?? TW.audits.totals(), tally);
   }
 
   // A table's scores live under its key (name and content, see schema.key). Lists kept under the
@@ -101,5 +108,5 @@
       if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
   }
 
-  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, defaults, parse, scores, place, record, best, bind, unbind };
+  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, defaults, parse, scores, place, record, best, bind, unbind, audit };
 })(globalThis.TW ||= {});

@@ -323,21 +323,21 @@
     }
   ],
   "rules": {
-    "ballSave": 10,
+    "ballSave": 18,
     "multiballSave": 12,
     "locks": 2,
     "jackpot": 25000,
     "skillShot": 5000,
     "tiltWarnings": 2,
     "extraBallAt": 5,
-    "combo": 4,
+    "combo": 6,
     "kickbackLit": true,
-    "mode": {
-      "name": "Keeper",
-      "goal": "bumper",
-      "count": 10,
-      "seconds": 30,
-      "award": 30000
-    }
+    "modes": [
+      { "name": "Keeper", "goal": "bumper", "count": 10, "seconds": 30, "award": 30000 },
+      { "name": "Beacon", "goal": "path", "count": 3, "seconds": 30, "award": 35000 },
+      { "name": "Storm", "goal": "target", "count": 6, "seconds": 30, "award": 35000 }
+    ],
+    "wizard": { "name": "Lantern Night", "goal": "path", "count": 5, "seconds": 45, "award": 200000 },
+    "lockLit": false
   }
 });

@@ -75,14 +75,14 @@
     {
       "side": "left",
       "pivot": [160, 990],
-      "length": 88,
+      "length": 92,
       "rest": 28,
       "up": -28
     },
     {
       "side": "right",
       "pivot": [360, 990],
-      "length": 88,
+      "length": 92,
       "rest": 152,
       "up": 208
     }
@@ -175,14 +175,14 @@
     {
       "kind": "stand",
       "bank": "right",
-      "from": [480, 520],
-      "to": [480, 555]
+      "from": [482, 566],
+      "to": [482, 594]
     },
     {
       "kind": "stand",
       "bank": "right",
-      "from": [480, 570],
-      "to": [480, 605]
+      "from": [482, 602],
+      "to": [482, 630]
     }
   ],
   "posts": [
@@ -232,7 +232,7 @@
   "paths": [
     {
       "kind": "ramp",
-      "mouth": [[430, 520], [474, 492]],
+      "mouth": [[422, 530], [480, 495]],
       "points": [[490, 420], [480, 300], [430, 235], [270, 205], [130, 235], [80, 330], [72, 560], [74, 740]],
       "minSpeed": 1300,
       "exitSpeed": 900,
@@ -283,12 +283,11 @@
     "extraBallAt": 6,
     "combo": 4,
     "kickbackLit": true,
-    "mode": {
-      "name": "Meadow Run",
-      "goal": "bumper",
-      "count": 12,
-      "seconds": 25,
-      "award": 20000
-    }
+    "modes": [
+      { "name": "Meadow Run", "goal": "bumper", "count": 8, "seconds": 30, "award": 20000 },
+      { "name": "Hay Bales", "goal": "target", "count": 5, "seconds": 30, "award": 25000 },
+      { "name": "Windmill", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+    ],
+    "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
 });

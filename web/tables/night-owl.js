@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Night Owl",
-  "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right, a left orbit with a spinner, and a lock scoop for a three-ball multiball.",
+  "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right that feeds the lock scoop, a left orbit with a spinner, and a three-ball multiball.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -82,14 +82,14 @@
     {
       "side": "left",
       "pivot": [160, 990],
-      "length": 88,
+      "length": 90,
       "rest": 28,
       "up": -28
     },
     {
       "side": "right",
       "pivot": [360, 990],
-      "length": 88,
+      "length": 90,
       "rest": 152,
       "up": 208
     },
@@ -249,10 +249,10 @@
   "saucers": [
     {
       "kind": "scoop",
-      "at": [120, 345],
+      "at": [468, 430],
       "radius": 17,
       "hold": 1.5,
-      "angle": 25,
+      "angle": 170,
       "power": 1500,
       "score": 2500,
       "role": "lock"
@@ -261,7 +261,7 @@
   "paths": [
     {
       "kind": "orbit",
-      "mouth": [[8, 590], [56, 590]],
+      "mouth": [[8, 610], [100, 572]],
       "points": [[30, 420], [40, 240], [110, 110], [280, 60], [440, 105], [500, 200], [500, 420]],
       "minSpeed": 1400,
       "exitSpeed": 1100,
@@ -282,13 +282,13 @@
       "label": ""
     },
     {
-      "at": [120, 390],
+      "at": [430, 470],
       "radius": 7,
       "rule": "lock",
       "label": "LOCK"
     },
     {
-      "at": [160, 390],
+      "at": [430, 510],
       "radius": 7,
       "rule": "multiball",
       "label": "MULTI"
@@ -326,12 +326,10 @@
     "tiltWarnings": 2,
     "extraBallAt": 5,
     "kickbackLit": true,
-    "mode": {
-      "name": "Owl Hunt",
-      "goal": "target",
-      "count": 5,
-      "seconds": 30,
-      "award": 25000
-    }
+    "modes": [
+      { "name": "Owl Hunt", "goal": "target", "count": 4, "seconds": 30, "award": 25000 },
+      { "name": "Night Flight", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+    ],
+    "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
 });
