@@ -51,13 +51,11 @@ BENCHMARK(list)->Unit(benchmark::kMillisecond);
 void listAsPageValue(benchmark::State& state) {
   Library library;
   auto value = library.list();
-  JSCContext* context = jsc_context_new();
+  auto context = tw::glib::own(jsc_context_new());
   for (auto _ : state) {
-    JSCValue* js = tw::gtk::toJS(context, value);
-    benchmark::DoNotOptimize(js);
-    g_object_unref(js);
+    auto js = tw::gtk::toJS(context.get(), value);
+    benchmark::DoNotOptimize(js.get());
   }
-  g_object_unref(context);
 }
 BENCHMARK(listAsPageValue)->Unit(benchmark::kMillisecond);
 
@@ -96,7 +94,7 @@ BENCHMARK(feedPiece)->Unit(benchmark::kMillisecond);
 // The step after the last piece: the newest item taken from what was read, and the reader let go.
 void feedEnd(benchmark::State& state) {
   auto xml = largestFeed();
-  auto ours = *tw::updates::Version::parse("1.0");
+  tw::updates::Ours ours{*tw::updates::Version::parse("1.0"), std::nullopt};
   std::optional<tw::updates::FeedReader> reader;
   for (auto _ : state) {
     state.PauseTiming();

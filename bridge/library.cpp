@@ -1,6 +1,8 @@
 #include <unicode/coll.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -56,12 +58,10 @@ void sortByName(std::vector<fs::path>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
-struct Entry {
-  std::string file, text;
-};
-
-// The tables and their texts, read on the library's worker: the folder and every file.
-std::vector<Entry> listing(Files& files, const fs::path& folder) {
+// The tables in order, each with its text as read within the reply's budget, handed to `take`
+// one at a time; run on the library's worker, where the folder and every file are read.
+void listing(Files& files, const fs::path& folder,
+             const std::function<void(std::string file, std::string text)>& take) {
   auto none = std::vector<fs::path>{};
   auto entries = files.list(folder).value_or(none);
   bool moved = false;
@@ -76,45 +76,59 @@ std::vector<Entry> listing(Files& files, const fs::path& folder) {
     return !isTable(e) || !isUtf8(e.filename().string()) || !files.isFile(e);
   });
   sortByName(entries);
-
-  std::vector<Entry> out;
-  out.reserve(entries.size());
   std::uintmax_t left = kListedText;
   for (const auto& entry : entries) {
     auto text = files.read(entry, std::min(kLargestText, left)).value_or("");
     left -= text.size();
-    out.push_back({entry.filename().string(), std::move(text)});
+    take(entry.filename().string(), std::move(text));
   }
-  return out;
 }
 
 // The entries as the page's array. Each entry is made in place: a braced list would build every
 // pair as an array first.
-Value asArray(std::vector<Entry> entries) {
+Value asArray(Files& files, const fs::path& folder) {
   Value out = Value::array();
-  out.get_ref<Value::array_t&>().reserve(entries.size());
-  for (auto& entry : entries) {
+  listing(files, folder, [&out](std::string file, std::string text) {
     auto& item = out.emplace_back(Value::object());
-    item["file"] = std::move(entry.file);
-    item["json"] = std::move(entry.text);
-  }
+    item["file"] = std::move(file);
+    item["json"] = std::move(text);
+  });
   return out;
 }
 
-// The same array as its JSON text: WebKit hands a string to the page in milliseconds, where an
-// array of 100,000 entries costs it a second of the main loop. Made entry by entry, so the texts
-// are never all held twice.
-Value asText(std::vector<Entry> entries) {
-  std::string out = "[";
-  for (auto& entry : entries) {
-    if (out.size() > 1) out += ',';
-    Value item = Value::object();
-    item["file"] = std::move(entry.file);
-    item["json"] = std::move(entry.text);
-    out += item.dump(-1, ' ', false, Value::error_handler_t::replace);
+// Appends the UTF-8 text as a JSON string.
+void quote(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[7];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
   }
+  out += '"';
+}
+
+// The same array as its JSON text: WebKit hands a string to the page in milliseconds, where an
+// array of 100,000 entries costs it a second of the main loop. Each text is written as it is
+// read, so no text is ever held twice.
+Value asText(Files& files, const fs::path& folder) {
+  std::string out = "[";
+  listing(files, folder, [&out](std::string file, std::string text) {
+    if (out.size() > 1) out += ',';
+    out += "{\"file\":";
+    quote(out, file);
+    out += ",\"json\":";
+    quote(out, text);
+    out += '}';
+  });
   out += ']';
-  return out;
+  return Value(std::move(out));
 }
 
 }  // namespace
@@ -127,8 +141,7 @@ void App::list(const Message& msg, Reply reply) {
   bool text = arg<std::string>(msg, "as") == "text";
   auto& queue = ports_.queue;
   ports_.library.post([&files = files, &queue, folder, text, reply = std::move(reply)]() mutable {
-    auto entries = listing(files, folder);
-    auto value = text ? asText(std::move(entries)) : asArray(std::move(entries));
+    auto value = text ? asText(files, folder) : asArray(files, folder);
     queue.post([reply = std::move(reply), value = std::move(value)]() mutable {
       reply.value(std::move(value));
     });

@@ -21,7 +21,7 @@ inline constexpr std::size_t kLongestName = 4 * kLongestFileName;
 
 // The most table text one "list" reply carries; the entries past it are listed with empty text,
 // so that no library, however large, can make the program hold more than this for the page.
-inline constexpr std::uintmax_t kListedText = std::uintmax_t(128) << 20;
+inline constexpr std::uintmax_t kListedText = std::uintmax_t(64) << 20;
 
 // Why a text larger than that is not written: it could never be read back.
 inline std::string tooLarge() { return std::strerror(EFBIG); }

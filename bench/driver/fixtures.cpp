@@ -102,6 +102,51 @@ void tables(const fs::path& folder) {
   }
 }
 
+void smallTables(const fs::path& folder, int count) {
+  for (int n = 1; n <= count; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Table %06d.pinball", n);
+    spit(folder / name, "{\"n\":" + std::to_string(n) + "}");
+  }
+}
+
+void largeTables(const fs::path& folder, int count, size_t bytes) {
+  std::string text = "{\"fill\":\"" + std::string(bytes - 12, 'x') + "\"}";
+  for (int n = 1; n <= count; ++n) spit(folder / ("Large " + std::to_string(n) + ".pinball"), text);
+}
+
+std::string largeLibraryScript(int count) {
+  return std::string(kPrelude) + "const count = " + std::to_string(count) + ";" + R"(
+const list = () => post({op: 'list', as: 'text'});
+const out = {list: [], stall: 0};
+await list();
+for (let i = 0; i < 3; i++) {
+  const t = clock();
+  const text = await list();
+  out.list.push(clock() - t);
+  if (JSON.parse(text).length !== count) throw new Error('list gave ' + JSON.parse(text).length + ' tables');
+}
+let done = false;
+const listed = list().then(() => { done = true; });
+while (!done) {
+  const t = clock();
+  await post({op: 'getSettings'});
+  out.stall = Math.max(out.stall, clock() - t);
+  await new Promise(r => setTimeout(r, 2));
+}
+await listed;
+const changed = new Promise(r => { KR.tablesChanged = r; });
+const t = clock();
+await post({op: 'save', name: 'Arrived', json: '{}'});
+await changed;
+const seen = JSON.parse(await list()).some(e => e.file === 'Arrived.pinball');
+out.arrived = clock() - t;
+if (!seen) throw new Error('the new table was not listed');
+await post({op: 'remove', file: 'Arrived.pinball'});
+return JSON.stringify(out);
+)";
+}
+
 std::string startupScript() {
   return R"(
 await window.webkit.messageHandlers.kickrail.postMessage({op: 'getSettings'});

@@ -34,10 +34,19 @@ constexpr size_t kBigTableBytes = 5 * 1024 * 1024;
 // kTables files of kTableBytes each, "Table 0001.pinball" and on, JSON like a page's tables.
 void tables(const fs::path& folder);
 
+// `count` tables of a few bytes each, "Table 000001.pinball" and on.
+void smallTables(const fs::path& folder, int count);
+// `count` tables of `bytes` each, ASCII JSON.
+void largeTables(const fs::path& folder, int count, size_t bytes);
+
 // Self-test scripts. Each returns its figures as JSON text.
 std::string startupScript();  // the page clock (ms since the epoch) at the first reply
 std::string bridgeScript();   // µs per round trip: getSettings and playing, in a row and in flight
 std::string libraryScript();  // ms per "list" and per "save" of a big table
+// ms per "list" (as the shipped page asks for it) of `count` tables, and the longest round trip
+// of a "getSettings" posted every 2 ms while one runs; then how long a table saved into the
+// folder takes to reach the page through its tablesChanged and a new "list".
+std::string largeLibraryScript(int count);
 
 // A script whose messages callgrind counts: after each phase the page posts a message that both
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two

@@ -74,6 +74,7 @@ class Bench {
   void controller();
   void micro();
   void game();
+  void large();
 
   const std::vector<Row>& rows() const { return rows_; }
 
@@ -293,6 +294,59 @@ void Bench::library() {
                {{kList, "for (let i = 0; i < 2; i++) await post({op: 'list'});", 2},
                 {"", save, 1},
                 {kSave, "for (let i = 0; i < 3; i++) " + save, 3}});
+}
+
+// Libraries far beyond the usual, Tiltwick alone (the bare host reads them on its main loop): the
+// time of a "list" beside the time `cat` takes to read the same files from a warm cache, the
+// longest stall of the main loop while one runs, how long a new table takes to reach the page,
+// and the UI process's peak while it lists twelve tables of 60 MiB.
+void Bench::large() {
+  std::fprintf(stderr, "large libraries ");
+  for (int count : {10000, 100000}) {
+    auto out = sandbox_.root() / "large" / std::to_string(count);
+    smallTables(out / "Tables", count);
+    auto tables = (out / "Tables").string();
+    auto cat = "cd '" + tables + "' && cat -- *.pinball > /dev/null";
+    char label[100];
+    auto figure = [&](const char* what) {
+      std::snprintf(label, sizeof label, what, count / 1000);
+      return std::string(label);
+    };
+    for (int round = 0; round < runs(3); ++round) {
+      auto o = selftest(0, plain_, largeLibraryScript(count), out);
+      if (!o.ok) continue;
+      auto r = Json::parse(o.result);
+      auto& list = row(figure("\"list\" of %d,000 small tables (baseline column: cat of the same files)"), "ms");
+      list.tiltwick.push_back(median(r["list"].get<std::vector<double>>()));
+      if (count == 10000 && std::system(cat.c_str()) == 0) {  // warm, then timed
+        auto t = std::chrono::steady_clock::now();
+        if (std::system(cat.c_str()) == 0)
+          list.baseline.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+      }
+      row(figure("longest main-loop stall during \"list\" of %d,000"), "ms").tiltwick.push_back(r["stall"]);
+      row(figure("a table saved into %d,000 to the page's refreshed list"), "ms").tiltwick.push_back(r["arrived"]);
+      std::fprintf(stderr, ".");
+    }
+  }
+  auto out = sandbox_.root() / "large" / "12x60";
+  largeTables(out / "Tables", 12, std::size_t(60) << 20);
+  for (int round = 0; round < runs(2); ++round) {
+    spit(sandbox_.root() / "script-peak.js", "await window.webkit.messageHandlers.kickrail.postMessage("
+                                             "{op: 'list', as: 'text'}); await new Promise(r => setTimeout(r, 500)); return 'done';");
+    pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
+                      sandbox_.environment(plain_), sandbox_.root() / "peak.log");
+    double peak = 0;
+    while (pid > 0 && kill(pid, 0) == 0 && !fs::exists(out / "result.txt")) {
+      peak = std::max(peak, peakMemory(pid));
+      sleep(0.02);
+    }
+    if (pid > 0) wait(pid, 60);
+    std::error_code ec;
+    fs::remove(out / "result.txt", ec);
+    row("UI process peak while listing 12 tables of 60 MiB", "MB").tiltwick.push_back(peak);
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
 }
 
 // Memory after load, and CPU over 10 s of idling after settling, of the program in its normal
@@ -530,7 +584,7 @@ int main(int argc, char** argv) {
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
       {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
-      {"micro", &bench::Bench::micro}};
+      {"micro", &bench::Bench::micro}, {"large", &bench::Bench::large}};
   for (const auto& [name, run] : groups)
     if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
       (b.*run)();

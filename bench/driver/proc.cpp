@@ -75,6 +75,8 @@ Memory memory(pid_t pid) {
   return {kilobytes(base + "/status", "VmRSS") / 1024, kilobytes(base + "/smaps_rollup", "Pss") / 1024};
 }
 
+double peakMemory(pid_t pid) { return kilobytes("/proc/" + std::to_string(pid) + "/status", "VmHWM") / 1024; }
+
 double cpu(pid_t pid) {
   auto fields = stat(pid);
   if (fields.size() < 13) return 0;

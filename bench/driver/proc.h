@@ -20,6 +20,9 @@ struct Memory {
 
 Memory memory(pid_t pid);
 
+// The most the process has held resident so far (VmHWM), in MB; 0 when it is gone.
+double peakMemory(pid_t pid);
+
 // User and system CPU time the process has used, in seconds (its ended threads included).
 double cpu(pid_t pid);
 

@@ -9,7 +9,7 @@
 
 #include "platform/haptics.h"
 #include "platform/queue.h"
-#include "rumble/strongest.h"
+#include "platform/sdl/strongest.h"
 
 namespace tw::sdl {
 

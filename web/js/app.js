@@ -214,6 +214,8 @@
     openFile,
     pad,
     padHere: () => showPad(true),
+    // No program here could show the tables folder: the player is told where it is.
+    tablesFolderUnshown: path => P.notice(`The tables folder can't be shown here. It is ${path}`),
     // With others still there, a pad that left only lets go of what the pads held.
     padGone: (others) => {
       P.input.releasePads();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "rumble/strongest.h"
+#include "platform/sdl/strongest.h"
 
 namespace tw {
 namespace {

@@ -1,4 +1,4 @@
-#include "rumble/strongest.h"
+#include "platform/sdl/strongest.h"
 
 #include <algorithm>
 #include <cmath>
