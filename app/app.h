@@ -43,8 +43,9 @@ std::vector<std::string> withoutSelfTest(std::vector<std::string> args);
 // arguments are those withoutSelfTest left, and "--" ends the options.
 std::optional<std::string> unknownOption(const std::vector<std::string>& args);
 
-// The window's content size for the primary monitor's work area.
-Size contentSize(const std::optional<Rect>& visible, bool testing);
+// The window's first content size: the page's own size, scaled down to the room the monitor has
+// for it where that is smaller.
+Size contentSize(const std::optional<Size>& room, bool testing);
 
 struct Ports {
   Toolkit& toolkit;

@@ -1,25 +1,25 @@
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/app.h"
 #include "app/renderer.h"
+#include "storage/names.h"
 
 namespace tw {
 
 namespace {
 
-constexpr Size kTestSize{1440, 875};
-constexpr Size kMaximum{1240, 1100};
+constexpr Size kPageSize{1440, 875};
 constexpr Size kMinimum{900, 560};
 constexpr Color kBackground{0.03, 0.04, 0.09, 1.0};
 
 }  // namespace
 
-Size contentSize(const std::optional<Rect>& visible, bool testing) {
-  if (testing) return kTestSize;
-  Rect frame = visible.value_or(Rect{0, 0, kTestSize.width, kTestSize.height});
-  return {std::min(kMaximum.width, 0.94 * frame.width),
-          std::min(kMaximum.height, 0.92 * frame.height)};
+Size contentSize(const std::optional<Size>& room, bool testing) {
+  if (testing || !room) return kPageSize;
+  double scale = std::min({1.0, room->width / kPageSize.width, room->height / kPageSize.height});
+  return {std::round(scale * kPageSize.width), std::round(scale * kPageSize.height)};
 }
 
 App::App(Ports ports, const std::vector<std::string>& args, const std::filesystem::path& cwd,
@@ -41,7 +41,7 @@ void App::launched() {
     ports_.shell.log("Tiltwick: cannot start: the page " + page.string() + " is missing");
     return ports_.shell.exit(1);
   }
-  auto size = contentSize(ports_.toolkit.workArea(), testing.has_value());
+  auto size = contentSize(ports_.toolkit.room(), testing.has_value());
   // Asked before the web view exists, so the probe's GL display is gone before WebKit opens its own.
   auto acceleration = chosen(ports_.defaults.text(kAccelerationKey));
   if (!acceleration) acceleration = tw::acceleration(ports_.toolkit.renderer());
@@ -54,7 +54,15 @@ void App::launched() {
   web = std::move(*view);
   web->accelerate(*acceleration == Acceleration::always);
   web->load(page);
+  // Where no program could show the tables folder, the page tells the player where it is.
+  ports_.workspace.whenUnshown([this](const std::filesystem::path& folder) {
+    if (web)
+      web->call("window.KR?.tablesFolderUnshown?.(f)", {{"f", toUtf8(folder.string())}}, [](Result<Value>) {});
+  });
   if (testing) return;
+  // A player who opens the tables folder by hand finds it from the first start on.
+  if (auto made = files.createFolders(tables()); !made)
+    ports_.shell.log("Tiltwick: cannot create the tables folder " + tables().string() + ": " + made.error());
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
   ports_.controllers.onConnect([this](Pad controller) {

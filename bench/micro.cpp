@@ -51,13 +51,11 @@ BENCHMARK(list)->Unit(benchmark::kMillisecond);
 void listAsPageValue(benchmark::State& state) {
   Library library;
   auto value = library.list();
-  JSCContext* context = jsc_context_new();
+  auto context = tw::glib::own(jsc_context_new());
   for (auto _ : state) {
-    JSCValue* js = tw::gtk::toJS(context, value);
-    benchmark::DoNotOptimize(js);
-    g_object_unref(js);
+    auto js = tw::gtk::toJS(context.get(), value);
+    benchmark::DoNotOptimize(js.get());
   }
-  g_object_unref(context);
 }
 BENCHMARK(listAsPageValue)->Unit(benchmark::kMillisecond);
 

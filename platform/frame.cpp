@@ -14,15 +14,20 @@ double fit(double v, double least, std::optional<double> most) {
 
 }  // namespace
 
-Frame restored(const Frame& saved, const std::optional<Rect>& workArea, Size minimum) {
+Size room(Size monitor, const std::optional<Size>& workArea, double titleBar) {
+  Size free = workArea.value_or(Size{monitor.width, 0.9 * monitor.height});
+  return {free.width, std::max(0.0, free.height - titleBar)};
+}
+
+Frame restored(const Frame& saved, const std::optional<Size>& room, Size minimum) {
   Frame out = saved;
   auto valid = [](double v) { return std::isfinite(v) && v > 0; };
   if (!out.size || !valid(out.size->width) || !valid(out.size->height)) {
     out.size.reset();
     return out;
   }
-  auto width = workArea ? std::optional(workArea->width) : std::nullopt;
-  auto height = workArea ? std::optional(workArea->height) : std::nullopt;
+  auto width = room ? std::optional(room->width) : std::nullopt;
+  auto height = room ? std::optional(room->height) : std::nullopt;
   out.size = Size{fit(out.size->width, minimum.width, width), fit(out.size->height, minimum.height, height)};
   return out;
 }

@@ -26,9 +26,14 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
+// The room a window's content has on a monitor: the work area where the session tells it, else
+// the monitor less a tenth of its height for the panels it does not tell of (Wayland tells none,
+// nor does Xvfb alone); less the title bar either way.
+Size room(Size monitor, const std::optional<Size>& workArea, double titleBar);
+
 // The saved frame made to fit: a size that is not one goes, and a size is at least the minimum and
-// at most the work area, which wins where the two disagree.
-Frame restored(const Frame& saved, const std::optional<Rect>& workArea, Size minimum);
+// at most the room, which wins where the two disagree.
+Frame restored(const Frame& saved, const std::optional<Size>& room, Size minimum);
 
 // What is saved when the window is as now: its size and place only while it is windowed and
 // known, so leaving full screen or the maximised state later brings back the frame it had before.

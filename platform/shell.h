@@ -2,6 +2,7 @@
 // Services of the desktop session around the program.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,11 @@ struct Shell {
 // The desktop's file manager.
 struct Workspace {
   virtual ~Workspace() = default;
-  // Shows the folder in the file manager; whether that worked is not known.
+  // Shows the folder in the file manager; where no program could show it, the handler given to
+  // whenUnshown hears of it later, on the main thread.
   virtual void show(const std::filesystem::path& folder) = 0;
+  // Sets what is called with a folder that show could not have shown.
+  virtual void whenUnshown(std::function<void(const std::filesystem::path&)> unshown) = 0;
 };
 
 // Whether the desktop's shortcuts may take the keyboard from the window in front.

@@ -16,10 +16,6 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-struct Rect {
-  double x = 0, y = 0, width = 0, height = 0;
-};
-
 struct Color {
   double red = 0, green = 0, blue = 0, alpha = 1;
 };
@@ -72,8 +68,9 @@ struct Window {
 
 struct Toolkit {
   virtual ~Toolkit() = default;
-  // The primary monitor's work area, if there is a monitor.
-  virtual std::optional<Rect> workArea() = 0;
+  // The room the window's content has on the primary monitor (as frame::room decides), if there
+  // is a monitor.
+  virtual std::optional<Size> room() = 0;
   // The GL renderer the session offers the web view, as GL_RENDERER names it; none when no GL
   // context can be made.
   virtual std::optional<std::string> renderer() = 0;

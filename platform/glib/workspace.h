@@ -8,6 +8,12 @@ namespace tw::glib {
 class FileManager : public Workspace {
  public:
   void show(const std::filesystem::path& folder) override;
+  void whenUnshown(std::function<void(const std::filesystem::path&)> unshown) override;
+
+ private:
+  void launch(const std::filesystem::path& folder, const char* uri);
+
+  std::function<void(const std::filesystem::path&)> unshown_;
 };
 
 }  // namespace tw::glib

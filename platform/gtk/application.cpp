@@ -63,9 +63,19 @@ struct Application::Hooks {
   }
 };
 
-Application::Application(Queue& queue)
-    : app_(glib::own(gtk_application_new(TILTWICK_APP_ID, G_APPLICATION_HANDLES_OPEN))),
-      queue_(queue) {}
+namespace {
+
+// Docks and task bars find the launcher by the window's app_id on Wayland and its WM_CLASS on
+// X11, which GTK takes from the program's name and class; so both are the desktop entry's id.
+// GTK sets the class as it starts, from the name: it is set again in "startup", after GTK's.
+GtkApplication* named(const char* id) {
+  g_set_prgname(id);
+  return gtk_application_new(id, G_APPLICATION_HANDLES_OPEN);
+}
+
+}  // namespace
+
+Application::Application(Queue& queue) : app_(glib::own(named(TILTWICK_APP_ID))), queue_(queue) {}
 
 Application::~Application() { queue_.cancel(pending_); }
 
@@ -89,6 +99,7 @@ int Application::run(AppEvents& events, bool testing, std::vector<std::string> a
   }
   g_signal_connect(app_.get(), "window-added", G_CALLBACK(Hooks::added), this);
   g_signal_connect_swapped(app_.get(), "startup", G_CALLBACK(+[](Application* self) {
+    gdk_set_program_class(TILTWICK_APP_ID);
     x11::watchActive(+[](void* self) { Hooks::changed(static_cast<Application*>(self)); }, self);
     self->events_->launched();
   }), this);

@@ -121,39 +121,34 @@ Result<Value> fromJS(JSCValue* js) {
   return convert(js, 0, left);
 }
 
-JSCValue* toJS(JSCContext* context, const Value& value) {
+Own<JSCValue> toJS(JSCContext* context, const Value& value) {
   switch (value.type()) {
     case Value::value_t::boolean:
-      return jsc_value_new_boolean(context, value.get<bool>());
+      return own(jsc_value_new_boolean(context, value.get<bool>()));
     case Value::value_t::number_integer:
     case Value::value_t::number_unsigned:
     case Value::value_t::number_float:
-      return jsc_value_new_number(context, value.get<double>());
+      return own(jsc_value_new_number(context, value.get<double>()));
     case Value::value_t::string: {
       // JSC makes its own string from the bytes at once, so they need not be copied first.
       const auto& s = value.get_ref<const std::string&>();
       auto bytes = own(g_bytes_new_static(s.data(), s.size()));
-      return jsc_value_new_string_from_bytes(context, bytes.get());
+      return own(jsc_value_new_string_from_bytes(context, bytes.get()));
     }
     case Value::value_t::array: {
-      auto* out = jsc_value_new_array(context, G_TYPE_NONE);
+      auto out = own(jsc_value_new_array(context, G_TYPE_NONE));
       guint i = 0;
-      for (const auto& item : value) {
-        auto js = own(toJS(context, item));
-        jsc_value_object_set_property_at_index(out, i++, js.get());
-      }
+      for (const auto& item : value) jsc_value_object_set_property_at_index(out.get(), i++, toJS(context, item).get());
       return out;
     }
     case Value::value_t::object: {
-      auto* out = jsc_value_new_object(context, nullptr, nullptr);
-      for (const auto& [key, item] : value.items()) {
-        auto js = own(toJS(context, item));
-        jsc_value_object_set_property(out, key.c_str(), js.get());
-      }
+      auto out = own(jsc_value_new_object(context, nullptr, nullptr));
+      for (const auto& [key, item] : value.items())
+        jsc_value_object_set_property(out.get(), key.c_str(), toJS(context, item).get());
       return out;
     }
     default:
-      return jsc_value_new_null(context);
+      return own(jsc_value_new_null(context));
   }
 }
 

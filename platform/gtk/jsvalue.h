@@ -37,8 +37,8 @@ class JSMessage : public Message {
 // an object shared over and over).
 Result<Value> fromJS(JSCValue* js);
 
-// A new reference to the value in the context.
-JSCValue* toJS(JSCContext* context, const Value& value);
+// The value in the context.
+glib::Own<JSCValue> toJS(JSCContext* context, const Value& value);
 
 // The arguments of an async function call, as WebKit takes them.
 GVariant* toVariant(const Value& args);

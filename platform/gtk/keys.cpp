@@ -71,18 +71,15 @@ std::uint64_t ownFlag(guint value) {
 }
 
 guint16 hardwareCode(GdkKeymap* keymap, guint value) {
-  GdkKeymapKey* found = nullptr;
+  glib::Own<GdkKeymapKey> found;
   gint count = 0;
-  guint16 code = 0;
-  if (gdk_keymap_get_entries_for_keyval(keymap, value, &found, &count) && count > 0)
-    code = static_cast<guint16>(found[0].keycode);
-  g_free(found);
-  return code;
+  if (!gdk_keymap_get_entries_for_keyval(keymap, value, glib::out(found), &count) || count <= 0) return 0;
+  return static_cast<guint16>(found.get()[0].keycode);
 }
 
 }  // namespace
 
-GdkEvent* keyEvent(GtkWidget* window, const KeyEvent& key) {
+glib::Own<GdkEvent> keyEvent(GtkWidget* window, const KeyEvent& key) {
   auto* gdkWindow = gtk_widget_get_window(window);
   if (!gdkWindow) return nullptr;
   auto* display = gtk_widget_get_display(window);
@@ -96,7 +93,8 @@ GdkEvent* keyEvent(GtkWidget* window, const KeyEvent& key) {
     typed = gdk_unicode_to_keyval(c);
   if (value == GDK_KEY_VoidSymbol && typed == GDK_KEY_VoidSymbol) return nullptr;
 
-  auto* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+  auto owned = glib::own(gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE));
+  auto* event = owned.get();
   auto& k = event->key;
   k.window = GDK_WINDOW(g_object_ref(gdkWindow));
   k.send_event = TRUE;
@@ -109,7 +107,7 @@ GdkEvent* keyEvent(GtkWidget* window, const KeyEvent& key) {
   k.is_modifier = ownFlag(value) != 0;
   // A display may have no seat at all (a headless compositor): the event then has no device.
   if (auto* seat = gdk_display_get_default_seat(display)) gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
-  return event;
+  return owned;
 }
 
 }  // namespace tw::gtk

@@ -3,11 +3,12 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/own.h"
 #include "platform/window.h"
 
 namespace tw::gtk {
 
 // A new key event for the window, or nothing when the code names no key.
-GdkEvent* keyEvent(GtkWidget* window, const KeyEvent& key);
+glib::Own<GdkEvent> keyEvent(GtkWidget* window, const KeyEvent& key);
 
 }  // namespace tw::gtk

@@ -2,8 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/glib/own.h"
 #include "platform/gtk/jsvalue.h"
+#include "platform/gtk/own.h"
 #include "platform/text.h"
 
 namespace tw::gtk {
@@ -22,9 +22,8 @@ std::string describe(const Own<GError>& error) { return error ? error->message :
 class Answer {
  public:
   Answer(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(glib::ref(context)) {}
-  Answer(Answer&& other) noexcept
-      : reply_(std::exchange(other.reply_, nullptr)), context_(std::move(other.context_)) {}
+      : reply_(own(webkit_script_message_reply_ref(reply))), context_(glib::ref(context)) {}
+  Answer(Answer&&) noexcept = default;
   Answer(const Answer&) = delete;
   ~Answer() {
     if (reply_) send(Failure("no reply"));
@@ -36,18 +35,18 @@ class Answer {
   void send(Result<Value> r) {
     if (!reply_) return;
     if (r) {
-      auto js = own(toJS(context_.get(), *r));
+      auto js = toJS(context_.get(), *r);
       r = {};  // a long text is not held a third time while WebKit copies it to the page
-      webkit_script_message_reply_return_value(reply_, js.get());
+      webkit_script_message_reply_return_value(reply_.get(), js.get());
     } else {
       // WebKit takes the message as a C string, which would end at a NUL unseen.
-      webkit_script_message_reply_return_error_message(reply_, visibleNuls(r.error()).c_str());
+      webkit_script_message_reply_return_error_message(reply_.get(), visibleNuls(r.error()).c_str());
     }
-    webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
+    reply_.reset();
     context_.reset();
   }
 
-  WebKitScriptMessageReply* reply_;  // a boxed type, not an object
+  Own<WebKitScriptMessageReply> reply_;
   Own<JSCContext> context_;
 };
 
@@ -189,18 +188,16 @@ void WebView::snapshot(std::move_only_function<void(Result<std::string>)> done) 
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Pending<Fn>> pending(static_cast<Pending<Fn>*>(data));
         Own<GError> error;
-        cairo_surface_t* surface =
-            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, out(error));
+        auto surface = own(webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, out(error)));
         if (!surface) return pending->done(Failure(describe(error)));
         std::string png;
         auto status = cairo_surface_write_to_png_stream(
-            surface,
+            surface.get(),
             [](void* out, const unsigned char* data, unsigned int length) {
               static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
               return CAIRO_STATUS_SUCCESS;
             },
             &png);
-        cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS) return pending->done(Failure(cairo_status_to_string(status)));
         pending->done(std::move(png));
       },

@@ -65,12 +65,33 @@ void store(const std::string& name, const frame::Frame& frame) {
   glib::saveState(keys);
 }
 
-std::optional<Rect> workArea() {
+// The height of the window's title bar, which sits above the content; before the window has one,
+// that of a header bar such as the menus put there.
+double titleBar(GtkWindow* window) {
+  auto* bar = window ? gtk_window_get_titlebar(window) : nullptr;
+  glib::Own<GtkWidget> standIn;
+  if (!bar) {
+    standIn = glib::own(GTK_WIDGET(g_object_ref_sink(gtk_header_bar_new())));
+    bar = standIn.get();
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), "Tiltwick");
+    gtk_style_context_add_class(gtk_widget_get_style_context(bar), "titlebar");
+    gtk_widget_show_all(bar);  // a hidden widget asks for no room
+  }
+  int natural = 0;
+  gtk_widget_get_preferred_height(bar, nullptr, &natural);
+  return natural;
+}
+
+std::optional<Size> room(GtkWindow* window) {
   auto* monitor = primary();
   if (!monitor) return std::nullopt;
-  GdkRectangle r;
-  gdk_monitor_get_workarea(monitor, &r);
-  return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
+  GdkRectangle whole, work;
+  gdk_monitor_get_geometry(monitor, &whole);
+  gdk_monitor_get_workarea(monitor, &work);
+  std::optional<Size> known;
+  if (x11::workAreaKnown()) known = Size{double(work.width), double(work.height)};
+  return frame::room({double(whole.width), double(whole.height)}, known, titleBar(window));
 }
 
 // Remembers the window's frame under a name in the state file, and brings it back. A change not
@@ -86,7 +107,7 @@ class Frame {
   }
 
   void restore(Size minimum) {
-    auto frame = frame::restored(load(name_), workArea(), minimum);
+    auto frame = frame::restored(load(name_), room(window_), minimum);
     if (frame.size) gtk_window_resize(window_, points(frame.size->width), points(frame.size->height));
     // Only X11 gives window positions; on Wayland the compositor places the window.
     if (frame.origin && x11::session())
@@ -222,18 +243,12 @@ class AppWindow : public Window {
   }
 
   bool keyEquivalent(const KeyEvent& key) override {
-    auto* event = keyEvent(window_.get(), key);
-    if (!event) return false;
-    bool taken = gtk_window_activate_key(window(), &event->key);
-    gdk_event_free(event);
-    return taken;
+    auto event = keyEvent(window_.get(), key);
+    return event && gtk_window_activate_key(window(), &event->key);
   }
 
   void send(const KeyEvent& key) override {
-    if (auto* event = keyEvent(window_.get(), key)) {
-      gtk_main_do_event(event);
-      gdk_event_free(event);
-    }
+    if (auto event = keyEvent(window_.get(), key)) gtk_main_do_event(event.get());
   }
 
   bool active() const override { return frontmost(window()); }
@@ -314,7 +329,7 @@ bool frontmost(GtkWindow* window) {
          (gdk_window_is_viewable(gdk) && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FOCUSED));
 }
 
-std::optional<Rect> Toolkit::workArea() { return gtk::workArea(); }
+std::optional<Size> Toolkit::room() { return gtk::room(nullptr); }
 
 std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 

@@ -17,7 +17,7 @@ bool frontmost(GtkWindow* window);
 class Toolkit : public tw::Toolkit {
  public:
   Toolkit(GtkApplication* app, Queue& queue) : app_(app), queue_(queue) {}
-  std::optional<Rect> workArea() override;
+  std::optional<Size> room() override;
   std::optional<std::string> renderer() override;
   std::unique_ptr<Window> window(const WindowOptions& wanted) override;
 

@@ -84,6 +84,11 @@ bool managerNames(GdkWindow* window) {
   return !m.keeps || m.active == gdk_x11_window_get_xid(window);
 }
 
+bool workAreaKnown() {
+  return session() && gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                                          gdk_atom_intern_static_string("_NET_WORKAREA"));
+}
+
 void watchActive(void (*changed)(void*), void* data) {
   auto* root = gdk_get_default_root_window();
   if (!on(root)) return;
@@ -96,6 +101,7 @@ void watchActive(void (*changed)(void*), void* data) {
 bool on(GdkWindow*) { return false; }
 bool session() { return false; }
 bool managerNames(GdkWindow*) { return true; }
+bool workAreaKnown() { return false; }
 void watchActive(void (*)(void*), void*) {}
 
 #endif

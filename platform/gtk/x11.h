@@ -16,6 +16,10 @@ bool session();
 // names none and off X11.
 bool managerNames(GdkWindow* window);
 
+// Whether the window manager tells the work area, the part of the screen its panels leave;
+// false off X11.
+bool workAreaKnown();
+
 // Calls changed(data) each time the window manager names another active window; nothing off X11.
 void watchActive(void (*changed)(void*), void* data);
 

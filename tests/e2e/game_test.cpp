@@ -12,8 +12,7 @@
 namespace tw::e2e {
 namespace {
 
-// Helpers every script starts with. A script returns "skip: why" when the native side does not
-// offer what it needs yet.
+// Helpers every script starts with.
 const char* kPrelude = R"(
   const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -21,7 +20,13 @@ const char* kPrelude = R"(
     for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
     return true;
   };
-  const supported = op => post({op}).then(() => true, e => !e.message.startsWith('unknown: '));
+  // Waits until the settings the native side holds pass the test.
+  const saved = async (test, ms = 10000) => {
+    for (const t0 = performance.now(); !test(JSON.parse(await post({op: 'getSettings'}))); await sleep(20))
+      if (performance.now() - t0 > ms) return false;
+    return true;
+  };
+  const initialled = who => s => Object.values(s.scores ?? {}).some(list => list.some(e => e.initials === who));
   const key = (code, ch, down) => post({op: 'key', code, ch, down});
   const press = async (code, ch, ms = 60) => { await key(code, ch, true); await sleep(ms); await key(code, ch, false); };
   const app = TW.app.view;
@@ -41,16 +46,13 @@ class Game : public ::testing::Test {
     std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
   }
 
-  // Runs the script after the prelude; a "skip: " result skips the test.
+  // Runs the script after the prelude. A command the native side lacks fails the script, and so
+  // the test.
   nlohmann::json play(const std::string& script) {
     auto o = s.selftest(std::string(kPrelude) + script, 90);
     EXPECT_EQ(o.status, 0) << o.log;
     EXPECT_TRUE(o.lines.empty()) << o.log;
     std::string result = o.result.empty() ? "" : o.result.substr(0, o.result.size() - 1);
-    if (result.rfind("skip: ", 0) == 0) {
-      skipped = result.substr(6);
-      return nullptr;
-    }
     auto value = nlohmann::json::parse(result, nullptr, false);
     EXPECT_FALSE(value.is_discarded()) << o.result;
     return value;
@@ -59,11 +61,7 @@ class Game : public ::testing::Test {
   void table(const std::string& file, const std::string& text) { spit(s.out() / "Tables" / file, text); }
 
   Sandbox s;
-  std::string skipped;
 };
-
-#define SKIP_IF_WAITING() \
-  if (!skipped.empty()) GTEST_SKIP() << skipped
 
 TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
   auto r = play(R"(
@@ -90,7 +88,6 @@ TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
 // Leaving a game after its first ball: asked first, and its score still makes the high scores.
 TEST_F(Game, LeavingAGameOffersItsScore) {
   auto r = play(R"(
-    if (!await supported('getSettings')) return 'skip: the native side has no settings command yet';
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
     document.querySelector('#tables .card button.primary').click();
     await running();
@@ -104,11 +101,10 @@ TEST_F(Game, LeavingAGameOffersItsScore) {
     const asked = await until(() => visible('initials'), 3000);
     send('keydown', 'KeyA', 'a');
     send('keydown', 'Enter', 'Enter');
-    await until(() => app.screen === 'menu', 3000);
-    await sleep(300);
+    await until(() => app.screen === 'menu' && text('tables').includes('Best 4,321'), 3000);
+    await saved(initialled('AAA'));
     return JSON.stringify({stayed, asked, menu: app.screen, best: document.querySelector('#tables .card .label').textContent});
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["stayed"], true) << r;
   EXPECT_EQ(r["asked"], true) << r;
   EXPECT_EQ(r["menu"], "menu");
@@ -155,7 +151,6 @@ TEST_F(Game, APageKeyLaunchesTheBallAndItScores) {
 // The same through the native side's synthesised keys (macOS key codes: Return 36, Space 49).
 TEST_F(Game, NativeKeysStartAGameAndScore) {
   auto r = play(R"(
-    if (!await supported('key')) return 'skip: the native side has no key operation yet';
     await press(36, '\r');
     if (!await until(() => app.screen === 'game', 3000)) return JSON.stringify({started: false});
     await running();
@@ -165,7 +160,6 @@ TEST_F(Game, NativeKeysStartAGameAndScore) {
     const scored = await until(() => app.game.score > 0, 10000);
     return JSON.stringify({started: true, scored, table: text('hud-table')});
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["started"], true);
   EXPECT_EQ(r["scored"], true) << r;
   EXPECT_EQ(r["table"], "Meadow");
@@ -221,7 +215,6 @@ std::array<int, 3> rgb(const std::string& hex) {
 
 TEST_F(Game, ASnapshotShowsTheTableDrawn) {
   auto r = play(R"(
-    if (!await supported('shot')) return 'skip: the native side has no snapshot operation yet';
     document.querySelector('#tables .card button.primary').click();
     await running();
     const t = app.game.table, b = app.game.world.ball, away = ([x, y]) => Math.hypot(x - b.x, y - b.y) > 60;
@@ -236,7 +229,6 @@ TEST_F(Game, ASnapshotShowsTheTableDrawn) {
     await post({op: 'shot', name: 'game.png'});
     return JSON.stringify({checks, ratio: devicePixelRatio});
   )");
-  SKIP_IF_WAITING();
   auto* image = cairo_image_surface_create_from_png((s.out() / "game.png").c_str());
   ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(r["checks"].size(), 4u);
@@ -256,7 +248,6 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
   table("Broken.pinball", R"({"version": 1, "name": "Broken", "size": [600, 1200], "walls": []})");
   table("Garbage.pinball", "this is not json");
   auto r = play(R"(
-    if (!await supported('list')) return 'skip: the native side has no list command yet';
     const cards = [...document.querySelectorAll('#tables .card')];
     const find = name => cards.find(c => c.querySelector('.kind').textContent === name);
     return JSON.stringify({
@@ -266,7 +257,6 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
       plays: cards.map(c => !!c.querySelector('button.primary')),
     });
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse", "Broken.pinball", "Garbage.pinball", "My Own"}));
   EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
   EXPECT_EQ(r["broken"], "Broken: walls: needs at least 1 entry");
@@ -280,26 +270,22 @@ TEST_F(Game, OpenedFilesArePlayedOrExplained) {
   // Three files at once: each message waits for the one before to be closed, and the game
   // comes after them.
   auto r = play(R"(
-    if (!await supported('open')) return 'skip: the native side has no open operation yet';
     for (const path of ['Bad.pinball', 'Worse.pinball', 'Castle.pinball']) await post({op: 'open', path});
     const seen = [];
     for (let i = 0; i < 2; i++) {
       await until(() => visible('problem'), 5000);
-      await sleep(300);
       seen.push(text('problem-detail'), app.screen);
       document.getElementById('problem-close').click();
     }
     await until(() => app.screen === 'game', 5000);
     return JSON.stringify({seen, playing: app.screen === 'game' && text('hud-table')});
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["seen"], nlohmann::json({"the \"version\" field is missing", "menu", "expected an object", "menu"}));
   EXPECT_EQ(r["playing"], "My Own");
 }
 
 TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
   auto r = play(R"(
-    if (!await supported('save')) return 'skip: the native side has no save command yet';
     const saveButton = () => [...document.querySelector('#tables .card').querySelectorAll('button')]
       .find(b => b.textContent === 'Save to library');
     saveButton().click();
@@ -307,10 +293,11 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
     saveButton().click();
     const asked = await until(() => visible('dialog')) && text('dialog-text');
     document.getElementById('dialog-yes').click();
-    await sleep(300);
+    // Messages are answered in order: once this one is back, the replacing save has been made.
+    await until(() => !visible('dialog'));
+    await post({op: 'getSettings'});
     return JSON.stringify({asked, cards: document.querySelectorAll('#tables .card').length});
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
   EXPECT_EQ(r["cards"], 4);
   auto saved = nlohmann::json::parse(slurp(s.out() / "Tables" / "Meadow.pinball"), nullptr, false);
@@ -324,7 +311,6 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
   spit(s.out() / "settings.json", R"({"volume": 0, "scores": {"My Own": [{"score": 5, "date": "2020-01-01"}]}})");
   table("Mine.pinball", slurp(std::filesystem::path(TILTWICK_WEB_DIR) / ".." / "tests" / "web" / "mine.pinball"));
   auto r = play(R"(
-    if (!await supported('getSettings') || !await supported('list')) return 'skip: the native side has no settings or list command yet';
     await KR.openFile('Mine.pinball');
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
     await running();
@@ -357,7 +343,8 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     const asked = await until(() => visible('initials'), 3000);
     for (const k of ['z', 'e', 'd']) send('keydown', 'Key' + k.toUpperCase(), k);
     send('keydown', 'Enter', 'Enter');
-    await sleep(300);
+    await until(() => document.querySelector('#over-scores li')?.textContent.startsWith('ZED'), 3000);
+    await saved(initialled('ZED'));
     const first = document.querySelector('#over-scores li').textContent, score = app.game.score;
     const over = visible('over'), note = text('over-note');
     // The game's audits are on its table's statistics screen, and its instruction card opens there too.
@@ -374,7 +361,6 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     return JSON.stringify({flipped, blurPaused, resumed, asked, score, note, over, first, stats, instructions,
                            p95: gaps[Math.floor(gaps.length * 0.95)], frames: gaps.length});
   )");
-  SKIP_IF_WAITING();
   EXPECT_EQ(r["flipped"], true) << r;
   EXPECT_EQ(r["blurPaused"], true) << r;
   EXPECT_EQ(r["resumed"], true) << r;

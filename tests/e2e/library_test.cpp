@@ -47,6 +47,23 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   EXPECT_EQ(slurp(s.revealed()), (s.out() / "Tables").string() + "\n");
 }
 
+// With no program that opens folders (no file manager on the bus, none registered: the data
+// folders hold the MIME database alone), the page hears where the folder is.
+TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
+  Sandbox s;
+  std::filesystem::remove_all(s.root() / "data" / "applications");  // the sandbox's stand-in
+  std::filesystem::remove(s.root() / "config" / "mimeapps.list");
+  std::filesystem::create_directories(s.root() / "shared");
+  std::filesystem::create_directory_symlink("/usr/share/mime", s.root() / "shared" / "mime");
+  s.env["XDG_DATA_DIRS"] = (s.root() / "shared").string();
+  s.page("index.html", readyPage());
+  auto o = s.selftest(std::string(kPoster) + R"(
+    const told = new Promise(r => { KR.tablesFolderUnshown = r; });
+    return [await post({op: 'reveal'}), await told].join();
+  )");
+  EXPECT_EQ(o.result, "true," + (s.out() / "Tables").string() + "\n") << o.log;
+}
+
 // The shipped page's menu follows the tables folder while the program runs: a table copied in by
 // hand appears, one taken out goes, and the menu stays where it was.
 TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {

@@ -88,7 +88,8 @@ TEST_F(PadPage, OnePadReachesEveryScreenAndLosingItLaunchesNothing) {
     r.paused = await until(() => app.paused);
     await press('start');
     await until(() => !app.paused);
-    await sleep(300);
+    const resumedAt = app.game.ticks;
+    await until(() => app.game.ticks > resumedAt + 30);  // a quarter of a second of play
     r.heldThrough = left.angle === left.up;
     await pad('x', 0);
     await pad('ly', -1);
@@ -99,7 +100,9 @@ TEST_F(PadPage, OnePadReachesEveryScreenAndLosingItLaunchesNothing) {
     await pad('unplug', 0);
     r.gone = await until(() => !visible('padmark'), 3000);
     if (app.paused) key('KeyP');
-    await sleep(1000);
+    // The plunger, let go of, has come back, and the game has played on for a second.
+    const unpausedAt = app.game.ticks;
+    await until(() => !app.paused && app.game.ticks > unpausedAt + 120 && w.plunger.pull === 0);
     r.launched = launches > 0;
     r.inLane = w.ball.y > w.plunger.top - 3 * w.r;
     r.back = w.plunger.pull;
@@ -125,7 +128,8 @@ TEST_F(PadPage, WithTwoPadsTheOneLeftStillPlaysAndWhatTheLostOneHeldLetsGo) {
     g.tick = i => { const seen = tick(i); launches += seen.filter(e => e.type === 'launch').length; return seen; };
     await pad('unplug', 0, 0);
     r.dropped = await until(() => left.angle !== left.up, 3000);
-    await sleep(1000);
+    const droppedAt = app.game.ticks;
+    await until(() => app.game.ticks > droppedAt + 120 && w.plunger.pull === 0);
     r.stillShown = visible('padmark');
     r.playing = !app.paused && app.screen === 'game';
     r.launched = launches > 0;

@@ -1,25 +1,40 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include "e2e/run.h"
 
 namespace tw::e2e {
 namespace {
 
-// A page that takes pads only once it is ready, a second after it starts, as a real page may;
-// it writes down what it heard into the settings file and quits.
+// Runs the program on the page, which writes what it has heard into the settings file at each
+// thing it hears, until that is what is wanted or half a minute has passed; gives what it heard.
+std::string heard(Sandbox& s, const std::string& wanted) {
+  auto pid = s.start({});
+  if (pid == 0) return "";
+  auto file = s.root() / "data" / "Tiltwick" / "settings.json";
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string now;
+  while ((now = slurp(file)) != wanted && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGTERM);
+  s.wait(pid, 10);
+  return now;
+}
+
+// A page that takes pads only once it is ready, a second after it starts, as a real page may.
 constexpr const char* kPage = R"(<!doctype html><meta charset=utf-8><script>
   const heard = [];
   const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  const note = what => { heard.push(what); post({op: 'setSettings', json: JSON.stringify(heard)}); };
   window.KR = {app: {ready: new Promise(done => setTimeout(() => {
-    Object.assign(KR, {padHere: () => heard.push('here'),
-                       padGone: others => heard.push(others ? 'let go' : 'gone'),
-                       pad: (name, value) => heard.push(name + '=' + value)});
+    Object.assign(KR, {padHere: () => note('here'),
+                       padGone: others => note(others ? 'let go' : 'gone'),
+                       pad: (name, value) => note(name + '=' + value)});
     done();
   }, 1000))}};
-  setTimeout(async () => {
-    await post({op: 'setSettings', json: JSON.stringify(heard)});
-    await post({op: 'quit'});
-  }, 5500);
 </script>)";
 
 TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
@@ -38,10 +53,7 @@ TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
     s.env["LD_PRELOAD"] = TILTWICK_PADS_PRELOAD;
     s.env["TEST_PADS"] = c.pads;
     if (c.unplug) s.env["TEST_UNPLUG"] = "1";
-    auto o = s.run({}, 30);
-    EXPECT_EQ(o.status, 0) << o.log;
-    EXPECT_EQ(slurp(s.root() / "data" / "Tiltwick" / "settings.json"), c.heard)
-        << c.pads << " pads, unplugged " << c.unplug;
+    EXPECT_EQ(heard(s, c.heard), c.heard) << c.pads << " pads, unplugged " << c.unplug;
   }
 }
 
@@ -54,12 +66,9 @@ constexpr const char* kReloading = R"(<!doctype html><meta charset=utf-8><script
   } else {
     const heard = [];
     const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-    window.KR = {app: {ready: Promise.resolve()}, padHere: () => heard.push('here'),
-                 padGone: () => heard.push('gone'), pad: (name, value) => heard.push(name + '=' + value)};
-    setTimeout(async () => {
-      await post({op: 'setSettings', json: JSON.stringify(heard)});
-      await post({op: 'quit'});
-    }, 4000);
+    const note = what => { heard.push(what); post({op: 'setSettings', json: JSON.stringify(heard)}); };
+    window.KR = {app: {ready: Promise.resolve()}, padHere: () => note('here'),
+                 padGone: () => note('gone'), pad: (name, value) => note(name + '=' + value)};
   }
 </script>)";
 
@@ -68,9 +77,8 @@ TEST(PadsOnThePage, AReloadedPageIsToldOfThePadThere) {
   s.page("index.html", kReloading);
   s.env["LD_PRELOAD"] = TILTWICK_PADS_PRELOAD;
   s.env["TEST_PADS"] = "1";
-  auto o = s.run({}, 30);
-  EXPECT_EQ(o.status, 0) << o.log;
-  EXPECT_EQ(slurp(s.root() / "data" / "Tiltwick" / "settings.json"), R"(["here","a=1","ly=-1"])");
+  const char* wanted = R"(["here","a=1","ly=-1"])";
+  EXPECT_EQ(heard(s, wanted), wanted);
 }
 
 }  // namespace

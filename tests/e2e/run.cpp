@@ -5,6 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -48,6 +51,46 @@ std::optional<std::filesystem::path> waylandSocket() {
 }
 
 bool onWayland() { return waylandSocket().has_value(); }
+
+bool windowManager() {
+  if (onWayland()) return true;
+  auto* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  // A window manager that follows the EWMH names its check window on the root window.
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True), type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  bool found = check != None &&
+               XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                  &format, &count, &left, &data) == Success &&
+               count == 1;
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return found;
+}
+
+std::set<std::string> windowClasses() {
+  std::set<std::string> seen;
+  auto* display = XOpenDisplay(nullptr);
+  if (!display) return seen;
+  auto visit = [&](auto& self, ::Window window) -> void {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint)) {
+      seen.insert(std::string(hint.res_name ? hint.res_name : "") + " " + (hint.res_class ? hint.res_class : ""));
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) self(self, children[i]);
+    if (children) XFree(children);
+  };
+  visit(visit, DefaultRootWindow(display));
+  XCloseDisplay(display);
+  return seen;
+}
 
 Sandbox::Sandbox() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-e2e-XXXXXX").string();

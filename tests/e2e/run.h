@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ class Sandbox {
 // The Wayland compositor's socket the tests run on, when they run on one.
 std::optional<std::filesystem::path> waylandSocket();
 bool onWayland();
+// Whether windows can be maximised, made full screen and minimised: a compositor, or an X11
+// window manager (Xvfb alone has none).
+bool windowManager();
+
+// The WM_CLASS of every window on the X display, each as its instance and class joined by a space.
+std::set<std::string> windowClasses();
 
 // A page with a KR whose readiness resolves at once.
 std::string readyPage(const std::string& body = "");

@@ -1,5 +1,9 @@
 // The window in normal mode, on either kind of session.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include "e2e/run.h"
 
@@ -15,6 +19,36 @@ std::string reporting(const std::string& what) {
       await post({op: 'quit'});
     }, 1500);
   </script>)");
+}
+
+// Docks and task bars find the launcher of a window by the desktop entry's id: the app_id the
+// Wayland compositor is given, the WM_CLASS on X11.
+TEST(Window, NamesItselfByTheDesktopEntrysId) {
+  const std::string id = TILTWICK_APP_ID;
+  Sandbox s;
+  if (onWayland()) {
+    s.env["WAYLAND_DEBUG"] = "client";
+    s.page("index.html", reporting("'shown'"));
+    auto o = s.run({}, 30);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.log.find(".set_app_id(\"" + id + "\")"), std::string::npos);
+    EXPECT_EQ(o.log.find(".set_app_id(\"tiltwick\")"), std::string::npos);
+    return;
+  }
+  s.page("index.html", readyPage());
+  auto pid = s.start({});
+  ASSERT_NE(pid, 0);
+  std::set<std::string> seen;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!seen.contains(id + " " + id) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    seen = windowClasses();
+  }
+  kill(pid, SIGTERM);
+  s.wait(pid, 10);
+  std::string all;
+  for (const auto& c : seen) all += c + "; ";
+  EXPECT_TRUE(seen.contains(id + " " + id)) << all;
 }
 
 // The frame saved last time comes back: its size everywhere, its position where the display
@@ -37,7 +71,7 @@ TEST(Window, TheSavedFrameComesBack) {
 // state comes back too. The page waits for the state it starts in, notes what it saw in the
 // settings file, then quits.
 TEST(Window, FullScreenAndMaximisedComeBackAndLeaveToTheSavedSize) {
-  if (!onWayland()) GTEST_SKIP() << "Xvfb has no window manager to maximise a window or make it full screen";
+  if (!windowManager()) GTEST_SKIP() << "no window manager to maximise a window or make it full screen";
   struct Case {
     const char* state;
     const char* start;

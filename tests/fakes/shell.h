@@ -21,7 +21,9 @@ struct Shell : tw::Shell {
 
 struct Workspace : tw::Workspace {
   std::vector<std::filesystem::path> shown;
+  std::function<void(const std::filesystem::path&)> unshown;
   void show(const std::filesystem::path& folder) override { shown.push_back(folder); }
+  void whenUnshown(std::function<void(const std::filesystem::path&)> handler) override { unshown = std::move(handler); }
 };
 
 struct HotKeys : tw::HotKeys {

@@ -46,13 +46,13 @@ struct Window : tw::Window {
 };
 
 struct Toolkit : tw::Toolkit {
-  std::optional<Rect> area = Rect{0, 0, 1920, 1055};
+  std::optional<Size> space = Size{1920, 1055};
   std::optional<std::string> failEmbed;
   std::optional<std::string> gl = "Mesa Intel(R) UHD Graphics 620 (KBL GT2)";
   int probes = 0;
   Window* last = nullptr;
 
-  std::optional<Rect> workArea() override { return area; }
+  std::optional<Size> room() override { return space; }
   std::optional<std::string> renderer() override {
     ++probes;
     return gl;

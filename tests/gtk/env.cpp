@@ -55,6 +55,12 @@ bool onWayland() {
   return !GDK_IS_X11_DISPLAY(gdk_display_get_default());
 }
 
+bool windowManager() {
+  if (onWayland()) return true;
+  return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                             gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+}
+
 std::string compositorBus() {
   bus();
   return outerBus();

@@ -22,6 +22,10 @@ bool started();
 // Whether the tests run on a Wayland display (else X11).
 bool onWayland();
 
+// Whether windows can be maximised and minimised: a compositor, or an X11 window manager (Xvfb
+// alone has none).
+bool windowManager();
+
 // The session bus the tests were started on (the compositor's, under mutter), which the
 // tests' own bus hides; empty when there was none.
 std::string compositorBus();

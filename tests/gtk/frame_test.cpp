@@ -69,7 +69,7 @@ TEST(GtkFrame, AResizeRightBeforeTheWindowGoesIsKept) {
 
 // Started maximised, the window leaves that state at the size saved for it.
 TEST(GtkFrame, LeavingASavedMaximisedStateGivesTheSavedSize) {
-  if (!gtktest::onWayland()) GTEST_SKIP() << "Xvfb has no window manager to maximise a window";
+  if (!gtktest::windowManager()) GTEST_SKIP() << "no window manager to maximise a window";
   auto state = stateFolder();
   std::filesystem::create_directories(state / "Tiltwick");
   g_file_set_contents((state / "Tiltwick" / "state.ini").c_str(),

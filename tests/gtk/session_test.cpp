@@ -66,12 +66,12 @@ TEST(GtkActivation, FollowsTheWindowTheDesktopActivates) {
   auto* b = GTK_WINDOW(second.window);
   EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(b) && !gtk::frontmost(a); }));
   gtk_widget_hide(second.window);  // the compositor activates the first again
-  if (!gtktest::onWayland()) gtk_window_present(a);  // Xvfb has no window manager to do it
+  if (!gtktest::windowManager()) gtk_window_present(a);  // Xvfb alone has no window manager to do it
   EXPECT_TRUE(gtktest::until([&] { return gtk::frontmost(a) && !gtk::frontmost(b); }));
 }
 
 TEST(GtkActivation, AMinimisedWindowIsNotInFront) {
-  if (!gtktest::onWayland()) GTEST_SKIP() << "Xvfb has no window manager to minimise a window";
+  if (!gtktest::windowManager()) GTEST_SKIP() << "no window manager to minimise a window";
   Front front;
   auto* window = GTK_WINDOW(front.window);
   ASSERT_TRUE(gtk::frontmost(window));

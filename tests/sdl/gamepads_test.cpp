@@ -120,10 +120,19 @@ struct Backend : ::testing::Test {
   std::unique_ptr<sdl::Gamepads> pads = start();
   std::unique_ptr<App> app;
   bool active = true;
+  int pumps = 0;  // each pump asks whether the window is active
 
   void SetUp() override {
     ASSERT_TRUE(pads) << SDL_GetError();
-    pads->activeWhen([this] { return active; });
+    pads->activeWhen([this] {
+      ++pumps;
+      return active;
+    });
+  }
+  // Waits for the pump to have read SDL's events twice more: what was done before has been seen.
+  bool pumped() {
+    int after = pumps + 2;
+    return spin([&] { return pumps >= after; });
   }
   std::unique_ptr<sdl::Gamepads> start() {
     return sdl::Gamepads::start(main, watcher, {devices, [this](SDL_GameController*) { return node; }});
@@ -178,7 +187,7 @@ TEST_F(Backend, TheRightStickIsReadAsItsDirections) {
   VirtualPad pad;
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   auto none = [&](const char* name) {
-    wait(20);
+    EXPECT_TRUE(pumped());
     return std::none_of(sent().begin(), sent().end(),
                         [&](const std::string& s) { return s.find(name) != std::string::npos; });
   };
@@ -283,13 +292,13 @@ TEST_F(Backend, InputWaitsForTheWindowToBeActive) {
   ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   pad.button(SDL_CONTROLLER_BUTTON_X, true);
   pad.button(SDL_CONTROLLER_BUTTON_Y, true);
-  wait(250);
+  ASSERT_TRUE(pumped());
   pad.button(SDL_CONTROLLER_BUTTON_Y, false);
-  wait(250);
+  ASSERT_TRUE(pumped());
   for (const auto& s : sent()) EXPECT_EQ(s.find("KR.pad("), std::string::npos) << s;
   active = true;
   EXPECT_TRUE(sends("KR.pad('x',1.0)")) << "what is held is caught up";
-  wait(20);
+  ASSERT_TRUE(pumped());
   for (const auto& s : sent()) EXPECT_EQ(s.find("'y'"), std::string::npos) << s;
 }
 

@@ -69,7 +69,7 @@ TEST_F(Documents, FilesBeforeReadinessWaitAndKeepTheirOrder) {
   for (auto* name : {"a.pinball", "b.pinball", "c.pinball"}) spit(outside / name, name);
   app->opened({outside / "c.pinball"});
   app->opened({outside / "a.pinball", outside / "b.pinball"});
-  EXPECT_FALSE(fs::exists(tables));
+  EXPECT_TRUE(fs::is_empty(tables));
   EXPECT_TRUE(p.web().calls.empty());
   app->finished();
   p.web().finish(Value(true));

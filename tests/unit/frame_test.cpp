@@ -8,13 +8,21 @@ namespace tw::frame {
 namespace {
 
 constexpr Size kMinimum{900, 560};
-constexpr Rect kArea{0, 27, 1920, 1053};
+constexpr Size kArea{1920, 1053};
 
-TEST(Frame, RestoredFitsTheSizeBetweenTheMinimumAndTheWorkArea) {
+// On a monitor of 1366 by 768 with a title bar of 46: the work area where the session tells it,
+// else room left for panels.
+TEST(Frame, RoomIsTheWorkAreaOrTheMonitorLessATenthLessTheTitleBar) {
+  EXPECT_EQ(room({1366, 768}, Size{1366, 741}, 46), (Size{1366, 695}));
+  EXPECT_EQ(room({1366, 768}, std::nullopt, 46), (Size{1366, 0.9 * 768 - 46}));
+  EXPECT_EQ(room({100, 40}, std::nullopt, 46), (Size{100, 0}));
+}
+
+TEST(Frame, RestoredFitsTheSizeBetweenTheMinimumAndTheRoom) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     std::optional<Size> saved;
-    std::optional<Rect> area;
+    std::optional<Size> area;
     std::optional<Size> applied;
   } cases[] = {
       {Size{1200, 800}, kArea, Size{1200, 800}},
@@ -22,7 +30,7 @@ TEST(Frame, RestoredFitsTheSizeBetweenTheMinimumAndTheWorkArea) {
       {Size{3000, 700}, kArea, Size{1920, 700}},
       {Size{400, 300}, kArea, kMinimum},
       {Size{3000, 2000}, std::nullopt, Size{3000, 2000}},  // no monitor to fit
-      {Size{800, 600}, Rect{0, 0, 640, 480}, Size{640, 480}},  // the screen wins over the minimum
+      {Size{800, 600}, Size{640, 480}, Size{640, 480}},  // the screen wins over the minimum
       {Size{0, 800}, kArea, std::nullopt},
       {Size{1200, -5}, kArea, std::nullopt},
       {Size{nan, 800}, kArea, std::nullopt},

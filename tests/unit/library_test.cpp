@@ -42,6 +42,8 @@ struct Library : ::testing::Test {
 };
 
 TEST_F(Library, ListOfNoFolderIsEmptyAndCreatesNothing) {
+  EXPECT_TRUE(fs::is_directory(tables));  // made at start-up, and then taken away by the player
+  fs::remove(tables);
   EXPECT_EQ(post({{"op", "list"}}), Value::array());
   EXPECT_FALSE(fs::exists(tables));
 }
@@ -133,6 +135,7 @@ TEST_F(Library, SaveWritesExistsAndOverwritesOnlyWhenAsked) {
 }
 
 TEST_F(Library, SaveRefusesBadNamesAndMissingTextAsValues) {
+  fs::remove(tables);
   const Value unusable = {{"error", "That name can't be used."}};
   EXPECT_EQ(post({{"op", "save"}, {"name", "..."}, {"json", "{}"}}), unusable);
   EXPECT_EQ(post({{"op", "save"}, {"json", "{}"}}), unusable);
@@ -142,6 +145,7 @@ TEST_F(Library, SaveRefusesBadNamesAndMissingTextAsValues) {
 }
 
 TEST_F(Library, SaveFailuresComeBackAsErrorValues) {
+  fs::remove_all(p.data() / "Tiltwick");
   spit(p.data() / "Tiltwick", "a file where the folder should be");
   auto got = post({{"op", "save"}, {"name", "T"}, {"json", "{}"}});
   ASSERT_TRUE(got && got->contains("error")) << got->dump();
@@ -246,14 +250,28 @@ TEST(LibrarySelfTest, RemoveDeletesOutright) {
 }
 
 TEST_F(Library, RevealCreatesTheFolderAndShowsIt) {
+  fs::remove(tables);
   EXPECT_EQ(post({{"op", "reveal"}}), Value(true));
   EXPECT_TRUE(fs::is_directory(tables));
   EXPECT_EQ(p.workspace.shown, std::vector<fs::path>{tables});
 }
 
+// Where no program could show it, the page is told the folder's path, in UTF-8 whatever the
+// bytes of the name.
+TEST_F(Library, AFolderThatCouldNotBeShownIsNamedToThePage) {
+  ASSERT_TRUE(p.workspace.unshown);
+  auto calls = p.web().calls.size();
+  p.workspace.unshown(tables);
+  p.workspace.unshown(p.temp.path / "caf\xe9");
+  ASSERT_EQ(p.web().calls.size(), calls + 2);
+  EXPECT_NE(p.web().calls[calls].body.find("KR?.tablesFolderUnshown?.(f)"), std::string::npos);
+  EXPECT_EQ(p.web().calls[calls].args, Value({{"f", tables.string()}}));
+  EXPECT_EQ(p.web().calls[calls + 1].args, Value({{"f", (p.temp.path / "caf\uFFFD").string()}}));
+}
+
 TEST_F(Library, SettingsRoundTripByteForByte) {
   EXPECT_EQ(post({{"op", "getSettings"}}), Value("{}"));
-  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick"));
+  EXPECT_FALSE(fs::exists(p.data() / "Tiltwick" / "settings.json"));
   for (std::string text : {std::string("{\"volume\": 0.5, \"name\": \"é🎱\u2028\"}"),
                            std::string("not json at all"), std::string(), std::string("a\0b", 3)}) {
     EXPECT_EQ(post({{"op", "setSettings"}, {"json", text}}), Value(true));

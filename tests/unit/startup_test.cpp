@@ -56,21 +56,22 @@ TEST(Testing, AnyOtherOptionIsUnknown) {
   EXPECT_EQ(unknownOption(withoutSelfTest({"tiltwick", "--selftest", "s.js", "out", "--foo"})), "--foo");
 }
 
-TEST(ContentSize, FollowsTheWorkAreaWithinTheCaps) {
+TEST(ContentSize, IsThePageSizeScaledDownToTheRoomKeepingItsShape) {
   struct Case {
-    std::optional<Rect> area;
+    std::optional<Size> room;
     bool testing;
     Size expected;
   } cases[] = {
-      {Rect{0, 0, 1920, 1055}, false, {1240, 0.92 * 1055}},
-      {Rect{0, 0, 1280, 775}, false, {0.94 * 1280, 0.92 * 775}},
-      {Rect{0, 0, 2560, 1415}, false, {1240, 1100}},
-      {std::nullopt, false, {1240, 805}},
-      {Rect{0, 0, 1280, 775}, true, {1440, 875}},
+      {Size{1920, 926}, false, {1440, 875}},  // room to spare: the page's own size
+      {Size{2560, 1400}, false, {1440, 875}},
+      {Size{1366, 645}, false, {1061, 645}},  // a laptop's screen: the height decides
+      {Size{1200, 900}, false, {1200, 729}},  // a narrow one: the width
+      {std::nullopt, false, {1440, 875}},
+      {Size{1280, 775}, true, {1440, 875}},
       {std::nullopt, true, {1440, 875}},
   };
   for (const auto& c : cases) {
-    auto got = contentSize(c.area, c.testing);
+    auto got = contentSize(c.room, c.testing);
     EXPECT_DOUBLE_EQ(got.width, c.expected.width);
     EXPECT_DOUBLE_EQ(got.height, c.expected.height);
   }
@@ -91,9 +92,32 @@ TEST(Startup, NormalModeShowsTheWindowUnderItsAutosaveName) {
   EXPECT_TRUE(p.shell.lines.empty());
 }
 
+// The tables folder is there from the first start, for a player to open by hand; a self-test run
+// leaves the user's folders alone, and a folder that cannot be made is said and the game goes on.
+TEST(Startup, NormalModeMakesTheTablesFolder) {
+  {
+    fake::Platform p;
+    auto app = p.launched();
+    EXPECT_TRUE(std::filesystem::is_directory(p.data() / "Tiltwick" / "Tables"));
+  }
+  {
+    fake::Platform p;
+    auto app = p.launched({"--selftest", "a.js", "outdir"});
+    EXPECT_FALSE(std::filesystem::exists(p.data() / "Tiltwick"));
+  }
+  {
+    fake::Platform p;
+    p.files.failing.insert("createFolders");
+    auto app = p.launched();
+    ASSERT_EQ(p.shell.lines.size(), 1u);
+    EXPECT_NE(p.shell.lines[0].find("cannot create the tables folder"), std::string::npos);
+    EXPECT_EQ(p.toolkit.last->presented, std::vector<std::string>{"Kickrail"});
+  }
+}
+
 TEST(Startup, SelfTestWindowIsOffscreenAtTheFixedSize) {
   fake::Platform p;
-  p.toolkit.area = Rect{0, 0, 1280, 775};
+  p.toolkit.space = Size{1280, 775};
   auto app = p.launched({"--selftest", "a.js", "outdir"});
   auto& window = *p.toolkit.last;
   EXPECT_TRUE(window.wanted.offscreen);

@@ -50,9 +50,9 @@ test("a list kept under a bare table name is taken over by the first copy to rec
 
 test("an action keeps two keys: a new one takes the oldest's place and is taken from other actions", () => {
   const s = settings.defaults();
-  settings.bind(s, "left", "KeyA");
+  assert.deepEqual(settings.bind(s, "left", "KeyA"), { taken: [], dropped: "ShiftLeft" });
   assert.deepEqual(s.keys.left, ["KeyZ", "KeyA"]);
-  settings.bind(s, "left", "Space");
+  assert.deepEqual(settings.bind(s, "left", "Space"), { taken: ["plunger"], dropped: "KeyZ" }, "what it cost is told");
   assert.deepEqual(s.keys.left, ["KeyA", "Space"]);
   assert.deepEqual(s.keys.plunger, ["Enter"]);
   settings.unbind(s, "left", "KeyA");

@@ -16,7 +16,7 @@
     if (P.state.capture) {
       e.preventDefault();
       const action = P.state.capture;
-      if (code !== "Escape") { TW.settings.bind(P.state.settings, action, code); P.saveSettings(); }
+      if (code !== "Escape") P.rebind(action, code, "keys");
       P.state.capture = null;
       P.renderOptions(action);
       return;
@@ -80,6 +80,7 @@
     }
     if (P.inPlay() && !P.state.dialog) {
       if (pressed === "pause" || pressed === "menu") P.pause();
+      else if (pressed === "full") TW.native.full();
       else if (pressed?.startsWith("nudge")) P.state.game.nudge(pressed.slice(5).toLowerCase());
       return;
     }
@@ -108,7 +109,7 @@
     const action = P.state.capture;
     const cancel = name === "b" || name === "back";
     if (!cancel && !TW.settings.PAD_BUTTONS.includes(name)) return;
-    if (!cancel) { TW.settings.bind(P.state.settings, action, name, "pads"); P.saveSettings(); }
+    if (!cancel) P.rebind(action, name, "pads");
     P.state.capture = null;
     P.renderOptions(action);
   }
@@ -163,6 +164,7 @@
     $("music").addEventListener("input", e => { P.state.settings.music = Number(e.target.value); P.sound.setMusic(P.state.settings.music); });
     $("music").addEventListener("change", P.saveSettings);
     $("rumble").addEventListener("change", e => { P.state.settings.rumble = e.target.checked; P.saveSettings(); });
+    $("bind-undo").addEventListener("click", P.undoBind);
     $("keys-reset").addEventListener("click", () => { P.state.settings.keys = structuredClone(TW.settings.KEYS); P.state.settings.pads = structuredClone(TW.settings.PADS); P.saveSettings(); P.renderOptions(); });
   }
 
@@ -215,6 +217,8 @@
     openFile,
     pad,
     padHere: () => showPad(true),
+    // No program here could show the tables folder: the player is told where it is.
+    tablesFolderUnshown: path => P.notice(`The tables folder can't be shown here. It is ${path}`),
     // With others still there, a pad that left only lets go of what the pads held.
     padGone: (others) => {
       P.input.releasePads();

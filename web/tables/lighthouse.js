@@ -329,7 +329,7 @@
     "jackpot": 25000,
     "skillShot": 5000,
     "tiltWarnings": 2,
-    "extraBallAt": 5,
+    "extraBallAt": 4,
     "combo": 6,
     "kickbackLit": true,
     "modes": [

@@ -22,6 +22,7 @@
     last: 0,         // time of the last frame while moving; 0 after a still one
     frame: 0,        // the frame asked for, if any
     capture: null,    // the action whose key or button is being chosen
+    bindNote: null,   // what the last new binding replaced: { text, before: the keys and pads it changed }
     input: "keys",    // what the player used last: "keys" or "pad"
     dialog: null,     // resolves the open question
     problemClosed: null,  // resolves when the shown table problem is closed
@@ -103,6 +104,7 @@
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
     $("stats").hidden = screen !== "stats";
+    if (screen !== "options") state.bindNote = null;
     $("hud").hidden = screen !== "game";
     $("table").hidden = screen !== "game" && screen !== "menu";
     $("paused").hidden = $("over").hidden = $("instructions").hidden = true;

@@ -99,7 +99,7 @@
   function menuHint() {
     const k = P.state.settings.keys, p = P.state.settings.pads, onPad = P.state.input === "pad";
     const first = action => (onPad ? TW.keys.padLabel(p[action][0] ?? "") : TW.keys.keyLabel(k[action][0] ?? ""));
-    const full = !onPad || p.full.length ? ` · ${first("full")} full screen` : "";
+    const full = !onPad ? ` · ${first("full")} full screen` : p.full.length ? ` · ${first("full")} full screen in a game` : "";
     $("menu").querySelector(".hint").textContent =
       `Flippers: ${P.hintText("left")} and ${P.hintText("right")} · Plunger: hold ${P.hintText("plunger")} · ` +
       `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +

@@ -27,7 +27,35 @@
     chosen[focus]?.focus();
   }
 
+  // A key and a controller button of the same letter are told apart.
+  const keyName = code => TW.keys.keyLabel(code);
+  const padName = name => { const l = TW.keys.padLabel(name); return /^[A-Z]{1,2}$/.test(l) ? `Pad ${l}` : l; };
+
+  // Binds a key or button to an action, saying what that took from other actions or let go.
+  function rebind(action, code, kind) {
+    const s = P.state.settings, before = { keys: structuredClone(s.keys), pads: structuredClone(s.pads) };
+    const { taken, dropped } = TW.settings.bind(s, action, code, kind);
+    const name = kind === "pads" ? padName : keyName;
+    let text = `${name(code)} now works ${P.ACTION_NAMES[action]}`;
+    if (taken.length) text += `, no longer ${taken.map(a => P.ACTION_NAMES[a]).join(" and ")}`;
+    if (dropped) text += `; ${name(dropped)} no longer works it (two at most)`;
+    P.state.bindNote = taken.length || dropped ? { text: `${text}.`, before } : null;
+    P.saveSettings();
+  }
+
+  function undoBind() {
+    const note = P.state.bindNote;
+    if (!note) return;
+    Object.assign(P.state.settings, note.before);
+    P.state.bindNote = null;
+    P.saveSettings();
+    renderOptions();
+    $("bindings").querySelector("button")?.focus();
+  }
+
   function renderOptions(focus) {
+    $("bind-note").hidden = !P.state.bindNote;
+    $("bind-note-text").textContent = P.state.bindNote?.text ?? "";
     $("volume").value = P.state.settings.volume;
     $("music").value = P.state.settings.music;
     $("rumble").checked = P.state.settings.rumble;
@@ -43,7 +71,7 @@
       else {
         const own = P.state.settings.keys[action];
         keys.append(...own.map(code => {
-          const b = P.button(`${TW.keys.keyLabel(code)} ✕`, () => {
+          const b = P.button(`${keyName(code)} ✕`, () => {
             TW.settings.unbind(P.state.settings, action, code);
             P.saveSettings();
             renderOptions(action);
@@ -51,7 +79,7 @@
           b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
           b.disabled = own.length < 2;
           return b;
-        }), ...P.state.settings.pads[action].map(name => P.button(`${TW.keys.padLabel(name)} ✕`, () => {
+        }), ...P.state.settings.pads[action].map(name => P.button(`${padName(name)} ✕`, () => {
           TW.settings.unbind(P.state.settings, action, name, "pads");
           P.saveSettings();
           renderOptions(action);
@@ -63,5 +91,5 @@
     }
   }
 
-  Object.assign(P, { renderOptions, renderMachine });
+  Object.assign(P, { renderOptions, renderMachine, rebind, undoBind });
 })(globalThis.TW ||= {});
