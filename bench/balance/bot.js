@@ -9,6 +9,7 @@
   const CATCH_SPEED = 1100;  // mm/s: slower balls coming down are caught on a raised flipper
   const SETTLE = 12;         // ticks a ball lies still on a raised flipper before it counts as cradled
   const HOLD = 30;           // ticks a flip is held
+  const REST_SPEED = 60;     // mm/s: a ball slower than this lies on a flipper rather than comes at it
 
   const gauss = random => Math.sqrt(-2 * Math.log(1 - random())) * Math.cos(2 * Math.PI * random());
 
@@ -118,6 +119,9 @@
         s.catching = true; s.caught = now; s.still = 0;
         return true;
       }
+      // A ball at rest on a flipper it cannot cradle is let roll off it, as a player would, rather
+      // than flipped at where a flip gives it nothing.
+      if (speed < REST_SPEED) return false;
       s.press = now + Math.max(0, this.jitter());
       s.until = s.press + HOLD;
       return s.press === now;

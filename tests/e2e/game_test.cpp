@@ -345,8 +345,20 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
     send('keydown', 'Enter', 'Enter');
     await until(() => document.querySelector('#over-scores li')?.textContent.startsWith('ZED'), 3000);
     await saved(initialled('ZED'));
-    return JSON.stringify({flipped, blurPaused, resumed, asked, score: app.game.score, note: text('over-note'),
-                           over: visible('over'), first: document.querySelector('#over-scores li').textContent,
+    const first = document.querySelector('#over-scores li').textContent, score = app.game.score;
+    const over = visible('over'), note = text('over-note');
+    // The game's audits are on its table's statistics screen, and its instruction card opens there too.
+    document.getElementById('over-menu').click();
+    const card = [...document.querySelectorAll('#tables .card')].find(c => c.querySelector('h3').textContent === 'My Own');
+    const button = label => [...card.querySelectorAll('button')].find(b => b.textContent === label);
+    button('Statistics').click();
+    const rows = [...document.querySelectorAll('#stats-rows dt')].map(dt => [dt.textContent, dt.nextElementSibling.textContent]);
+    const stats = {screen: app.screen, shown: visible('stats'), rows: Object.fromEntries(rows)};
+    stats.best = stats.rows['Best score'] === score.toLocaleString('en');
+    document.getElementById('stats-close').click();
+    button('Instructions').click();
+    const instructions = visible('instructions') && text('instructions-title');
+    return JSON.stringify({flipped, blurPaused, resumed, asked, score, note, over, first, stats, instructions,
                            p95: gaps[Math.floor(gaps.length * 0.95)], frames: gaps.length});
   )");
   EXPECT_EQ(r["flipped"], true) << r;
@@ -367,6 +379,14 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
   EXPECT_EQ((*list)[0]["score"], r["score"]);
   EXPECT_EQ((*list)[0]["initials"], "ZED");
   EXPECT_EQ((*list)[1]["score"], 5);
+  ASSERT_EQ(settings["audits"].size(), 1u) << settings;
+  EXPECT_EQ(settings["audits"].begin().key(), list.key());
+  EXPECT_EQ(settings["audits"].begin().value()["games"], 1);
+  EXPECT_EQ(r["stats"]["screen"], "stats") << r;
+  EXPECT_EQ(r["stats"]["shown"], true) << r;
+  EXPECT_EQ(r["stats"]["rows"]["Games played"], "1") << r;
+  EXPECT_EQ(r["stats"]["best"], true) << r;
+  EXPECT_EQ(r["instructions"], "My Own") << r;
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ const hasLock = r => r.shares.some(s => "lock" in s.share);
 // Goals the tables do not reach yet, kept apart so the rest stay held.
 const OPEN = {
   Meadow: ["no ball left resting"],
-  "Night Owl": ["median game 3 to 8 minutes", "multiball in 30 to 70 % of games", "each mode completed in 20 to 60 % of starts"],
-  Lighthouse: ["no game over 20 minutes", "multiball in 30 to 70 % of games"],
 };
 
 for (const t of tables) {

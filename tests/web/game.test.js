@@ -6,14 +6,15 @@ const { fixture } = require("./fixture.js");
 
 const TICK = TW.physics.TICK;
 
-function game(extra) {
+// `machine`: the operator's settings.
+function game(extra, machine) {
   const { table, error } = TW.schema.load(JSON.stringify(fixture(extra)));
   assert.equal(error, undefined);
-  return new TW.Game(table);
+  return new TW.Game(table, { machine });
 }
 
 // A version 2 table with one of each of the newer parts.
-const rich = (rules = {}, extra = {}) => game({
+const rich = (rules = {}, extra = {}, machine) => game({
   version: 2,
   lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }, { at: [300, 100], group: "top" },
           { kind: "inlane", at: [60, 700] }, { kind: "outlane", at: [30, 700] }],
@@ -21,7 +22,7 @@ const rich = (rules = {}, extra = {}) => game({
   paths: [{ mouth: [[400, 600], [500, 600]], points: [[450, 200], [100, 800]] }],
   rules: { mode: { name: "Hurry", goal: "path", count: 2, seconds: 20, award: 10000 }, ...rules },
   ...extra,
-});
+}, machine);
 
 const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more]; };
 const types = events => events.map(e => e.type);
@@ -38,19 +39,23 @@ function launchAndDrain(g, seconds) {
   return run(g, 0.1);
 }
 
-test("the ball save returns a ball lost in its first seconds, once", () => {
+test("the ball save returns a ball lost in its first seconds, once, for as long as the operator's setting makes it", () => {
   const cases = [
-    // [rules, seconds after the launch, saved]
+    // [rules, seconds after the launch, saved, operator's ball save]
     [{}, 3, true],
     [{}, 9.5, true],
     [{}, 11, false],
     [{ ballSave: 0 }, 1, false],
+    [{}, 1, false, "off"],
+    [{}, 4.5, true, "short"],
+    [{}, 5.5, false, "short"],
+    [{}, 14.5, true, "long"],
   ];
-  for (const [rules, seconds, saved] of cases) {
-    const g = rich(rules);
-    assert.equal(g.on("ballSave"), rules.ballSave !== 0, "lit while the ball waits");
+  for (const [rules, seconds, saved, ballSave] of cases) {
+    const g = rich(rules, {}, { ballSave });
+    assert.equal(g.on("ballSave"), rules.ballSave !== 0 && ballSave !== "off", "lit while the ball waits");
     const events = types(launchAndDrain(g, seconds));
-    assert.equal(events.includes("saved"), saved, `${JSON.stringify(rules)} after ${seconds} s`);
+    assert.equal(events.includes("saved"), saved, `${JSON.stringify(rules)} ${ballSave} after ${seconds} s`);
     assert.equal(events.includes("bonus"), !saved);
     if (!saved) continue;
     assert.equal(g.ball, 1);
@@ -106,18 +111,20 @@ test("the table's rules set the awards: bank, kickback, bonus per shot, multipli
 
 test("nudges in quick succession warn, and past the warnings tilt: dead flippers, no bonus", () => {
   const cases = [
-    // [seconds between nudges, nudges, warnings, tilted]
+    // [seconds between nudges, nudges, warnings, tilted, the operator's tilt sensitivity]
     [1.6, 6, 0, false],
     [0.2, 2, 1, false],
     [0.2, 4, 2, false],
     [0.2, 6, 2, true],
+    [0.2, 6, 2, false, "low"],
+    [0.2, 3, 2, true, "high"],
   ];
-  for (const [gap, count, warnings, tilted] of cases) {
-    const g = rich({ ballSave: 0 });
+  for (const [gap, count, warnings, tilted, tilt] of cases) {
+    const g = rich({ ballSave: 0 }, {}, { tilt });
     feed(g, { type: "lane", index: 3 });
     const events = [];
     for (let i = 0; i < count; i++) { g.nudge(i % 2 ? "left" : "right"); events.push(...run(g, gap)); }
-    const label = `${count} nudges ${gap} s apart`;
+    const label = `${count} nudges ${gap} s apart, ${tilt ?? "normal"}`;
     assert.equal(types(events).filter(t => t === "warning").length, warnings, label);
     assert.equal(g.tilted, tilted, label);
     if (!tilted) continue;
@@ -277,18 +284,22 @@ test("a lit kickback fires a ball that reaches it back up; an unlit one lets it 
   }
 });
 
-test("drained balls lead to the next ball and, after the last, to game over", () => {
-  const g = game({ balls: 2, version: 2, rules: { ballSave: 0 } });
-  // Each ball is taken off the plunger and dropped straight into the drain.
-  const drop = seconds => {
-    Object.assign(g.world.ball, { x: 300, y: 1100 });
-    return types(run(g, seconds)).filter(t => t !== "wall");
-  };
-  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "ball"]);
-  assert.equal(g.ball, 2);
-  assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "over"]);
-  assert.ok(g.over);
-  assert.deepEqual(g.tick({ left: true }), []);
+test("drained balls lead to the next ball and, after the last (the table's or the operator's), to game over", () => {
+  for (const [balls, machine] of [[2], [3, { balls: 3 }], [2, { balls: 0 }]]) {
+    const g = game({ balls: 2, version: 2, rules: { ballSave: 0 } }, machine);
+    // Each ball is taken off the plunger and dropped straight into the drain.
+    const drop = seconds => {
+      Object.assign(g.world.ball, { x: 300, y: 1100 });
+      return types(run(g, seconds)).filter(t => t !== "wall");
+    };
+    for (let ball = 1; ball < balls; ball++) {
+      assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "ball"]);
+      assert.equal(g.ball, ball + 1);
+    }
+    assert.deepEqual(drop(5), ["drain", "bonus", "bonusDone", "over"]);
+    assert.ok(g.over);
+    assert.deepEqual(g.tick({ left: true }), []);
+  }
 });
 
 test("a ball that can no longer move is served again without losing it", () => {

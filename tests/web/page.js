@@ -81,9 +81,9 @@ function run(count) {
 
 const web = path.join(__dirname, "..", "..", "web");
 for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/audits.js", "js/settings.js", "js/bridge.js", "js/input.js",
-                    "js/audio.js", "js/render.js", "js/attract.js", "tables/meadow.js", "tables/night-owl.js",
+                    "js/audio.js", "js/render.js", "js/attract.js", "js/card.js", "tables/meadow.js", "tables/night-owl.js",
                     "tables/lighthouse.js", "js/page/core.js", "js/page/options.js", "js/page/menu.js",
-                    "js/page/over.js", "js/page/stats.js", "js/page/play.js", "js/page/attract.js", "js/app.js"])
+                    "js/page/over.js", "js/page/stats.js", "js/page/instructions.js", "js/page/play.js", "js/page/attract.js", "js/app.js"])
   require(path.join(web, file));
 
 module.exports = { TW: globalThis.TW, KR: globalThis.KR, $: document.getElementById, document, run };

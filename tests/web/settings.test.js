@@ -16,6 +16,10 @@ test("unreadable or odd settings fall back to defaults, entry by entry", () => {
   assert.deepEqual(s.keys.right, settings.KEYS.right);
   assert.deepEqual(s.keys.pause, settings.KEYS.pause);
   assert.deepEqual(s.scores, { Meadow: [{ score: 30, date: "2024-01-02" }, { score: 10, date: "2024-01-01" }] });
+  const machine = m => settings.parse(JSON.stringify({ machine: m })).machine;
+  assert.deepEqual(machine({ balls: 5, ballSave: "long", tilt: "high" }), { balls: 5, ballSave: "long", tilt: "high" });
+  assert.deepEqual(machine({ balls: 4, ballSave: "forever", tilt: null }), settings.defaults().machine);
+  assert.deepEqual(machine("5 balls"), settings.defaults().machine);
 });
 
 test("high scores keep the best five per table, best first, with initials", () => {
@@ -44,9 +48,9 @@ test("a list kept under a bare table name is taken over by the first copy to rec
 
 test("an action keeps two keys: a new one takes the oldest's place and is taken from other actions", () => {
   const s = settings.defaults();
-  settings.bind(s, "left", "KeyA");
+  assert.deepEqual(settings.bind(s, "left", "KeyA"), { taken: [], dropped: "ShiftLeft" });
   assert.deepEqual(s.keys.left, ["KeyZ", "KeyA"]);
-  settings.bind(s, "left", "Space");
+  assert.deepEqual(settings.bind(s, "left", "Space"), { taken: ["plunger"], dropped: "KeyZ" }, "what it cost is told");
   assert.deepEqual(s.keys.left, ["KeyA", "Space"]);
   assert.deepEqual(s.keys.plunger, ["Enter"]);
   settings.unbind(s, "left", "KeyA");

@@ -16,7 +16,7 @@
     if (P.state.capture) {
       e.preventDefault();
       const action = P.state.capture;
-      if (code !== "Escape") { TW.settings.bind(P.state.settings, action, code); P.saveSettings(); }
+      if (code !== "Escape") P.rebind(action, code, "keys");
       P.state.capture = null;
       P.renderOptions(action);
       return;
@@ -57,6 +57,7 @@
   // Escape, or the controller's back button: one step back; in a game, the pause panel and out of it.
   function back() {
     if (!$("problem").hidden) { P.closeProblem(); P.focusFirst($("menu")); return; }
+    if (!$("instructions").hidden) { P.closeInstructions(); return; }
     if (P.state.screen === "options" || P.state.screen === "stats") { P.show("menu"); return; }
     if (P.state.screen !== "game") return;
     if (P.state.paused) P.resume();
@@ -79,6 +80,7 @@
     }
     if (P.inPlay() && !P.state.dialog) {
       if (pressed === "pause" || pressed === "menu") P.pause();
+      else if (pressed === "full") TW.native.full();
       else if (pressed?.startsWith("nudge")) P.state.game.nudge(pressed.slice(5).toLowerCase());
       return;
     }
@@ -107,7 +109,7 @@
     const action = P.state.capture;
     const cancel = name === "b" || name === "back";
     if (!cancel && !TW.settings.PAD_BUTTONS.includes(name)) return;
-    if (!cancel) { TW.settings.bind(P.state.settings, action, name, "pads"); P.saveSettings(); }
+    if (!cancel) P.rebind(action, name, "pads");
     P.state.capture = null;
     P.renderOptions(action);
   }
@@ -147,6 +149,8 @@
     });
     $("pause-button").addEventListener("click", e => { e.currentTarget.blur(); P.togglePause(); });
     $("resume").addEventListener("click", P.resume);
+    $("pause-instructions").addEventListener("click", () => P.openInstructions(P.state.entry));
+    $("instructions-close").addEventListener("click", () => P.closeInstructions());
     $("restart").addEventListener("click", () =>
       P.leave("Restart this game from the first ball?", "Restart", () => P.play(P.state.entry)));
     $("to-menu").addEventListener("click", () => P.leave("Leave this game for the menu?", "Leave", P.toMenu));
@@ -158,6 +162,7 @@
     $("volume").addEventListener("input", e => { P.state.settings.volume = Number(e.target.value); P.sound.setVolume(P.state.settings.volume); });
     $("volume").addEventListener("change", () => { P.sound.play({ type: "bumper", force: 0.5 }); P.saveSettings(); });
     $("rumble").addEventListener("change", e => { P.state.settings.rumble = e.target.checked; P.saveSettings(); });
+    $("bind-undo").addEventListener("click", P.undoBind);
     $("keys-reset").addEventListener("click", () => { P.state.settings.keys = structuredClone(TW.settings.KEYS); P.state.settings.pads = structuredClone(TW.settings.PADS); P.saveSettings(); P.renderOptions(); });
   }
 

@@ -12,7 +12,10 @@
   const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
   const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
   const LAUNCH_GAP = 0.8;    // seconds between the balls fired for a multiball
-  const SHAKE_LIMIT = 1.5;   // nudges that quickly in a row give a warning
+  // The operator's settings: the share of the table's ball saves kept, and how many nudges in
+  // quick succession give a warning at each tilt sensitivity.
+  const SAVES = { off: 0, short: 0.5, normal: 1, long: 1.5 };
+  const TILTS = { low: 2.2, normal: 1.5, high: 1 };
   const SHAKE_DECAY = 1;     // per second
   const COUNT_RATE = 1.6;    // seconds the bonus takes to count up
   const NUDGES = { left: [-1, -0.3], right: [1, -0.3], up: [0, -1] };
@@ -22,11 +25,14 @@
   const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
 
   class Game {
-    // `seed` is kept with the game, so that a game can be played again exactly from it.
-    constructor(table, { seed = 1 } = {}) {
-      const rules = table.rules;
+    // `seed` is kept with the game, so that a game can be played again exactly from it. `machine`
+    // holds the operator's settings: balls (0: the table's own), ballSave and tilt, by name.
+    constructor(table, { seed = 1, machine = {} } = {}) {
+      const { rules, balls } = Game.played(table, machine);
       this.table = table;
       this.rules = rules;
+      this.balls = balls;
+      this.shakeLimit = TILTS[machine.tilt] ?? TILTS.normal;
       this.seed = seed >>> 0;
       this.world = physics.world(table, this.seed);
       this.score = 0;
@@ -59,6 +65,12 @@
       this.listeners = [];
       for (const k of this.world.kickbacks) k.lit = rules.kickbackLit;
       this.startBall();
+    }
+
+    // The rules and the balls a game of `table` is played with under the operator's settings.
+    static played(table, machine = {}) {
+      const save = SAVES[machine.ballSave] ?? 1, r = table.rules;
+      return { rules: { ...r, ballSave: r.ballSave * save, multiballSave: r.multiballSave * save }, balls: machine.balls || table.balls };
     }
 
     get over() { return this.state === "over"; }
@@ -343,7 +355,7 @@
       if (!this.tilted) physics.nudge(this.world, dx, dy);
       more.push({ type: "nudge", direction });
       this.shake += 1;
-      if (this.tilted || this.shake < SHAKE_LIMIT) return;
+      if (this.tilted || this.shake < this.shakeLimit) return;
       this.shake = 0;
       if (++this.warnings <= this.rules.tiltWarnings) {
         more.push({ type: "warning", count: this.warnings, of: this.rules.tiltWarnings });
@@ -444,7 +456,7 @@
         this.startBall();
         return [{ type: "ball", ball: this.ball, again: true }];
       }
-      if (this.ball >= this.table.balls) {
+      if (this.ball >= this.balls) {
         this.state = "over";
         return [{ type: "over", score: this.score }];
       }
@@ -480,5 +492,6 @@
     }
   }
 
+  Object.assign(Game, { NOUNS, SAVES, TILTS });
   TW.Game = Game;
 })(globalThis.TW ||= {});

@@ -9,16 +9,20 @@
     pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
   };
   // Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
-  // so they keep the actions they have by default.
+  // so they keep the actions they have by default. The D-pad walks the menus; in a game, up
+  // switches full screen.
   const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
-                 nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: [] };
+                 nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: ["up"] };
   const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
   const DEFAULTS = { keys: KEYS, pads: PADS };
   const TOP = 5;   // high scores kept per table
+  // The operator's settings and the choices each offers; balls 0 plays each table's own number.
+  const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"] };
   const KEYS_PER_ACTION = 2;
 
   function defaults() {
-    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "" };
+    return { volume: 0.7, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
+             machine: { balls: 0, ballSave: "normal", tilt: "normal" } };
   }
 
   const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -32,6 +36,8 @@
     if (typeof raw.volume === "number" && raw.volume >= 0 && raw.volume <= 1) s.volume = raw.volume;
     if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
     if (isInitials(raw.initials)) s.initials = raw.initials;
+    if (isObject(raw.machine))
+      for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
     if (isObject(raw.keys))
       for (const a of ACTIONS) {
         const k = raw.keys[a];
@@ -90,12 +96,16 @@
 
   // Adds a key (or, with kind "pads", a controller button) to an action, taking it from any
   // other; the oldest of a full set makes room. An action that loses its last key gets a free
-  // default back; one that loses its last button goes without.
+  // default back; one that loses its last button goes without. Returns what the change cost:
+  // { taken: the other actions the code was taken from, dropped: the code that made room or null }.
   function bind(s, action, code, kind = "keys") {
     const set = s[kind];
+    const taken = ACTIONS.filter(a => a !== action && set[a].includes(code));
     for (const a of ACTIONS) set[a] = set[a].filter(c => c !== code);
-    set[action] = [...set[action], code].slice(-KEYS_PER_ACTION);
+    const all = [...set[action], code];
+    set[action] = all.slice(-KEYS_PER_ACTION);
     if (kind === "keys") refill(s);
+    return { taken, dropped: all.length > KEYS_PER_ACTION ? all[0] : null };
   }
 
   // Takes a key off an action, unless it is the action's only one; buttons go in any case.
@@ -108,5 +118,5 @@
       if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
   }
 
-  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, defaults, parse, scores, place, record, best, bind, unbind, audit };
+  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit };
 })(globalThis.TW ||= {});

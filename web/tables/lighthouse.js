@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Lighthouse",
-  "description": "A wide table with a cut-corner top: a right ramp to the left inlane, a left orbit with a spinner that drops into the lock scoop, kickbacks in both outlanes, the Keeper mode at the centre saucer, and a three-ball multiball.",
+  "description": "A wide table with a cut-corner top: a right ramp to the left inlane, a left orbit with a spinner that drops into the lock scoop, kickbacks in both outlanes, three modes and the Lantern Night wizard mode at the centre saucer, and a three-ball multiball.",
   "size": [640, 1180],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -329,13 +329,13 @@
     "jackpot": 25000,
     "skillShot": 5000,
     "tiltWarnings": 2,
-    "extraBallAt": 5,
+    "extraBallAt": 4,
     "combo": 6,
     "kickbackLit": true,
     "modes": [
-      { "name": "Keeper", "goal": "bumper", "count": 10, "seconds": 30, "award": 30000 },
-      { "name": "Beacon", "goal": "path", "count": 3, "seconds": 30, "award": 35000 },
-      { "name": "Storm", "goal": "target", "count": 6, "seconds": 30, "award": 35000 }
+      { "name": "Keeper", "goal": "bumper", "count": 8, "seconds": 30, "award": 30000 },
+      { "name": "Beacon", "goal": "path", "count": 2, "seconds": 40, "award": 35000 },
+      { "name": "Storm", "goal": "target", "count": 4, "seconds": 35, "award": 35000 }
     ],
     "wizard": { "name": "Lantern Night", "goal": "path", "count": 5, "seconds": 45, "award": 200000 },
     "lockLit": false

@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Meadow",
-  "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and the Meadow Run mode at the saucer. The left kickback starts lit.",
+  "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and three modes at the saucer that lead to the Harvest Moon wizard mode. The left kickback starts lit.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -285,7 +285,7 @@
     "kickbackLit": true,
     "modes": [
       { "name": "Meadow Run", "goal": "bumper", "count": 8, "seconds": 30, "award": 20000 },
-      { "name": "Hay Bales", "goal": "target", "count": 5, "seconds": 30, "award": 25000 },
+      { "name": "Hay Bales", "goal": "target", "count": 7, "seconds": 25, "award": 25000 },
       { "name": "Windmill", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
     ],
     "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }

@@ -3,7 +3,7 @@
 ((globalThis.TW ||= {}).shipped ||= []).push({
   "version": 2,
   "name": "Night Owl",
-  "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right that feeds the lock scoop, a left orbit with a spinner, and a three-ball multiball.",
+  "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right that feeds the lock scoop, a left orbit with a spinner, a two-ball multiball, and two modes and a wizard mode started by the bank.",
   "size": [560, 1100],
   "slope": 6.5,
   "maxSpeed": 6000,
@@ -319,16 +319,16 @@
     }
   ],
   "rules": {
-    "ballSave": 10,
-    "multiballSave": 12,
-    "locks": 2,
+    "ballSave": 13,
+    "multiballSave": 20,
+    "locks": 1,
     "jackpot": 25000,
     "tiltWarnings": 2,
     "extraBallAt": 5,
     "kickbackLit": true,
     "modes": [
-      { "name": "Owl Hunt", "goal": "target", "count": 4, "seconds": 30, "award": 25000 },
-      { "name": "Night Flight", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
+      { "name": "Owl Hunt", "goal": "target", "count": 3, "seconds": 40, "award": 25000 },
+      { "name": "Night Flight", "goal": "path", "count": 3, "seconds": 40, "award": 30000 }
     ],
     "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }

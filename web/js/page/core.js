@@ -22,6 +22,7 @@
     last: 0,         // time of the last frame while moving; 0 after a still one
     frame: 0,        // the frame asked for, if any
     capture: null,    // the action whose key or button is being chosen
+    bindNote: null,   // what the last new binding replaced: { text, before: the keys and pads it changed }
     input: "keys",    // what the player used last: "keys" or "pad"
     dialog: null,     // resolves the open question
     problemClosed: null,  // resolves when the shown table problem is closed
@@ -82,7 +83,7 @@
     });
   }
 
-  const openPanel = () => ["dialog", "problem", "over", "paused"].map($).find(p => !p.hidden) ?? null;
+  const openPanel = () => ["dialog", "problem", "instructions", "over", "paused"].map($).find(p => !p.hidden) ?? null;
 
   function focusFirst(root) {
     root.querySelector("button:not([disabled]), input:not([hidden])")?.focus();
@@ -102,9 +103,10 @@
     $("menu").hidden = screen !== "menu";
     $("options").hidden = screen !== "options";
     $("stats").hidden = screen !== "stats";
+    if (screen !== "options") state.bindNote = null;
     $("hud").hidden = screen !== "game";
     $("table").hidden = screen !== "game" && screen !== "menu";
-    $("paused").hidden = $("over").hidden = true;
+    $("paused").hidden = $("over").hidden = $("instructions").hidden = true;
     if (screen !== "game") $("banner").classList.remove("on");
     if (screen === "menu") { P.renderMenu(); P.stir(); }
     if (screen === "options") P.renderOptions();

@@ -69,7 +69,8 @@
     best.textContent = top ? `Best ${top.toLocaleString("en")}` : "";
     const row = document.createElement("nav");
     row.className = "row";
-    if (!e.error) row.append(P.button("Play", () => P.play(e), "primary"), P.button("Statistics", () => P.openStats(e)));
+    if (!e.error) row.append(P.button("Play", () => P.play(e), "primary"), P.button("Instructions", () => P.openInstructions(e)),
+                             P.button("Statistics", () => P.openStats(e)));
     if (builtIn) row.append(P.button("Save to library", () => saveToLibrary(e)));
     else row.append(P.button("Remove", () => removeFromLibrary(e), "danger"));
     c.append(title, kind, desc, best, row);
@@ -102,7 +103,7 @@
   function menuHint() {
     const k = P.state.settings.keys, p = P.state.settings.pads, onPad = P.state.input === "pad";
     const first = action => (onPad ? TW.keys.padLabel(p[action][0] ?? "") : TW.keys.keyLabel(k[action][0] ?? ""));
-    const full = !onPad || p.full.length ? ` · ${first("full")} full screen` : "";
+    const full = !onPad ? ` · ${first("full")} full screen` : p.full.length ? ` · ${first("full")} full screen in a game` : "";
     $("menu").querySelector(".hint").textContent =
       `Flippers: ${P.hintText("left")} and ${P.hintText("right")} · Plunger: hold ${P.hintText("plunger")} · ` +
       `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +

@@ -1,12 +1,63 @@
 "use strict";
-// The options screen: volume, rumble and the keys and buttons of each action.
+// The options screen: volume, rumble, the operator's settings and the keys and buttons of each action.
 (function (TW) {
   const P = TW.page;
   const $ = id => document.getElementById(id);
 
+  const MACHINE_NAMES = { balls: "Balls per game", ballSave: "Ball save", tilt: "Tilt sensitivity" };
+  const CHOICE_NAMES = { 0: "As the table says", 3: "3", 5: "5", off: "Off", short: "Short", normal: "As the table says",
+                         long: "Long", low: "Low", high: "High" };
+  const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
+
+  // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
+  function renderMachine(focus) {
+    const m = P.state.settings.machine, chosen = {};
+    $("machine").replaceChildren(...Object.entries(TW.settings.MACHINE).flatMap(([setting, choices]) => {
+      const name = document.createElement("span"), row = document.createElement("span");
+      name.textContent = MACHINE_NAMES[setting];
+      row.className = "row";
+      row.append(...choices.map(v => {
+        const on = v === m[setting], b = P.button(choiceName(setting, v), () => { m[setting] = v; P.saveSettings(); renderMachine(setting); }, on ? "on" : "");
+        if (on) chosen[setting] = b;
+        return b;
+      }));
+      return [name, row];
+    }));
+    chosen[focus]?.focus();
+  }
+
+  // A key and a controller button of the same letter are told apart.
+  const keyName = code => TW.keys.keyLabel(code);
+  const padName = name => { const l = TW.keys.padLabel(name); return /^[A-Z]{1,2}$/.test(l) ? `Pad ${l}` : l; };
+
+  // Binds a key or button to an action, saying what that took from other actions or let go.
+  function rebind(action, code, kind) {
+    const s = P.state.settings, before = { keys: structuredClone(s.keys), pads: structuredClone(s.pads) };
+    const { taken, dropped } = TW.settings.bind(s, action, code, kind);
+    const name = kind === "pads" ? padName : keyName;
+    let text = `${name(code)} now works ${P.ACTION_NAMES[action]}`;
+    if (taken.length) text += `, no longer ${taken.map(a => P.ACTION_NAMES[a]).join(" and ")}`;
+    if (dropped) text += `; ${name(dropped)} no longer works it (two at most)`;
+    P.state.bindNote = taken.length || dropped ? { text: `${text}.`, before } : null;
+    P.saveSettings();
+  }
+
+  function undoBind() {
+    const note = P.state.bindNote;
+    if (!note) return;
+    Object.assign(P.state.settings, note.before);
+    P.state.bindNote = null;
+    P.saveSettings();
+    renderOptions();
+    $("bindings").querySelector("button")?.focus();
+  }
+
   function renderOptions(focus) {
+    $("bind-note").hidden = !P.state.bindNote;
+    $("bind-note-text").textContent = P.state.bindNote?.text ?? "";
     $("volume").value = P.state.settings.volume;
     $("rumble").checked = P.state.settings.rumble;
+    renderMachine();
     const box = $("bindings");
     box.replaceChildren();
     for (const action of TW.settings.ACTIONS) {
@@ -18,7 +69,7 @@
       else {
         const own = P.state.settings.keys[action];
         keys.append(...own.map(code => {
-          const b = P.button(`${TW.keys.keyLabel(code)} ✕`, () => {
+          const b = P.button(`${keyName(code)} ✕`, () => {
             TW.settings.unbind(P.state.settings, action, code);
             P.saveSettings();
             renderOptions(action);
@@ -26,7 +77,7 @@
           b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
           b.disabled = own.length < 2;
           return b;
-        }), ...P.state.settings.pads[action].map(name => P.button(`${TW.keys.padLabel(name)} ✕`, () => {
+        }), ...P.state.settings.pads[action].map(name => P.button(`${padName(name)} ✕`, () => {
           TW.settings.unbind(P.state.settings, action, name, "pads");
           P.saveSettings();
           renderOptions(action);
@@ -38,5 +89,5 @@
     }
   }
 
-  Object.assign(P, { renderOptions });
+  Object.assign(P, { renderOptions, renderMachine, rebind, undoBind });
 })(globalThis.TW ||= {});

@@ -33,7 +33,7 @@
       return problem(e);
     }
     P.state.entry = e;
-    P.state.game = new TW.Game(e.table, { seed: newSeed() });
+    P.state.game = new TW.Game(e.table, { seed: newSeed(), machine: P.state.settings.machine });
     P.state.tally = TW.audits.tally();
     P.state.paused = false;
     P.state.prev = null;
@@ -70,7 +70,7 @@
   function resume() {
     if (!P.state.paused || P.state.dialog) return;
     P.state.paused = false;
-    $("paused").hidden = true;
+    $("paused").hidden = $("instructions").hidden = true;
     document.activeElement?.blur();
     P.updatePlaying();
     wake();
@@ -164,7 +164,7 @@
       case "wizardDone": return `${e.name} conquered\n+${points(e.points)}`;
       case "kickbackLit": return "Kickback lit";
       case "outlane": return e.kickback ? "" : "Outlane";
-      case "bonus": return g.ball < g.table.balls || g.extra ? "Ball lost" : "Last ball lost";
+      case "bonus": return g.ball < g.balls || g.extra ? "Ball lost" : "Last ball lost";
       case "bonusDone": return e.points ? `Bonus +${points(e.points)}` : "";
     }
     return "";
@@ -179,7 +179,7 @@
   function updateHud() {
     const g = P.state.game;
     put("score", g.score.toLocaleString("en"));
-    put("hud-ball", `Ball ${g.ball} of ${g.table.balls}`);
+    put("hud-ball", `Ball ${g.ball} of ${g.balls}`);
     put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
     put("hud-prompt", P.state.paused ? "" : g.prompt());
     const c = g.counting;

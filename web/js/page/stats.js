@@ -47,5 +47,5 @@
     P.show("stats");
   }
 
-  Object.assign(P, { statsRows, openStats, shotKinds });
+  Object.assign(P, { statsRows, openStats });
 })(globalThis.TW ||= {});
