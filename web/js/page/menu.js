@@ -31,11 +31,15 @@
   async function tablesChanged() {
     await refreshLibrary();
     if (P.state.screen !== "menu") return;
-    const focused = document.activeElement?.closest?.(".card")?.dataset.file;
-    const scroll = [$("menu").scrollTop, $("tables").scrollTop];
+    const box = $("tables"), buttons = () => [...box.querySelectorAll("button")];
+    const at = buttons().indexOf(document.activeElement);
+    const file = document.activeElement?.closest?.(".card")?.dataset.file;
+    const scroll = [$("menu").scrollTop, box.scrollTop];
     renderMenu();
-    [$("menu").scrollTop, $("tables").scrollTop] = scroll;
-    $("tables").querySelector(`.card[data-file="${CSS.escape(focused ?? "")}"] button`)?.focus();
+    [$("menu").scrollTop, box.scrollTop] = scroll;
+    if (at < 0) return;  // the focus was outside the cards, which stay as they were
+    const same = file && box.querySelector(`.card[data-file="${CSS.escape(file)}"] button`);
+    (same || buttons()[Math.min(at, buttons().length - 1)])?.focus();
   }
 
   // How many of the library's tables the menu shows before "Show more"; the finder narrows them.
