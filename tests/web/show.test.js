@@ -75,6 +75,8 @@ test("insert labels too close to share a line go above and below", () => {
   const row = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
   assert.deepEqual(TW.Lights.labelPlaces(row, 19), [1, -1, 1]);
   assert.deepEqual(TW.Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
+  const pair = [{ at: [310, 640], radius: 9, label: "EXTRA" }, { at: [270, 660], radius: 9, label: "RUN" }];
+  assert.deepEqual(TW.Lights.labelPlaces(pair, 20), [-1, 1], "a label goes above rather than over the lamp below it");
 });
 
 // A display drawn into a canvas that keeps what is drawn on it.

@@ -125,10 +125,10 @@
     }
   }
 
-  // Where each insert's label goes: under it, or above when that would cover the label of one
-  // already placed. `size` is the label's type size in table units.
+  // Where each insert's label goes: under it, or above when that would cover a lamp or the label
+  // of one already placed. `size` is the label's type size in table units.
   function labelPlaces(lights, size) {
-    const boxes = [];
+    const boxes = lights.map(l => [l.at[0] - l.radius, l.at[1] - l.radius, l.at[0] + l.radius, l.at[1] + l.radius]);
     return lights.map(l => {
       if (!l.label) return 0;
       const w = l.label.length * size * 0.62 + 4;
