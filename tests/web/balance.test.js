@@ -28,9 +28,7 @@ const GOALS = {
 const hasLock = r => r.shares.some(s => "lock" in s.share);
 
 // Goals the tables do not reach yet, kept apart so the rest stay held.
-const OPEN = {
-  Meadow: ["no ball left resting"],
-};
+const OPEN = {};
 
 for (const t of tables) {
   test(`${t.name} plays to its balance`, () => {

@@ -227,3 +227,27 @@ test("balls of a multiball bounce off each other", () => {
   assert.ok(w.balls[0].vx < 0 && w.balls[1].vx > 0, `${w.balls[0].vx}, ${w.balls[1].vx}`);
   assert.ok(w.balls[1].x - w.balls[0].x >= 2 * w.r - 0.5);
 });
+
+test("a ball balanced on a post rolls off it, while one lying in a pocket is still found stuck", () => {
+  const cases = [
+    { name: "on top of a post", offset: 0.4, stuck: false },
+    { name: "dead centre on a post", offset: 0, stuck: false },
+    { name: "on a wall's rounded end", wall: true, offset: 0.8, stuck: false },
+    { name: "in a V of walls", pocket: true, offset: 0, stuck: true },
+  ];
+  for (const c of cases) {
+    const walls = [{ points: [[10, 10], [590, 10]] }];
+    if (c.wall) walls.push({ points: [[150, 500], [150, 560]] });
+    if (c.pocket) walls.push({ points: [[100, 450], [150, 500], [200, 450]] });
+    const posts = c.wall || c.pocket ? [] : [{ at: [150, 500], radius: 6 }];
+    const table = load(fixture({ walls, posts }));
+    const w = physics.world(table);
+    const below = c.pocket ? 500 - Math.SQRT2 * (w.r + 2) : 500 - (c.wall ? 2 : 6) - w.r - 0.02;
+    place(w, 150 + c.offset, below, 0, 0);
+    let stuck = false;
+    for (let i = 0; i < 10 / physics.TICK && w.ball.live; i++)
+      stuck ||= physics.step(w, {}).some(e => e.type === "stuck");
+    assert.equal(stuck, c.stuck, c.name);
+    if (!c.stuck) assert.ok(w.ball.y > 520, `${c.name}: rolled off (at ${w.ball.y})`);
+  }
+});

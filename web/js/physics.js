@@ -18,6 +18,8 @@
   const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
   const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
   const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
+  const EASE_AFTER = 1;      // seconds a ball balanced on a post or a wall's end lies still before it is eased off
+  const EASE = 60;           // mm/s it is eased off with, downhill along what it lies on
   const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
   const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
   const NUDGE = 260;         // mm/s a nudge gives every ball
@@ -136,7 +138,7 @@
     return [a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f];
   }
 
-  const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, path: null, held: null, away: -1 });
+  const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, eased: null, path: null, held: null, away: -1 });
 
   function bounds(s, r) {
     const R = s.radius + r;
@@ -483,11 +485,38 @@
     for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
 
     for (const b of w.balls.filter(loose)) {
-      const moving = Math.hypot(b.vx, b.vy) > 15 || w.flippers.some(f => f.held) || inLane(w, b);
+      // Rolling about the spot it was eased from is not moving: a ball in a true pocket is still rescued.
+      if (b.eased && Math.hypot(b.x - b.eased.x, b.y - b.eased.y) > 2 * w.r) b.eased = null;
+      const moving = (Math.hypot(b.vx, b.vy) > 15 && !b.eased) || w.flippers.some(f => f.held) || inLane(w, b);
+      const was = b.still;
       b.still = moving ? 0 : b.still + TICK;
+      if (was < EASE_AFTER && b.still >= EASE_AFTER) ease(w, b);
       if (b.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck", ball: b }); }
     }
     return events;
+  }
+
+  // A ball that friction holds balanced on a post or the rounded end of a wall rolls off downhill,
+  // as a real one would; a ball lying on a flipper is left where it is.
+  function ease(w, b) {
+    if (w.flippers.some(f => flipperDistance(f, f.angle, b.x, b.y).d < w.r + 1)) return;
+    let under = null;
+    const touch = (cx, cy, R) => {
+      const d = Math.hypot(b.x - cx, b.y - cy);
+      if (d < 1e-9 || d > R + 0.5) return;
+      const nx = (b.x - cx) / d, ny = (b.y - cy) / d;
+      if (!under || ny < under.ny) under = { nx, ny };
+    };
+    for (const s of w.segs) {
+      if (!s.on) continue;
+      const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
+      touch(s.ax + s.ux * along, s.ay + s.uy * along, s.radius + w.r);
+    }
+    for (const c of w.circles) touch(c.x, c.y, c.radius + w.r);
+    if (!under || under.ny >= 0) return;
+    const side = under.nx > 0 || (under.nx === 0 && w.random() < 0.5) ? 1 : -1;
+    b.vx = -under.ny * EASE * side; b.vy = under.nx * EASE * side;
+    b.eased = { x: b.x, y: b.y };
   }
 
   // A ball on a path moves along it at its own speed and comes out at its end.
