@@ -114,7 +114,9 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
 
   // The bridge and its commands.
   void message(const Message& body, Reply reply) override;
+  void fetched(const std::string& address, Reply reply) override;
   void list(const Message& msg, Reply reply);
+  void list(bool text, Reply reply);
   void save(const Message& msg, Reply reply);
   void remove(const Message& msg, Reply reply);
   void reveal(const Message& msg, Reply reply);

@@ -135,10 +135,11 @@ Value asText(Files& files, const fs::path& folder) {
 
 // Answered from the worker once it has read everything; other messages are answered meanwhile.
 // A page that asks for it ("as": "text") gets the array as its JSON text.
-void App::list(const Message& msg, Reply reply) {
+void App::list(const Message& msg, Reply reply) { list(arg<std::string>(msg, "as") == "text", std::move(reply)); }
+
+void App::list(bool text, Reply reply) {
   const auto& folder = tables();
   watchTables(folder);
-  bool text = arg<std::string>(msg, "as") == "text";
   auto& queue = ports_.queue;
   ports_.library.post([&files = files, &queue, folder, text, reply = std::move(reply)]() mutable {
     auto value = text ? asText(files, folder) : asArray(files, folder);

@@ -40,6 +40,9 @@ struct WebEvents {
   virtual void terminated() = 0;
   // The page posted this body to "kickrail"; the reply reaches the page exactly once.
   virtual void message(const Message& body, Reply reply) = 0;
+  // The page fetched "tiltwick:<address>"; a string reply is the response's text, sent in pieces
+  // at a pace the page's process keeps up with, and an error fails the response.
+  virtual void fetched(const std::string& address, Reply reply) = 0;
 };
 
 // The editing commands of the web view, acting on the page's focused element or selection.

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/fetched.h"
 #include "platform/gtk/jsvalue.h"
 #include "platform/gtk/own.h"
 #include "platform/text.h"
@@ -106,6 +107,9 @@ WebView::WebView(WebEvents& events, Queue& queue, Color background)
   view_ = own(GTK_WIDGET(g_object_ref_sink(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content_.get(), nullptr))));
 
+  serveFetched(webkit_web_view_get_context(kit(view_)));
+  setFetchedEvents(kit(view_), &events_);
+
   auto* settings = webkit_web_view_get_settings(kit(view_));
   webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
   GdkRGBA rgba{background.red, background.green, background.blue, background.alpha};
@@ -121,6 +125,7 @@ WebView::WebView(WebEvents& events, Queue& queue, Color background)
 WebView::~WebView() {
   g_signal_handlers_disconnect_by_data(content_.get(), this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
+  setFetchedEvents(kit(view_), nullptr);
 }
 
 GtkWidget* WebView::widget() const { return view_.get(); }

@@ -120,18 +120,19 @@ const Row kRows[] = {
        EXPECT_EQ(fs::file_size(s.out() / "settings.json"), std::uintmax_t(2) << 30);
      }},
 
-    {"one listing carries at most 64 MiB of text, as an array or as one JSON text",
+    {"one listing carries at most 64 MiB of text, as an array, as one JSON text or fetched",
      [](Sandbox& s) {
        for (auto* name : {"a.pinball", "b.pinball"}) spit(s.out() / "Tables" / name, std::string(40 << 20, 'x'));
        spit(s.out() / "Tables" / "c.pinball", "{}");
        return script(s, R"(
-         const text = JSON.parse(await post({op: 'list', as: 'text'})).map(e => e.file + ':' + e.json.length);
-         return JSON.stringify([await files(), text]);
+         const lengths = text => JSON.parse(text).map(e => e.file + ':' + e.json.length);
+         const fetched = await (await fetch('tiltwick:list')).text();
+         return JSON.stringify([await files(), lengths(await post({op: 'list', as: 'text'})), lengths(fetched)]);
        )");
      },
      [](Sandbox&, const Outcome& o) {
-       auto lengths = R"(["a.pinball:41943040","b.pinball:0","c.pinball:2"])";
-       EXPECT_EQ(o.result, "[" + std::string(lengths) + "," + lengths + "]\n") << o.log;
+       std::string lengths = R"(["a.pinball:41943040","b.pinball:0","c.pinball:2"])";
+       EXPECT_EQ(o.result, "[" + lengths + "," + lengths + "," + lengths + "]\n") << o.log;
      }},
 
     {"pipes and devices are never waited on or read",

@@ -24,6 +24,10 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
     const listed = await post({op: 'list'});
     steps.push(listed.map(e => e.file));
     steps.push(listed[1].json === big);
+    const fetched = await (await fetch('tiltwick:list')).text();
+    steps.push(JSON.stringify(JSON.parse(fetched)) === JSON.stringify(listed));
+    const nothing = await fetch('tiltwick:nothing');
+    steps.push([nothing.status, nothing.statusText]);
     steps.push(await post({op: 'remove', file: 'A-B.pinball'}));
     steps.push((await post({op: 'list'})).map(e => e.file));
     steps.push(await post({op: 'remove', file: ''}).catch(e => 'error ' + e.message));
@@ -34,7 +38,7 @@ TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   )");
   EXPECT_EQ(o.result,
             R"([{"file":"Big One.pinball"},{"exists":true},{"file":"A-B.pinball"},)"
-            R"({"error":"That name can't be used."},["A-B.pinball","Big One.pinball"],true,true,)"
+            R"({"error":"That name can't be used."},["A-B.pinball","Big One.pinball"],true,true,[500,"no such address"],true,)"
             R"(["Big One.pinball"],"error bad name",true,true,true])"
             "\n");
   std::string unit = "🎱e\xcc\x81\xe2\x80\xa8" + std::string(1, '\0') + "ä中文\"\\\n";

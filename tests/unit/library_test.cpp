@@ -64,6 +64,17 @@ TEST_F(Library, ListIsAnsweredFromTheWorkerAndOthersMeanwhile) {
   EXPECT_EQ(replies.got.at(2), Value(R"([{"file":"T.pinball","json":"{}"}])"));
 }
 
+// The page fetches the listing's text; no other address is served.
+TEST_F(Library, TheListingIsTheOnlyAddressFetched) {
+  spit(tables / "T.pinball", "{}");
+  fake::Replies replies;
+  app->fetched("list", replies.make());
+  app->fetched("list/../settings", replies.make());
+  p.settle();
+  EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Failure("no such address"),
+                                                      Value(R"([{"file":"T.pinball","json":"{}"}])")}));
+}
+
 // Changes by hand reach the page, a burst of them as one call once the folder has settled.
 TEST_F(Library, ChangesToTheFolderAreToldOnceTheySettle) {
   listed();

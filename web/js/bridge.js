@@ -9,16 +9,27 @@
     return handler.postMessage({ op, ...args });
   }
 
+  // A text response; XMLHttpRequest decodes it as it arrives, where fetch decodes it all at the end.
+  function fetched(address) {
+    return new Promise((resolve, reject) => {
+      const request = new XMLHttpRequest();
+      request.open("GET", address);
+      request.onload = () => (request.status === 200 ? resolve(request.responseText) : reject(new Error(request.statusText)));
+      request.onerror = () => reject(new Error("not fetched"));
+      request.send();
+    });
+  }
+
   const quietly = (op, args) => call(op, args).catch(() => null);
   let playing = null;
 
   TW.native = {
     // Library tables as [{ file, json }]; none when the library cannot be read.
-    // Asked for as one JSON text, which reaches the page far faster than an array of entries; a
-    // native side that answers with the array itself is taken as it is.
+    // Fetched as one JSON text, which reaches the page in pieces without holding up its messages;
+    // a native side without the address is asked by message.
     async list() {
       try {
-        let v = await call("list", { as: "text" });
+        let v = await fetched("tiltwick:list").catch(() => call("list", { as: "text" }));
         if (typeof v === "string") v = JSON.parse(v);
         return Array.isArray(v) ? v.filter(e => typeof e?.file === "string" && typeof e?.json === "string") : [];
       } catch {

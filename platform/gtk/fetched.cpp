@@ -1,0 +1,155 @@
+#include "platform/gtk/fetched.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/own.h"
+
+namespace tw::gtk {
+
+namespace {
+
+using glib::Own;
+using glib::own;
+
+constexpr const char* kScheme = "tiltwick";
+constexpr const char* kEvents = "tiltwick-fetched-events";
+
+// The page's process takes in WebKit's 8 KiB pieces at about 200 MB/s here, and a reply to a
+// message waits behind every piece sent before it. Sent at half that pace, no more than a couple
+// of milliseconds of pieces are ever ahead of a reply.
+constexpr gint64 kPace = 100 << 20;  // bytes a second
+constexpr gint64 kAhead = 2000;      // microseconds of pieces let ahead at once
+
+// A text read out at that pace, a piece per turn of the main loop and below every other source,
+// so that the page's messages and drawing go first.
+struct TextStream {
+  GInputStream parent;
+  std::string* text;
+  gsize at;
+  gint64 due;  // when the pieces handed out so far are due to have been taken in
+};
+
+struct TextStreamClass {
+  GInputStreamClass parent;
+};
+
+G_DEFINE_TYPE(TextStream, text_stream, G_TYPE_INPUT_STREAM)
+
+TextStream* self(gpointer stream) { return reinterpret_cast<TextStream*>(stream); }
+
+gssize readText(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
+  auto* s = self(stream);
+  gsize n = std::min(count, s->text->size() - s->at);
+  std::memcpy(buffer, s->text->data() + s->at, n);
+  s->at += n;
+  return static_cast<gssize>(n);
+}
+
+struct Piece {
+  void* buffer;
+  gsize count;
+};
+
+gboolean givePiece(gpointer data) {
+  auto* task = static_cast<GTask*>(data);
+  auto* piece = static_cast<Piece*>(g_task_get_task_data(task));
+  auto* stream = G_INPUT_STREAM(g_task_get_source_object(task));
+  g_task_return_int(task, readText(stream, piece->buffer, piece->count, nullptr, nullptr));
+  g_object_unref(task);
+  return G_SOURCE_REMOVE;
+}
+
+void readTextAsync(GInputStream* stream, void* buffer, gsize count, int, GCancellable* cancellable,
+                   GAsyncReadyCallback done, gpointer data) {
+  auto* task = g_task_new(stream, cancellable, done, data);
+  g_task_set_task_data(task, new Piece{buffer, count}, [](gpointer p) { delete static_cast<Piece*>(p); });
+  auto* s = self(stream);
+  auto now = g_get_monotonic_time();
+  s->due = std::max(s->due, now) + static_cast<gint64>(count) * G_USEC_PER_SEC / kPace;
+  auto wait = s->due - now - kAhead;
+  if (wait <= 0)
+    g_idle_add_full(G_PRIORITY_LOW, givePiece, task, nullptr);
+  else
+    g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(wait / 1000 + 1), givePiece, task, nullptr);
+}
+
+gssize readTextFinish(GInputStream*, GAsyncResult* result, GError** error) {
+  return g_task_propagate_int(G_TASK(result), error);
+}
+
+void finalizeText(GObject* object) {
+  delete self(object)->text;
+  G_OBJECT_CLASS(text_stream_parent_class)->finalize(object);
+}
+
+void text_stream_init(TextStream*) {}
+
+void text_stream_class_init(TextStreamClass* type) {
+  auto* input = G_INPUT_STREAM_CLASS(type);
+  input->read_fn = readText;
+  input->read_async = readTextAsync;
+  input->read_finish = readTextFinish;
+  G_OBJECT_CLASS(type)->finalize = finalizeText;
+}
+
+// The reply as the response: a string as its text, any other value as JSON, an error as a failed
+// response whose status text it is. The text is handed over, not copied.
+void respond(WebKitURISchemeRequest* request, Result<Value> r) {
+  auto* text = new std::string(r ? (r->is_string() ? std::move(r->get_ref<std::string&>()) : r->dump()) : "");
+  auto stream = own(G_INPUT_STREAM(g_object_new(text_stream_get_type(), nullptr)));
+  self(stream.get())->text = text;
+  auto response = own(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text->size())));
+  webkit_uri_scheme_response_set_content_type(response.get(), r && r->is_string() ? "text/plain; charset=utf-8" : "application/json");
+  if (!r) webkit_uri_scheme_response_set_status(response.get(), 500, r.error().c_str());
+  // Each fetch is a new answer, never one kept from before.
+  auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "null");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// Responds once; a reply dropped unanswered still ends the page's fetch.
+class Response {
+ public:
+  explicit Response(WebKitURISchemeRequest* request) : request_(glib::ref(request)) {}
+  Response(Response&&) noexcept = default;
+  ~Response() {
+    if (request_) respond(request_.get(), Failure("no reply"));
+  }
+
+  void operator()(Result<Value> r) { respond(std::exchange(request_, nullptr).get(), std::move(r)); }
+
+ private:
+  Own<WebKitURISchemeRequest> request_;
+};
+
+void received(WebKitURISchemeRequest* request, gpointer) {
+  auto* view = webkit_uri_scheme_request_get_web_view(request);
+  auto* events = view ? static_cast<WebEvents*>(g_object_get_data(G_OBJECT(view), kEvents)) : nullptr;
+  if (!events) {
+    auto error = own(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the page is gone"));
+    return webkit_uri_scheme_request_finish_error(request, error.get());
+  }
+  events->fetched(webkit_uri_scheme_request_get_path(request), Reply(Response(request)));
+}
+
+}  // namespace
+
+void serveFetched(WebKitWebContext* context) {
+  static WebKitWebContext* served = nullptr;
+  if (std::exchange(served, context) == context) return;
+  webkit_web_context_register_uri_scheme(context, kScheme, received, nullptr, nullptr);
+  // Only the page's own files may fetch it, as they alone post to the native side.
+  webkit_security_manager_register_uri_scheme_as_local(webkit_web_context_get_security_manager(context), kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context), kScheme);
+}
+
+void setFetchedEvents(WebKitWebView* view, WebEvents* events) {
+  g_object_set_data(G_OBJECT(view), kEvents, events);
+}
+
+}  // namespace tw::gtk
