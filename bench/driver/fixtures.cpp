@@ -14,6 +14,14 @@ namespace {
 const char* const kPrelude = R"(
 const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
 const clock = () => performance.now();
+// The listing as the shipped page takes it.
+const fetchList = () => new Promise((resolve, reject) => {
+  const request = new XMLHttpRequest();
+  request.open('GET', 'tiltwick:list');
+  request.onload = () => resolve(request.responseText);
+  request.onerror = () => reject(new Error('the listing was not fetched'));
+  request.send();
+});
 async function sequential(body, blocks, size) {
   const figures = [];
   for (let b = 0; b < blocks; b++) {
@@ -117,7 +125,7 @@ void largeTables(const fs::path& folder, int count, size_t bytes) {
 
 std::string largeLibraryScript(int count) {
   return std::string(kPrelude) + "const count = " + std::to_string(count) + ";" + R"(
-const list = () => post({op: 'list', as: 'text'});
+const list = fetchList;
 const out = {list: [], stall: 0};
 await list();
 for (let i = 0; i < 3; i++) {
@@ -145,6 +153,10 @@ if (!seen) throw new Error('the new table was not listed');
 await post({op: 'remove', file: 'Arrived.pinball'});
 return JSON.stringify(out);
 )";
+}
+
+std::string peakScript() {
+  return std::string(kPrelude) + "await fetchList(); await new Promise(r => setTimeout(r, 500)); return 'done';";
 }
 
 std::string startupScript() {

@@ -47,6 +47,7 @@ std::string libraryScript();  // ms per "list" and per "save" of a big table
 // of a "getSettings" posted every 2 ms while one runs; then how long a table saved into the
 // folder takes to reach the page through its tablesChanged and a new "list".
 std::string largeLibraryScript(int count);
+std::string peakScript();  // one listing fetched, then a moment for memory to be measured
 
 // A script whose messages callgrind counts: after each phase the page posts a message that both
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two

@@ -331,8 +331,7 @@ void Bench::large() {
   auto out = sandbox_.root() / "large" / "12x60";
   largeTables(out / "Tables", 12, std::size_t(60) << 20);
   for (int round = 0; round < runs(2); ++round) {
-    spit(sandbox_.root() / "script-peak.js", "await window.webkit.messageHandlers.kickrail.postMessage("
-                                             "{op: 'list', as: 'text'}); await new Promise(r => setTimeout(r, 500)); return 'done';");
+    spit(sandbox_.root() / "script-peak.js", peakScript());
     pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
                       sandbox_.environment(plain_), sandbox_.root() / "peak.log");
     double peak = 0;
