@@ -1,6 +1,9 @@
 #include <unicode/coll.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -58,6 +61,31 @@ void sortByName(std::vector<fs::path>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
+// Opening a small file costs more than reading it, so the small tables' texts are read on a few
+// threads at once, in order, until a budget's worth is read; at most that and a small text per
+// thread is held. What is not read ahead (a larger table, one past the budget, one that could not
+// be read) is read in turn.
+constexpr std::uintmax_t kSmall = 64 << 10;
+constexpr unsigned kReaders = 4;
+
+std::vector<std::optional<std::string>> readAhead(Files& files, const std::vector<fs::path>& entries) {
+  std::vector<std::optional<std::string>> ahead(entries.size());
+  std::atomic<std::size_t> next = 0;
+  std::atomic<std::uintmax_t> read = 0;
+  auto reader = [&] {
+    for (std::size_t i; (i = next++) < entries.size() && read < kListedText;)
+      if (auto text = files.read(entries[i], kSmall)) {
+        read += text->size();
+        ahead[i] = std::move(*text);
+      }
+  };
+  {
+    std::vector<std::jthread> readers;
+    for (unsigned n = 0; n < kReaders; ++n) readers.emplace_back(reader);
+  }
+  return ahead;
+}
+
 // The tables in order, each with its text as read within the reply's budget, handed to `take`
 // one at a time; run on the library's worker, where the folder and every file are read.
 void listing(Files& files, const fs::path& folder,
@@ -71,16 +99,19 @@ void listing(Files& files, const fs::path& folder,
   // Only a move changes what the folder holds: listed again then.
   if (moved) entries = files.list(folder).value_or(none);
   // A name that is not UTF-8 could not come back from the page as the same name; a folder or a
-  // link to nothing is no table, whatever its name.
-  std::erase_if(entries, [&files](const fs::path& e) {
-    return !isTable(e) || !isUtf8(e.filename().string()) || !files.isFile(e);
-  });
+  // link to nothing is no table, whatever its name (a table read ahead is known to be a file).
+  std::erase_if(entries, [](const fs::path& e) { return !isTable(e) || !isUtf8(e.filename().string()); });
   sortByName(entries);
+  auto ahead = readAhead(files, entries);
   std::uintmax_t left = kListedText;
-  for (const auto& entry : entries) {
-    auto text = files.read(entry, std::min(kLargestText, left)).value_or("");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!ahead[i] && !files.isFile(entries[i])) continue;
+    auto most = std::min(kLargestText, left);
+    std::string text;
+    if (!ahead[i]) text = files.read(entries[i], most).value_or("");
+    else if (ahead[i]->size() <= most) text = std::move(*ahead[i]);
     left -= text.size();
-    take(entry.filename().string(), std::move(text));
+    take(entries[i].filename().string(), std::move(text));
   }
 }
 

@@ -49,6 +49,7 @@ struct Files {
   virtual Result<void> remove(const std::filesystem::path& location) = 0;
   // The whole regular file of at most `most` bytes as text; fails when it is missing, is no
   // regular file, is larger, is unreadable or is not valid UTF-8. Never waits on a pipe or device.
+  // Safe to call from several threads at once.
   virtual Result<std::string> read(const std::filesystem::path& file, std::uintmax_t most) = 0;
   // Replaces the file with the text atomically: readers see the old file or the new, never part.
   // The new file keeps the old one's permissions.

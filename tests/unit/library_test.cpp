@@ -178,6 +178,20 @@ TEST_F(Library, TextsTooLargeToReadBackAreRefused) {
   EXPECT_FALSE(fs::exists(tables / "Big.pinball"));
 }
 
+// The budget goes to the tables in order, whether a text was read ahead or in turn: what no longer
+// fits is listed empty, and a smaller one after it may still fit.
+TEST_F(Library, OneListingCarriesItsBudgetInOrder) {
+  spit(tables / "1.pinball", "");
+  fs::resize_file(tables / "1.pinball", kListedText - 1);
+  spit(tables / "2.pinball", "ab");
+  spit(tables / "3.pinball", "c");
+  spit(tables / "4.pinball", "d");
+  std::vector<std::size_t> lengths;
+  auto listed = post({{"op", "list"}});
+  for (const auto& entry : *listed) lengths.push_back(entry["json"].get_ref<const std::string&>().size());
+  EXPECT_EQ(lengths, (std::vector<std::size_t>{kListedText - 1, 0, 1, 0}));
+}
+
 TEST_F(Library, RemoveMovesToTheTrash) {
   spit(tables / "My Table.pinball", "{}");
   EXPECT_EQ(post({{"op", "remove"}, {"file", "My Table.pinball"}}), Value(true));
