@@ -127,20 +127,33 @@ Value asArray(Files& files, const fs::path& folder) {
   return out;
 }
 
-// Appends the UTF-8 text as a JSON string.
+bool escaped(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+// Room for the marks that close an entry after its text.
+constexpr std::size_t kClosing = 16;
+
+// Appends the UTF-8 text as a JSON string. The room is made first: a long text then grows the
+// reply once, to its size, rather than by doubling it, which would hold its bytes twice meanwhile.
 void quote(std::string& out, std::string_view text) {
+  std::size_t room = 2 + text.size();
+  for (char c : text)
+    if (escaped(c)) room += c == '"' || c == '\\' ? 1 : 5;
+  out.reserve(out.size() + room + kClosing);
   out += '"';
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    auto plain = std::find_if(text.begin() + at, text.end(), escaped) - text.begin();
+    out.append(text, at, plain - at);
+    if (std::size_t(plain) == text.size()) break;
+    char c = text[plain];
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+    } else {
       char escape[7];
       std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
       out += escape;
-    } else {
-      out += c;
     }
+    at = plain + 1;
   }
   out += '"';
 }
