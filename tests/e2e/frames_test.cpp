@@ -113,8 +113,10 @@ TEST(Frames, DrawingOnlyWhatChangedLeavesNoTrace) {
         }
     }
   // A part left behind or cut off differs in tens of pixels; software GL's antialiasing at the
-  // edge of a redrawn box may differ in one or two now and then, which no one can see.
-  EXPECT_LE(differ, 2) << where.str();
+  // edge of a redrawn box may differ in a few, which no one can see. On a loaded machine frames
+  // come further apart, so the boxes are larger and more of their edges cross parts: 3 and 5
+  // such pixels have been seen there.
+  EXPECT_LE(differ, 8) << where.str();
   cairo_surface_destroy(a);
   cairo_surface_destroy(b);
 }
