@@ -151,7 +151,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
   bool inLibrary(const std::filesystem::path& file);
-  std::filesystem::path equivalentEntry(const std::filesystem::path& target);
+  // Saves the text as the table file, replacing one only when told to.
+  void store(const std::filesystem::path& target, const Text& json, bool over, Reply reply);
   Result<void> keepUnreadable(const std::filesystem::path& file);
   void watchTables(const std::filesystem::path& folder);
   std::filesystem::path freeName(const std::filesystem::path& file);

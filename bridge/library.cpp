@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
-#include <thread>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/app.h"
@@ -81,7 +82,11 @@ std::vector<std::optional<std::string>> readAhead(Files& files, const std::vecto
   };
   {
     std::vector<std::jthread> readers;
-    for (unsigned n = 0; n < kReaders; ++n) readers.emplace_back(reader);
+    // Where the system has no thread to spare, the listing reads in turn what was not read ahead.
+    try {
+      for (unsigned n = 0; n < kReaders; ++n) readers.emplace_back(reader);
+    } catch (const std::system_error&) {
+    }
   }
   return ahead;
 }
@@ -175,6 +180,21 @@ Value asText(Files& files, const fs::path& folder) {
   return Value(std::move(out));
 }
 
+bool ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; });
+}
+
+// A name copied from another system may be stored decomposed: a new name canonically equivalent
+// to it means that table, not a second one that looks the same. An ASCII name has no other form.
+fs::path equivalentEntry(Files& files, const fs::path& target) {
+  auto name = target.filename().string();
+  for (const auto& entry : files.list(target.parent_path()).value_or(std::vector<fs::path>{})) {
+    auto other = entry.filename().string();
+    if (!ascii(other) && isTable(entry) && isUtf8(other) && composed(other) == name) return entry;
+  }
+  return target;
+}
+
 }  // namespace
 
 // Answered from the worker once it has read everything; other messages are answered meanwhile.
@@ -210,18 +230,29 @@ void App::save(const Message& msg, Reply reply) {
   auto name = arg<std::string>(msg, "name").value_or("");
   auto target = entryNamed(name);
   if (!target || !files.exists(*target)) target = fileURL(name);
-  if (target && !files.exists(*target)) target = equivalentEntry(*target);
   auto json = arg<Text>(msg, "json");
+  bool over = arg<bool>(msg, "over") == true;
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
-  bool replace = files.exists(*target);
-  if (replace && arg<bool>(msg, "over") != true) return reply.value({{"exists", true}});
-  if (json->view().size() > kLargestText) return reply.value({{"error", tooLarge()}});
+  if (files.exists(*target) || ascii(target->filename().string())) return store(*target, *json, over, std::move(reply));
+  // A new name with marks may stand for a table stored decomposed; looking reads the whole folder.
+  auto& queue = ports_.queue;
+  ports_.library.post([this, &files = files, &queue, target = *target, json = *json, over, reply = std::move(reply)]() mutable {
+    queue.post([this, found = equivalentEntry(files, target), json, over, reply = std::move(reply)]() mutable {
+      store(found, json, over, std::move(reply));
+    });
+  });
+}
+
+void App::store(const fs::path& target, const Text& json, bool over, Reply reply) {
+  bool replace = files.exists(target);
+  if (replace && !over) return reply.value({{"exists", true}});
+  if (json.view().size() > kLargestText) return reply.value({{"error", tooLarge()}});
   if (auto made = files.createFolders(tables()); !made) return reply.value({{"error", made.error()}});
   // Another instance may take the name in the meantime; only a confirmed replace replaces.
-  auto written = replace ? files.write(*target, json->view()) : files.create(*target, json->view());
-  if (!written && !replace && files.exists(*target)) return reply.value({{"exists", true}});
+  auto written = replace ? files.write(target, json.view()) : files.create(target, json.view());
+  if (!written && !replace && files.exists(target)) return reply.value({{"exists", true}});
   if (!written) return reply.value({{"error", written.error()}});
-  reply.value({{"file", target->filename().string()}});
+  reply.value({{"file", target.filename().string()}});
 }
 
 void App::remove(const Message& msg, Reply reply) {
@@ -235,18 +266,6 @@ void App::remove(const Message& msg, Reply reply) {
   auto done = testing ? files.remove(*target) : files.trash(*target);
   if (!done) return reply.error(done.error());
   reply.value(true);
-}
-
-// A name copied from another system may be stored decomposed: a new name canonically equivalent
-// to it means that table, not a second one that looks the same.
-fs::path App::equivalentEntry(const fs::path& target) {
-  auto name = target.filename().string();
-  if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; })) return target;
-  for (const auto& entry : files.list(target.parent_path()).value_or(std::vector<fs::path>{})) {
-    auto other = entry.filename().string();
-    if (isTable(entry) && isUtf8(other) && composed(other) == name) return entry;
-  }
-  return target;
 }
 
 void App::reveal(const Message&, Reply reply) {

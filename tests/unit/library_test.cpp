@@ -407,6 +407,12 @@ TEST_F(Library, SaveFindsACanonicallyEquivalentName) {
             Value({{"file", "Cafe\u0301.pinball"}}));
   EXPECT_EQ(slurp(tables / "Cafe\u0301.pinball"), "new");
   EXPECT_EQ(listed(), std::vector<std::string>{"Cafe\u0301.pinball"});
+  // Looking reads the whole folder, so a new name with marks is saved from the library's worker.
+  fake::Replies replies;
+  app->message(tw::fake::Message(Value{{"op", "save"}, {"name", "Ol\u00e9"}, {"json", "{}"}}), replies.make());
+  EXPECT_TRUE(replies.got.empty());
+  p.settle();
+  EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value({{"file", "Ol\u00e9.pinball"}})}));
 }
 
 TEST_F(Library, RemoveNeverTakesAFolderAndNamesNothingOddly) {
