@@ -134,16 +134,18 @@ Value asArray(Files& files, const fs::path& folder) {
 
 bool escaped(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-// Room for the marks that close an entry after its text.
-constexpr std::size_t kClosing = 16;
+constexpr std::string_view kFile = "{\"file\":", kJson = ",\"json\":";
 
-// Appends the UTF-8 text as a JSON string. The room is made first: a long text then grows the
-// reply once, to its size, rather than by doubling it, which would hold its bytes twice meanwhile.
-void quote(std::string& out, std::string_view text) {
-  std::size_t room = 2 + text.size();
+// The length of the UTF-8 text as a JSON string, quotes included.
+std::size_t quotedSize(std::string_view text) {
+  std::size_t size = 2 + text.size();
   for (char c : text)
-    if (escaped(c)) room += c == '"' || c == '\\' ? 1 : 5;
-  out.reserve(out.size() + room + kClosing);
+    if (escaped(c)) size += c == '"' || c == '\\' ? 1 : 5;
+  return size;
+}
+
+// Appends the UTF-8 text as a JSON string.
+void quote(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t at = 0; at < text.size();) {
     auto plain = std::find_if(text.begin() + at, text.end(), escaped) - text.begin();
@@ -169,10 +171,14 @@ void quote(std::string& out, std::string_view text) {
 Value asText(Files& files, const fs::path& folder) {
   std::string out = "[";
   listing(files, folder, [&out](std::string file, std::string text) {
+    // The room for the whole entry, its comma and a closing bracket is made first: a long text
+    // then grows the reply once, to its size, rather than by doubling it, which would hold its
+    // bytes twice meanwhile.
+    out.reserve(out.size() + 1 + kFile.size() + quotedSize(file) + kJson.size() + quotedSize(text) + 2);
     if (out.size() > 1) out += ',';
-    out += "{\"file\":";
+    out += kFile;
     quote(out, file);
-    out += ",\"json\":";
+    out += kJson;
     quote(out, text);
     out += '}';
   });
@@ -233,7 +239,7 @@ void App::save(const Message& msg, Reply reply) {
   auto json = arg<Text>(msg, "json");
   bool over = arg<bool>(msg, "over") == true;
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
-  if (files.exists(*target) || ascii(target->filename().string())) return store(*target, *json, over, std::move(reply));
+  if (ascii(target->filename().string()) || files.exists(*target)) return store(*target, *json, over, std::move(reply));
   // A new name with marks may stand for a table stored decomposed; looking reads the whole folder.
   auto& queue = ports_.queue;
   ports_.library.post([this, &files = files, &queue, target = *target, json = *json, over, reply = std::move(reply)]() mutable {
