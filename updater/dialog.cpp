@@ -3,17 +3,13 @@
 #include <gtk/gtk.h>
 
 #include "platform/glib/own.h"
+#include "updater/notes.h"
 
 namespace tw::updates {
 
 namespace {
 
 enum { kSkip = 1, kLater, kGet, kNo, kYes };
-
-// The feed decides where links lead, so only web pages are opened.
-bool web(const char* link) {
-  return g_str_has_prefix(link, "https://") || g_str_has_prefix(link, "http://");
-}
 
 GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
   auto* app = g_application_get_default();
@@ -43,7 +39,7 @@ void open(GtkWindow* parent, const char* location) {
 
 // A link in the notes opens the desktop's browser when clicked, and only a web page.
 gboolean clicked(GtkLabel* label, const char* uri, gpointer) {
-  if (web(uri)) open(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(label))), uri);
+  if (webAddress(uri)) open(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(label))), uri);
   return TRUE;
 }
 
@@ -104,7 +100,7 @@ void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)
   if (!offer.item.date.empty()) about += "\nPublished " + offer.item.date;
   auto* d = dialog(GTK_MESSAGE_INFO, "Tiltwick " + offer.version + " is available", about);
   if (!offer.notes.empty()) addNotes(d, offer.notes);
-  if (offer.skippable) gtk_dialog_add_button(GTK_DIALOG(d), "Skip This Version", kSkip);
+  if (!offer.critical) gtk_dialog_add_button(GTK_DIALOG(d), "Skip This Version", kSkip);
   gtk_dialog_add_button(GTK_DIALOG(d), "Remind Me Later", kLater);
   if (offer.download) gtk_dialog_add_button(GTK_DIALOG(d), "Download", kGet);
   else if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kGet);
@@ -140,26 +136,22 @@ void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
   if (!progress_) {
     progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
-    auto* bar = gtk_progress_bar_new();
-    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar), TRUE);
-    gtk_widget_set_name(bar, "progress");
-    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar,
+    bar_ = gtk_progress_bar_new();
+    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
+    gtk_widget_set_name(bar_, "progress");
+    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar_,
                        FALSE, FALSE, 0);
     g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
+    g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
     gtk_window_set_deletable(GTK_WINDOW(progress_), FALSE);
     gtk_widget_show_all(progress_);
   }
-  GList* all = gtk_container_get_children(
-      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))));
-  for (GList* l = all; l; l = l->next) {
-    if (!GTK_IS_PROGRESS_BAR(l->data)) continue;
-    auto text = glib::own(g_format_size(got));
-    auto of = glib::own(g_format_size(total));
-    auto label = std::string(text.get()) + " of " + of.get();
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(l->data), total ? double(got) / double(total) : 0);
-    gtk_progress_bar_set_text(GTK_PROGRESS_BAR(l->data), label.c_str());
-  }
-  g_list_free(all);
+  if (!bar_) return;
+  auto text = glib::own(g_format_size(got));
+  auto of = glib::own(g_format_size(total));
+  auto label = std::string(text.get()) + " of " + of.get();
+  gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), total ? double(got) / double(total) : 0);
+  gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar_), label.c_str());
 }
 
 // A checked download goes to the desktop, which opens it with the installer for its type.

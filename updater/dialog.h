@@ -18,6 +18,7 @@ class Dialogs : public Prompt {
 
  private:
   GtkWidget* progress_ = nullptr;  // the download's window, while one runs
+  GtkWidget* bar_ = nullptr;       // its progress bar
 };
 
 }  // namespace tw::updates

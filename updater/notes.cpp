@@ -1,12 +1,13 @@
 #include "updater/notes.h"
 
 #include <libxml/HTMLparser.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 
 #include <cstring>
 #include <memory>
+
+#include "storage/names.h"
 
 namespace tw::updates {
 
@@ -142,8 +143,7 @@ std::string web(const xmlNode* n) {
   xmlFree(href);
   auto first = link.find_first_not_of(" \t\r\n");
   link = first == link.npos ? "" : link.substr(first, link.find_last_not_of(" \t\r\n") - first + 1);
-  if (link.starts_with("https://") || link.starts_with("http://")) return link;
-  return {};
+  return webAddress(link) ? link : std::string();
 }
 
 // The list item's mark: its number in an ordered list, else a bullet.
@@ -242,20 +242,15 @@ class Converter {
   int pre_ = 0;
 };
 
-// The text with every byte that is not UTF-8 replaced, so that the markup is always valid.
-std::string valid(std::string_view text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size()))).toUTF8String(out);
-  return out;
-}
-
 }  // namespace
+
+bool webAddress(std::string_view link) { return link.starts_with("https://") || link.starts_with("http://"); }
 
 std::string htmlNotes(std::string_view whole, std::size_t most) {
   constexpr int kOptions = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_RECOVER;
   if (whole.size() > std::size_t(1) << 30) whole = whole.substr(0, std::size_t(1) << 30);
-  auto html = valid(whole);
+  auto html = toUtf8(whole);  // every byte that is not UTF-8 replaced, so the markup is valid
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8", kOptions), xmlFreeDoc);
   if (!doc) return plainNotes(html, most);
@@ -266,7 +261,7 @@ std::string plainNotes(std::string_view text, std::size_t most) {
   Writer w;
   w.left = most;
   w.keep = true;
-  w.text(valid(text.substr(0, std::min(text.size(), std::size_t(1) << 30))));
+  w.text(toUtf8(text.substr(0, std::min(text.size(), std::size_t(1) << 30))));
   return w.done();
 }
 

@@ -8,6 +8,9 @@
 
 namespace tw::updates {
 
+// Whether a link leads to a web page. The feed decides where links lead, so only those are opened.
+bool webAddress(std::string_view link);
+
 // The markup for notes written in HTML (UTF-8), at most about `most` characters of their text.
 std::string htmlNotes(std::string_view html, std::size_t most = 20000);
 

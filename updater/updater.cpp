@@ -22,8 +22,6 @@ constexpr unsigned kDownloadSeconds = 30 * 60;
 
 std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
 
-bool web(const std::string& link) { return link.starts_with("https://") || link.starts_with("http://"); }
-
 Ours ours(const Options& options) {
   auto version = Version::parse(options.version).value_or(Version{options.version, {}, {}});
   return {std::move(version), Version::parse(options.build)};
@@ -34,11 +32,10 @@ Offer offer(Item item, const Ours& ours, std::string notes, const std::string& k
   o.version = item.shown().text;
   o.ours = ours.version.text;
   o.critical = critical(item, ours);
-  o.skippable = !o.critical;
   o.notes = std::move(notes);
   const auto* url = item.enclosure ? &item.enclosure->url : nullptr;
-  o.page = web(item.link) ? item.link : web(item.notesLink) ? item.notesLink
-         : url && web(*url) ? *url : std::string();
+  o.page = webAddress(item.link) ? item.link : webAddress(item.notesLink) ? item.notesLink
+           : url && webAddress(*url) ? *url : std::string();
   o.download = item.enclosure && !item.enclosure->signature.empty() && !key.empty();
   o.item = std::move(item);
   return o;
@@ -148,16 +145,16 @@ class Controller : public UpdateController, public Updater {
           [this, location](Result<void> fetched) {
       auto found = fetched ? newer(reading_->items(), ours_) : Failure(fetched.error());
       reading_.reset();
-      if (!fetched) return report(found);
+      if (!fetched) return report(Failure(fetched.error()));
       if (!found)
         return report(Failure("The update feed at " + location + " could not be read: " +
                               found.error() + "."));
-      if (!*found) return report(std::nullopt);
+      if (!*found) return report({});
       consider(std::move(**found));
     });
   }
 
-  void report(Result<std::optional<Item>> outcome) {
+  void report(Result<void> outcome) {
     running_ = false;
     bool interactive = std::exchange(interactive_, false);
     if (!interactive) return;
@@ -170,8 +167,8 @@ class Controller : public UpdateController, public Updater {
     bool interactive = interactive_;
     auto skip = skipped().and_then([](const std::string& s) { return Version::parse(s); });
     if (!interactive && skip && comparable(item, ours_) <= *skip && !critical(item, ours_))
-      return report(std::nullopt);
-    if (!item.notes.empty() || !web(item.notesLink)) {
+      return report({});
+    if (!item.notes.empty() || !webAddress(item.notesLink)) {
       auto notes = item.plainNotes ? plainNotes(item.notes) : htmlNotes(item.notes);
       return tell(std::move(item), std::move(notes));
     }
@@ -197,7 +194,7 @@ class Controller : public UpdateController, public Updater {
   }
 
   void chose(const Offer& o, Choice choice) {
-    if (choice == Choice::skip && o.skippable) setSkipped(comparable(o.item, ours_).text);
+    if (choice == Choice::skip && !o.critical) setSkipped(comparable(o.item, ours_).text);
     if (choice != Choice::get || !o.download || running_) return;
     running_ = true;
     download(session_.get(), *o.item.enclosure, key(), downloads(), cancellable_.get(), queue_,

@@ -22,8 +22,7 @@ struct Offer {
   Item item;
   std::string version;  // the item's, as people read it
   std::string ours;     // likewise
-  bool critical = false;
-  bool skippable = true;  // a critical update cannot be skipped
+  bool critical = false;  // a critical update cannot be skipped
   std::string notes;      // the release notes as Pango markup; empty for none
   std::string page;       // the web page "get" opens; empty for none
   bool download = false;  // "get" downloads the signed file instead, and hands it to the desktop

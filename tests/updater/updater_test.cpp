@@ -57,7 +57,7 @@ struct Shown : Prompt {
   void available(const Offer& o, std::move_only_function<void(Choice)> chosen) override {
     offers.push_back(o);
     seen.push_back(o.version + " over " + o.ours + ": " + o.item.title + (o.critical ? " (critical)" : "") +
-                   (o.skippable ? "" : " (not skippable)"));
+                   (o.critical ? " (not skippable)" : ""));
     if (choice) chosen(*choice);
   }
   void failed(const std::string& message) override { seen.push_back(message); }
