@@ -14,7 +14,12 @@
   const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
   const DEMO_LENGTH = 40;      // seconds of one table before the next
   const DEMO_RATE = 30;        // frames a second the demo is drawn at: behind the menu it looks as smooth, at half the cost
-  const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, prev: null };
+  const SCORES_READ = 20;      // tables the line under the title reads at most in one turn, looking for a score
+  const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, scoreAt: 0, prev: null };
+
+  // The shipped tables, then the library's, by position; a library table is read only when reached.
+  const tableCount = () => P.state.shipped.length + P.state.library.length;
+  const entryAt = i => (i < P.state.shipped.length ? P.state.shipped[i] : P.state.library[i - P.state.shipped.length]);
 
   const attracting = () => P.state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
 
@@ -35,12 +40,16 @@
     if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
   }
 
+  // The next table that can be read, after the one last shown.
   function nextDemo() {
-    const tables = [...P.state.shipped, ...P.state.library].filter(e => e.table);
-    if (!tables.length) return;
-    attract.at = (attract.at + 1) % tables.length;
-    attract.demo = new TW.Demo(tables[attract.at].table, attract.at + 1);
-    attract.prev = null;
+    for (let tried = 0; tried < tableCount(); tried++) {
+      attract.at = (attract.at + 1) % tableCount();
+      const table = entryAt(attract.at).table;
+      if (!table) continue;
+      attract.demo = new TW.Demo(table, attract.at + 1);
+      attract.prev = null;
+      return;
+    }
   }
 
   function attractFrame(now) {
@@ -65,16 +74,20 @@
     attract.frame = requestAnimationFrame(attractFrame);
   }
 
-  // The line under the title: what is playing, how to start, and the best scores of each table.
+  // The line under the title: how to start, what is playing, then the best score of each table in
+  // turn. A few tables are read a turn, so that a library of any size costs the idle menu little.
   function sayAttract() {
-    const lines = ["Pick a table and play."];
-    if (attract.demo) lines.push(`Demo: ${attract.demo.game.table.name}`);
-    for (const e of [...P.state.shipped, ...P.state.library].filter(x => x.table)) {
-      const top = P.scoreList(e)[0];
-      if (top) lines.push(`${e.table.name} high score: ${top.initials ?? "---"} ${P.points(top.score)}`);
+    const tagline = $("menu").querySelector(".tagline");
+    attract.line++;
+    if (attract.line === 1 && attract.demo) { tagline.textContent = `Demo: ${attract.demo.game.table.name}`; return; }
+    for (let read = 0; read < SCORES_READ && attract.scoreAt < tableCount(); read++) {
+      const e = entryAt(attract.scoreAt++);
+      const top = e.table && P.scoreList(e)[0];
+      if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${P.points(top.score)}`; return; }
     }
-    attract.line = (attract.line + 1) % lines.length;
-    $("menu").querySelector(".tagline").textContent = lines[attract.line];
+    if (attract.scoreAt >= tableCount()) attract.scoreAt = 0;
+    attract.line = 0;
+    tagline.textContent = "Pick a table and play.";
   }
 
   Object.assign(P, { ATTRACT_WAIT, ATTRACT_LENGTH, DEMO_LENGTH, DEMO_RATE, attract, attracting, stir, rest, nextDemo, attractFrame, sayAttract });
