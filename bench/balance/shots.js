@@ -11,7 +11,6 @@
   const TRIAL = 3;                   // seconds a shot is followed
   const RAD = Math.PI / 180;
 
-  const ballAt = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, path: null, held: null, away: -1 });
 
   // A world holding one ball in the given state, its flippers at the given angles.
   function setUp(table, ball, angles) {
@@ -34,7 +33,7 @@
     const dx = Math.cos(f.up), dy = Math.sin(f.up);
     const [nx, ny] = dx > 0 ? [dy, -dx] : [-dy, dx];  // the flipper's upper side
     const angles = w0.flippers.map((g, k) => (k === i ? g.up : g.rest));
-    const w = setUp(table, ballAt(f.px + dx * f.len * 0.6 + nx * (f.base + w0.r + 2), f.py + dy * f.len * 0.6 + ny * (f.base + w0.r + 2)), angles);
+    const w = setUp(table, physics.newBall(f.px + dx * f.len * 0.6 + nx * (f.base + w0.r + 2), f.py + dy * f.len * 0.6 + ny * (f.base + w0.r + 2)), angles);
     for (let t = 0; t < 240; t++) physics.step(w, held(w, i, true));
     const b = w.ball;
     if (!b.live || b.path || b.held || Math.hypot(b.vx, b.vy) > 20 || Math.hypot(b.x - f.px, b.y - f.py) > f.reach) return null;
@@ -60,7 +59,7 @@
       if (lane && !table.flippers.some((g, k) => k !== i && g.side === f.side && g.pivot[1] > f.pivot[1]))
         for (const v of SPEEDS)
           list.push({ flipper: i, side: f.side, name: `inlane ${v}`, speed: v, lane: table.lanes.indexOf(lane),
-                      ball: ballAt(lane.at[0], lane.at[1] - lane.radius + 0.5, 0, v), angles: rest, up: false });
+                      ball: physics.newBall(lane.at[0], lane.at[1] - lane.radius + 0.5, 0, v), angles: rest, up: false });
     });
     return list;
   }
@@ -71,10 +70,7 @@
       const p = table.paths[e.index], same = table.paths.filter(q => q.kind === p.kind);
       return same.length > 1 ? `${p.kind} ${same.indexOf(p) + 1}` : p.kind;
     }
-    if (e.type === "saucer") {
-      const s = table.saucers[e.index];
-      return s.role === "lock" ? "lock" : s.kind;
-    }
+    if (e.type === "saucer") return TW.audits.saucerShot(table.saucers[e.index]);
     return null;
   }
 

@@ -18,12 +18,13 @@
     return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS) };
   }
 
+  // The shot a saucer counts as: a lock is one, whatever holds it.
+  const saucerShot = s => (s.role === "lock" ? "lock" : s.kind);
+
   // What kind of shot an event made, if any.
   function shot(table, e) {
     if (e.type === "path") return table.paths[e.index].kind;
-    if (e.type !== "saucer") return null;
-    const s = table.saucers[e.index];
-    return s.role === "lock" ? "lock" : s.kind;
+    return e.type === "saucer" ? saucerShot(table.saucers[e.index]) : null;
   }
 
   // Adds one tick's events of `game` to its tally.
@@ -62,5 +63,5 @@
     return s;
   }
 
-  TW.audits = { COUNTS, SHOTS, tally, count, totals, add, parse, shot };
+  TW.audits = { SHOTS, tally, count, totals, add, parse, saucerShot };
 })(globalThis.TW ||= {});

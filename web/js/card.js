@@ -23,9 +23,9 @@
   const cap = s => s[0].toUpperCase() + s.slice(1);
   const middle = seg => (seg[0][0] + seg[1][0]) / 2;
 
-  function mode(m) {
-    return `${m.name}: ${plural(m.count, nouns(m.goal))} in ${n(m.seconds)} s for ${n(m.award)}`;
-  }
+  // What a mode asks for and what it pays.
+  const task = m => `${plural(m.count, nouns(m.goal))} in ${n(m.seconds)} s for ${n(m.award)}`;
+  const mode = m => `${m.name}: ${task(m)}`;
 
   // { title, description, sections: [{ heading, lines }] }; `rules` are the rules in play.
   function card(table, rules = table.rules, balls = table.balls) {
@@ -84,8 +84,7 @@
     if (rules.modes.length && modeStart) {
       sections.push({ heading: "Modes", lines: [`Started one after another ${modeStart}:`, ...rules.modes.map(mode)] });
       if (rules.wizard)
-        sections.push({ heading: "Wizard mode", lines: [`Complete every mode, then start ${rules.wizard.name} ${modeStart}: ` +
-                                                        `${plural(rules.wizard.count, nouns(rules.wizard.goal))} in ${n(rules.wizard.seconds)} s for ${n(rules.wizard.award)}`] });
+        sections.push({ heading: "Wizard mode", lines: [`Complete every mode, then start ${rules.wizard.name} ${modeStart}: ${task(rules.wizard)}`] });
     }
     return { title: t.name, description: t.description, sections };
   }

@@ -61,7 +61,7 @@
       this.dots = new Uint8Array(W * H);   // shade of each dot, as composed
       this.shown = new Uint8Array(W * H);  // as on screen
       this.scene = null;   // the scene playing: { lines, seconds, moves, t }
-      this.page = { at: 0, left: 0, text: "" };  // the page of the prompt shown
+      this.page = { at: 0, left: 0, text: "", pages: [""] };  // the page of the prompt shown
       this.pitch = 0;      // device pixels from one dot to the next
       this.place = "";
       this.image = null;   // the dots at one pixel each, and the mask that rounds them
@@ -78,7 +78,7 @@
     // A scene of the page's own, e.g. a high score to be entered.
     say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
 
-    clear() { this.scene = null; this.page = { at: 0, left: 0, text: "" }; }
+    clear() { this.scene = null; this.page = { at: 0, left: 0, text: "", pages: [""] }; }
 
     // Follows the window's layout (see layout.js), and composes and paints this frame.
     draw(g, place, dt) {
@@ -133,10 +133,9 @@
     // A long prompt shown a few words at a time, each page for a while.
     prompt(text, dt) {
       const p = this.page;
-      if (p.text !== text) Object.assign(p, { text, at: 0, left: PAGE });
-      const pages = this.pages(text);
-      if ((p.left -= dt) <= 0) { p.at = (p.at + 1) % pages.length; p.left = PAGE; }
-      return pages[p.at % pages.length];
+      if (p.text !== text) Object.assign(p, { text, at: 0, left: PAGE, pages: this.pages(text) });
+      if ((p.left -= dt) <= 0) { p.at = (p.at + 1) % p.pages.length; p.left = PAGE; }
+      return p.pages[p.at % p.pages.length];
     }
 
     // The words of a text in rows that fit the display.
@@ -209,10 +208,8 @@
       was.set(d);
       const ctx = this.canvas.getContext("2d"), p = this.pitch;
       if (!this.image) this.makeImages();
-      const small = this.image.getContext("2d"), pixels = small.createImageData(W, H);
-      const words = new Uint32Array(pixels.data.buffer);
-      for (let i = 0; i < d.length; i++) words[i] = PACKED[d[i]];
-      small.putImageData(pixels, 0, 0);
+      for (let i = 0; i < d.length; i++) this.words[i] = PACKED[d[i]];
+      this.image.getContext("2d").putImageData(this.pixels, 0, 0);
       const w = x1 - x0 + 1, h = y1 - y0 + 1;
       ctx.imageSmoothingEnabled = false;
       ctx.drawImage(this.image, x0, y0, w, h, x0 * p, y0 * p, w * p, h * p);
@@ -223,6 +220,9 @@
       const make = (w, h) => Object.assign(document.createElement("canvas"), { width: w, height: h });
       const p = this.pitch;
       this.image = make(W, H);
+      // The dots' colours are written into one buffer, made once, on each frame that changes them.
+      this.pixels = this.image.getContext("2d").createImageData(W, H);
+      this.words = new Uint32Array(this.pixels.data.buffer);
       this.mask = make(W * p, H * p);
       const m = this.mask.getContext("2d");
       m.fillStyle = "#070302";
@@ -239,5 +239,4 @@
   }
 
   TW.Display = Display;
-  TW.Display.sceneFor = sceneFor;
 })(globalThis.TW ||= {});

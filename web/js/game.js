@@ -492,6 +492,6 @@
     }
   }
 
-  Object.assign(Game, { NOUNS, SAVES, TILTS });
+  Object.assign(Game, { NOUNS });
   TW.Game = Game;
 })(globalThis.TW ||= {});

@@ -592,5 +592,5 @@
     }
   }
 
-  TW.physics = { TICK, random, world, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
+  TW.physics = { TICK, random, world, newBall, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
 })(globalThis.TW ||= {});

@@ -55,7 +55,7 @@
                          .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
         if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
       }
-    if (isObject(raw.audits) && TW.audits)
+    if (isObject(raw.audits))
       for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = TW.audits.parse(a);
     return s;
   }

@@ -150,7 +150,5 @@
   const scoreList = e => TW.settings.scores(state.settings, e.key, e.table.name);
   const bestOf = e => TW.settings.best(state.settings, e.key, e.table.name);
 
-  // Redraws the options; the Change button of the action named keeps the focus.
-
-  Object.assign(P, { ACTION_NAMES, state, input, sound, renderer, display, notices, bannerTimer, notice, showNotice, banner, button, ask, openPanel, focusFirst, moveFocus, show, updatePlaying, hear, saveSettings, keysText, padText, hintText, scoreList, bestOf });
+  Object.assign(P, { ACTION_NAMES, state, input, sound, renderer, display, notice, banner, button, ask, openPanel, focusFirst, moveFocus, show, updatePlaying, hear, saveSettings, keysText, padText, hintText, scoreList, bestOf });
 })(globalThis.TW ||= {});

@@ -10,7 +10,7 @@
 
   // The kinds of shot a table has, in the audits' order.
   function shotKinds(table) {
-    const have = new Set([...table.paths.map(p => p.kind), ...table.saucers.map(s => (s.role === "lock" ? "lock" : s.kind))]);
+    const have = new Set([...table.paths.map(p => p.kind), ...table.saucers.map(TW.audits.saucerShot)]);
     return TW.audits.SHOTS.filter(k => have.has(k));
   }
 
