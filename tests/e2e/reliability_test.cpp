@@ -54,11 +54,11 @@ std::vector<std::pair<pid_t, std::string>> children(pid_t pid) {
   return found;
 }
 
-// The process's resident memory in kB, from /proc.
+// The process's anonymous resident memory in kB (its heaps and stacks, not its mapped files), from /proc.
 long resident(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
   return -1;
 }
 
@@ -287,10 +287,11 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
       await sleep(100);
     };
 
-    const total = 200000, batch = 2000;
+    const total = 200000, batch = 2000, seed = state;
     let wrong = 0, first = '';
     for (let sent = 0; sent < total; sent += batch) {
-      if (sent && sent % 20000 === 0) await phase(sent);
+      if (sent && sent % 10000 === 0) await phase(sent);
+      if (sent === total / 2) state = seed;
       // Full screen twice a batch, so the window is back at its size whenever memory is read.
       const messages = Array.from({length: batch - 2}, message);
       messages.push([{op: 'full'}, {value: isTrue}], [{op: 'full', on: false}, {value: isTrue}]);
@@ -308,24 +309,26 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
     return 'answered ' + total + ', wrong ' + wrong + ' ' + first;
   )");
   ASSERT_NE(pid, 0);
-  // Resident memory after every 20,000 answers. The script values of the messages and replies
-  // are garbage collected in waves, which move it up and down by several megabytes (a session of
-  // 600,000 rose by 12 MB and fell back to where it began), so the lowest of the first three
-  // readings is set against the lowest of the last three, and 10 MB is the most they may differ.
+  // The process's own memory after every 10,000 answers. Where it stands at any moment depends on
+  // the messages just answered (a large settings text read back by a whole batch, the script
+  // values collected in waves), by several megabytes, so the second half replays the first: the
+  // same messages must leave it where they left it, and a leak shows as the whole second half
+  // standing higher. Its lowest reading may be at most 8 MB above the first half's.
+  constexpr int kReadings = 20;
   std::vector<long> kb;
-  for (int count = 20000; count <= 200000; count += 20000) {
+  for (int count = 10000; count <= 10000 * kReadings; count += 10000) {
     if (!until(s.out() / "Tables" / "phase.pinball", std::to_string(count), 300s)) break;
     kb.push_back(resident(pid));
   }
   auto o = s.wait(pid, 60);
-  ASSERT_EQ(kb.size(), 10u) << o.result << o.log;
+  ASSERT_EQ(kb.size(), std::size_t(kReadings)) << o.result << o.log;
   EXPECT_EQ(o.result, "answered 200000, wrong 0 \n");
-  std::printf("resident memory (kB) after each 20,000 messages:");
+  std::printf("anonymous memory (kB) after each 10,000 messages:");
   for (long k : kb) std::printf(" %ld", k);
   std::printf("\n");
-  long before = *std::min_element(kb.begin(), kb.begin() + 3);
-  long after = *std::min_element(kb.end() - 3, kb.end());
-  EXPECT_LT(after - before, 10240) << "the program grew by " << after - before << " kB";
+  auto half = kb.begin() + kReadings / 2;
+  long first = *std::min_element(kb.begin(), half), second = *std::min_element(half, kb.end());
+  EXPECT_LT(second - first, 8192) << "the replay stood " << second - first << " kB higher";
 }
 
 // The same kind of failure without a dying process is still the script's failure.
