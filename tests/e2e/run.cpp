@@ -87,7 +87,11 @@ std::set<std::string> windowClasses() {
     for (unsigned i = 0; i < count; ++i) self(self, children[i]);
     if (children) XFree(children);
   };
+  // Other tests' windows come and go during the walk; one gone is skipped, not fatal.
+  auto* previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   visit(visit, DefaultRootWindow(display));
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return seen;
 }
