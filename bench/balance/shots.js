@@ -11,7 +11,6 @@
   const TRIAL = 3;                   // seconds a shot is followed
   const RAD = Math.PI / 180;
 
-
   // A world holding one ball in the given state, its flippers at the given angles.
   function setUp(table, ball, angles) {
     const w = physics.world(table, 1);

@@ -54,6 +54,9 @@
   // A small random stream that gives the same sparkles for the same frame.
   const noise = seed => () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
 
+  // The prompt at its first page: its text, the page shown and how long that page has left.
+  const firstPage = () => ({ at: 0, left: 0, text: "", pages: [""] });
+
   class Display {
     constructor(canvas, column) {
       this.canvas = canvas;
@@ -61,7 +64,7 @@
       this.dots = new Uint8Array(W * H);   // shade of each dot, as composed
       this.shown = new Uint8Array(W * H);  // as on screen
       this.scene = null;   // the scene playing: { lines, seconds, moves, t }
-      this.page = { at: 0, left: 0, text: "", pages: [""] };  // the page of the prompt shown
+      this.page = firstPage();  // the page of the prompt shown
       this.pitch = 0;      // device pixels from one dot to the next
       this.place = "";
       this.image = null;   // the dots at one pixel each, and the mask that rounds them
@@ -78,7 +81,7 @@
     // A scene of the page's own, e.g. a high score to be entered.
     say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
 
-    clear() { this.scene = null; this.page = { at: 0, left: 0, text: "", pages: [""] }; }
+    clear() { this.scene = null; this.page = firstPage(); }
 
     // Follows the window's layout (see layout.js), and composes and paints this frame.
     draw(g, place, dt) {
