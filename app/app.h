@@ -115,6 +115,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   // The bridge and its commands.
   void message(const Message& body, Reply reply) override;
   void fetched(const std::string& address, Reply reply) override;
+  static bool pageScript(const std::string& address);
+  void script(const std::string& address, Reply reply);  // one of the page's own scripts
   void list(const Message& msg, Reply reply);
   void list(bool text, Reply reply);
   void save(const Message& msg, Reply reply);

@@ -41,6 +41,7 @@ void App::message(const Message& body, Reply reply) {
 
 // The listing's text is fetched, so that however long it is, it never holds up the page's messages.
 void App::fetched(const std::string& address, Reply reply) {
+  if (pageScript(address)) return script(address, std::move(reply));
   if (address != "list") return reply.error("no such address");
   list(true, std::move(reply));
 }

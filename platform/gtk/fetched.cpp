@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/gtk/own.h"
@@ -95,6 +96,13 @@ void text_stream_class_init(TextStreamClass* type) {
   G_OBJECT_CLASS(type)->finalize = finalizeText;
 }
 
+// A module script is run only when it comes as one.
+const char* contentType(WebKitURISchemeRequest* request, const Result<Value>& r) {
+  if (!r || !r->is_string()) return "application/json";
+  return std::string_view(webkit_uri_scheme_request_get_path(request)).ends_with(".js") ? "text/javascript; charset=utf-8"
+                                                                                         : "text/plain; charset=utf-8";
+}
+
 // The reply as the response: a string as its text, any other value as JSON, an error as a failed
 // response whose status text it is. The text is handed over, not copied.
 void respond(WebKitURISchemeRequest* request, Result<Value> r) {
@@ -102,7 +110,7 @@ void respond(WebKitURISchemeRequest* request, Result<Value> r) {
   auto stream = own(G_INPUT_STREAM(g_object_new(text_stream_get_type(), nullptr)));
   self(stream.get())->text = text;
   auto response = own(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text->size())));
-  webkit_uri_scheme_response_set_content_type(response.get(), r && r->is_string() ? "text/plain; charset=utf-8" : "application/json");
+  webkit_uri_scheme_response_set_content_type(response.get(), contentType(request, r));
   if (!r) webkit_uri_scheme_response_set_status(response.get(), 500, r.error().c_str());
   // Each fetch is a new answer, never one kept from before.
   auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

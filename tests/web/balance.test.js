@@ -1,12 +1,14 @@
-"use strict";
 // The shipped tables held to their balance by the report's seeded bot games (30 per table).
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("../../bench/balance/load.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as schema from "../../web/js/schema.js";
+import { shipped } from "../../web/tables/shipped.js";
+import * as balance from "../../bench/balance/report.js";
+import * as shots from "../../bench/balance/shots.js";
 
-const tables = TW.shipped.map(raw => TW.schema.load(JSON.stringify(raw)).table);
+const tables = shipped.map(raw => schema.load(JSON.stringify(raw)).table);
 const reports = new Map();
-const report = t => reports.get(t) ?? reports.set(t, TW.balance.run(t, { games: 30, seed: 1 })).get(t);
+const report = t => reports.get(t) ?? reports.set(t, balance.run(t, { games: 30, seed: 1 })).get(t);
 
 // Each goal: whether a table's report meets it, and the figure to show when it does not.
 const GOALS = {
@@ -19,11 +21,11 @@ const GOALS = {
   "each mode completed in 20 to 60 % of starts": r => [Object.values(r.figures.modes).every(m => m.rate >= 0.2 && m.rate <= 0.6), JSON.stringify(r.figures.modes)],
   "no ball left resting": r => [r.figures.stuck === 0, r.figures.stuck],
   "every shot made by 5 % of timings from some ball": r => {
-    const names = TW.shots.shotNames(TW.schema.load(JSON.stringify(TW.shipped.find(t => t.name === r.table))).table);
+    const names = shots.shotNames(schema.load(JSON.stringify(shipped.find(t => t.name === r.table))).table);
     const weak = names.filter(n => !r.shares.some(s => s.share[n] >= 0.05));
     return [weak.length === 0, weak.join(", ")];
   },
-  "the skill lane follows the plunge's strength": r => [TW.balance.monotonic(r.plunges), r.plunges.map(x => x.lane).join(" ")],
+  "the skill lane follows the plunge's strength": r => [balance.monotonic(r.plunges), r.plunges.map(x => x.lane).join(" ")],
 };
 const hasLock = r => r.shares.some(s => "lock" in s.share);
 
@@ -46,7 +48,7 @@ for (const t of tables) {
 }
 
 test("the balance report is the same for the same seeds", () => {
-  const t = tables[0], a = TW.balance.run(t, { games: 2, seed: 9 }), b = TW.balance.run(t, { games: 2, seed: 9 });
+  const t = tables[0], a = balance.run(t, { games: 2, seed: 9 }), b = balance.run(t, { games: 2, seed: 9 });
   assert.deepEqual(a.tallies, b.tallies);
   assert.ok(a.tallies[0].score !== a.tallies[1].score || a.tallies[0].seconds !== a.tallies[1].seconds, "two seeds, two games");
 });

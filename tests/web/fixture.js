@@ -1,4 +1,3 @@
-"use strict";
 // A small open table: a box, two flippers at the bottom and nothing else unless a test adds it.
 function fixture(extra = {}) {
   return {
@@ -16,4 +15,4 @@ function fixture(extra = {}) {
   };
 }
 
-module.exports = { fixture };
+export { fixture };

@@ -1,16 +1,19 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as physics from "../../web/js/physics.js";
+import * as schema from "../../web/js/schema.js";
+import { Game } from "../../web/js/game.js";
+import { Input } from "../../web/js/input.js";
+import { shipped } from "../../web/tables/shipped.js";
+import { fixture } from "./fixture.js";
 
-const TICK = TW.physics.TICK;
+const TICK = physics.TICK;
 
 // `machine`: the operator's settings.
 function game(extra, machine) {
-  const { table, error } = TW.schema.load(JSON.stringify(fixture(extra)));
+  const { table, error } = schema.load(JSON.stringify(fixture(extra)));
   assert.equal(error, undefined);
-  return new TW.Game(table, { machine });
+  return new Game(table, { machine });
 }
 
 // A version 2 table with one of each of the newer parts.
@@ -312,8 +315,8 @@ test("a ball that can no longer move is served again without losing it", () => {
 });
 
 test("on every shipped table a full plunge with no flipping keeps a newcomer's first ball", () => {
-  for (const raw of TW.shipped) {
-    const g = new TW.Game(TW.schema.load(JSON.stringify(raw)).table);
+  for (const raw of shipped) {
+    const g = new Game(schema.load(JSON.stringify(raw)).table);
     let lost = null;
     for (let tick = 0; tick < 120 * 20 && lost === null; tick++) {
       const events = g.tick({ pull: tick < 120 ? 1 : 0 });
@@ -325,7 +328,7 @@ test("on every shipped table a full plunge with no flipping keeps a newcomer's f
 
 // The plunger key held for `ticks`, then let go with the skill shot moved to `lane`.
 function plunge(table, ticks, lane) {
-  const g = new TW.Game(table), input = new TW.Input();
+  const g = new Game(table), input = new Input();
   Object.assign(g.skill, { lane, turn: Infinity });
   input.key("plunger", true);
   for (let i = 0; i < ticks; i++) g.tick(input.tick(TICK));
@@ -335,8 +338,8 @@ function plunge(table, ticks, lane) {
 }
 
 test("on every shipped table the skill shot can be made in more than one lane, by the strength of the plunge", () => {
-  for (const raw of TW.shipped) {
-    const table = TW.schema.load(JSON.stringify(raw)).table;
+  for (const raw of shipped) {
+    const table = schema.load(JSON.stringify(raw)).table;
     const lanes = table.lanes.filter(l => l.group === "top").map((l, i) => i);
     const made = lanes.filter(lane => {
       for (let ticks = 30; ticks <= 110; ticks += 2) if (plunge(table, ticks, lane)) return true;
@@ -349,7 +352,7 @@ test("on every shipped table the skill shot can be made in more than one lane, b
 // Plays with the keyboard's actions only: the plunger held about a second, a flipper pressed
 // when a ball comes down on it.
 function keyboardGame(table, seed) {
-  const g = new TW.Game(table), input = new TW.Input(), seen = new Set();
+  const g = new Game(table), input = new Input(), seen = new Set();
   const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
   const hold = { left: 0, right: 0, plunger: 0 };
   for (let tick = 0; tick < 120 * 600 && !g.over; tick++) {
@@ -367,7 +370,7 @@ function keyboardGame(table, seed) {
 }
 
 test("keyboard play on the third table reaches multiball", () => {
-  const table = TW.schema.load(JSON.stringify(TW.shipped.find(t => t.name === "Lighthouse"))).table;
+  const table = schema.load(JSON.stringify(shipped.find(t => t.name === "Lighthouse"))).table;
   const games = [1, 2, 3, 4, 5].map(seed => keyboardGame(table, seed));
   assert.ok(games.every(g => g.over), "every game ends");
   assert.ok(games.some(g => g.seen.has("multiball") && g.seen.has("jackpot")), "multiball and its jackpot in five games");

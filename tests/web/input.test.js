@@ -1,18 +1,21 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as physics from "../../web/js/physics.js";
+import * as schema from "../../web/js/schema.js";
+import * as settings from "../../web/js/settings.js";
+import { Game } from "../../web/js/game.js";
+import { Input } from "../../web/js/input.js";
+import { fixture } from "./fixture.js";
 
 function setup() {
-  const { table } = TW.schema.load(JSON.stringify(fixture()));
-  const g = new TW.Game(table), input = new TW.Input();
-  input.bindings = structuredClone(TW.settings.PADS);
+  const { table } = schema.load(JSON.stringify(fixture()));
+  const g = new Game(table), input = new Input();
+  input.bindings = structuredClone(settings.PADS);
   input.setLive(true);
   // Runs ticks; returns the events of the kind asked for.
   const run = (ticks, type = "launch") => {
     const seen = [];
-    for (let i = 0; i < ticks; i++) seen.push(...g.tick(input.tick(TW.physics.TICK)).filter(e => e.type === type));
+    for (let i = 0; i < ticks; i++) seen.push(...g.tick(input.tick(physics.TICK)).filter(e => e.type === type));
     return seen;
   };
   return { g, input, run };
@@ -52,16 +55,16 @@ test("held input lasts through a pause; presses made while paused do not count",
 });
 
 test("controller buttons bind like keys: taken from other actions, unknown names refused", () => {
-  const s = TW.settings.defaults();
-  TW.settings.bind(s, "plunger", "lb", "pads");
+  const s = settings.defaults();
+  settings.bind(s, "plunger", "lb", "pads");
   assert.deepEqual(s.pads.left, ["lt"]);
   assert.deepEqual(s.pads.plunger, ["a", "lb"]);
-  TW.settings.bind(s, "plunger", "x", "pads");
+  settings.bind(s, "plunger", "x", "pads");
   assert.deepEqual(s.pads.plunger, ["lb", "x"]);
-  TW.settings.unbind(s, "full", "x", "pads");
-  TW.settings.unbind(s, "plunger", "lb", "pads");
-  TW.settings.unbind(s, "plunger", "x", "pads");
+  settings.unbind(s, "full", "x", "pads");
+  settings.unbind(s, "plunger", "lb", "pads");
+  settings.unbind(s, "plunger", "x", "pads");
   assert.deepEqual(s.pads.plunger, [], "buttons may all go: the keys remain");
-  const read = TW.settings.parse(JSON.stringify({ pads: { left: ["x", "x"], right: ["ly"], pause: "start", menu: [] } }));
-  assert.deepEqual(read.pads, { ...TW.settings.PADS, left: ["x"], menu: [] });
+  const read = settings.parse(JSON.stringify({ pads: { left: ["x", "x"], right: ["ly"], pause: "start", menu: [] } }));
+  assert.deepEqual(read.pads, { ...settings.PADS, left: ["x"], menu: [] });
 });

@@ -1,24 +1,29 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { TW, KR, $, run } = require("./page.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, run } from "./page.js";
+import * as schema from "../../web/js/schema.js";
+import { card } from "../../web/js/card.js";
+import { Game } from "../../web/js/game.js";
+import { shipped } from "../../web/tables/shipped.js";
+
+const tables = shipped.map(raw => ({ table: schema.load(JSON.stringify(raw)).table }));
 
 const app = TW.app.view;
 const key = code => globalThis.dispatch("keydown", { code, key: "", repeat: false });
 const text = c => c.sections.map(s => `${s.heading}\n${s.lines.join("\n")}`).join("\n");
 
 test("each shipped table's instruction card tells every shot, the multiball, the modes and the wizard mode", () => {
-  for (const e of TW.page.state.shipped) {
-    const t = e.table, all = text(TW.card(t));
-    assert.equal(t.paths.length + t.saucers.length, TW.card(t).sections[0].lines.filter(l => /^(Left|Centre|Right) (ramp|orbit|saucer|scoop)/.test(l)).length, t.name);
+  for (const e of tables) {
+    const t = e.table, all = text(card(t));
+    assert.equal(t.paths.length + t.saucers.length, card(t).sections[0].lines.filter(l => /^(Left|Centre|Right) (ramp|orbit|saucer|scoop)/.test(l)).length, t.name);
     assert.equal(/^Multiball$/m.test(all), t.saucers.some(s => s.role === "lock"), `${t.name}: multiball told where there is a lock`);
     for (const m of t.rules.modes) assert.ok(all.includes(`${m.name}: ${m.count} `), `${t.name}: ${m.name}`);
     assert.match(all, new RegExp(`Wizard mode\\nComplete every mode, then start ${t.rules.wizard.name} `));
   }
-  const t = TW.page.state.shipped[2].table;
-  assert.match(text(TW.card(t)), /^3 balls a game, a ball save for the first 18 s of each ball/m);
-  const { rules, balls } = TW.Game.played(t, { balls: 5, ballSave: "off" });
-  assert.match(text(TW.card(t, rules, balls)), /^5 balls a game, 2 tilt warnings$/m, "the operator's settings are told");
+  const t = tables[2].table;
+  assert.match(text(card(t)), /^3 balls a game, a ball save for the first 18 s of each ball/m);
+  const { rules, balls } = Game.played(t, { balls: 5, ballSave: "off" });
+  assert.match(text(card(t, rules, balls)), /^5 balls a game, 2 tilt warnings$/m, "the operator's settings are told");
 });
 
 test("the instruction card opens from the table's card and from the pause panel, and closes back to it", async () => {

@@ -1,9 +1,6 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const path = require("node:path");
-require(path.join(__dirname, "..", "..", "web", "js", "layout.js"));
-const { layout } = globalThis.TW;
+import test from "node:test";
+import assert from "node:assert/strict";
+import { layout } from "../../web/js/layout.js";
 
 const inside = (a, b) => a.x >= b.x - 0.01 && a.y >= b.y - 0.01 && a.x + a.w <= b.x + b.w + 0.01 && a.y + a.h <= b.y + b.h + 0.01;
 const apart = (a, b) => a.x + a.w <= b.x + 0.01 || b.x + b.w <= a.x + 0.01 || a.y + a.h <= b.y + 0.01 || b.y + b.h <= a.y + 0.01;

@@ -1,7 +1,6 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { TW, KR, $, run } = require("./page.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, run } from "./page.js";
 
 const app = TW.app.view;
 const buttons = root => root.querySelectorAll("button");

@@ -1,12 +1,14 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { TW, KR, $, run } = require("./page.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, run } from "./page.js";
+import * as settings from "../../web/js/settings.js";
+import { native } from "../../web/js/bridge.js";
+import { ACTION_NAMES } from "../../web/js/page/core.js";
 
 const app = TW.app.view;
 const press = name => { KR.pad(name, 1); KR.pad(name, 0); };
 const row = action => {
-  const c = $("bindings").children, at = c.findIndex(el => el.textContent === TW.page.ACTION_NAMES[action]);
+  const c = $("bindings").children, at = c.findIndex(el => el.textContent === ACTION_NAMES[action]);
   return { keys: c[at + 1].children.map(b => b.textContent), add: c[at + 2] };
 };
 
@@ -39,8 +41,8 @@ test("a key and a button of the same letter are told apart", async () => {
 test("the pad's own full-screen button switches full screen in a game", async () => {
   await KR.app.ready;
   let asked = 0;
-  TW.native.full = () => { asked++; return Promise.resolve(true); };
-  app.settings.pads.full = TW.settings.PADS.full;
+  native.full = () => { asked++; return Promise.resolve(true); };
+  app.settings.pads.full = settings.PADS.full;
   $("options-close").click();
   $("tables").querySelector("button.primary").click();
   run(5);

@@ -1,8 +1,6 @@
-"use strict";
 // The whole page in Node, on a small stand-in for the browser: elements that keep what is set on
 // them and their listeners, frames run by hand, no native side. Enough to drive the page's own
 // screens the way a player does.
-const path = require("node:path");
 
 class Element {
   constructor(tag = "div", id = "") {
@@ -80,12 +78,8 @@ function run(count) {
   }
 }
 
-const web = path.join(__dirname, "..", "..", "web");
-for (const file of ["js/schema.js", "js/physics.js", "js/game.js", "js/audits.js", "js/settings.js", "js/bridge.js", "js/input.js",
-                    "js/music.js", "js/audio.js", "js/layout.js", "js/lights.js", "js/display.js", "js/render.js", "js/attract.js",
-                    "js/card.js", "tables/meadow.js", "tables/night-owl.js", "tables/lighthouse.js", "js/page/core.js",
-                    "js/page/options.js", "js/page/menu.js", "js/page/over.js", "js/page/stats.js", "js/page/instructions.js",
-                    "js/page/play.js", "js/page/attract.js", "js/app.js"])
-  require(path.join(web, file));
+// The page reads the stand-ins as it loads, so it is loaded only once they are in place.
+await import("../../web/js/app.js");
 
-module.exports = { TW: globalThis.TW, KR: globalThis.KR, $: document.getElementById, document, run };
+export const TW = globalThis.TW, KR = globalThis.KR, $ = document.getElementById;
+export { document, run };

@@ -1,7 +1,6 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { TW, KR, $, document, run } = require("./page.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, document, run } from "./page.js";
 
 const app = TW.app.view;
 const key = code => globalThis.dispatch("keydown", { code, key: "", repeat: false });

@@ -1,12 +1,13 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
-const { physics } = TW;
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as schema from "../../web/js/schema.js";
+import { Game } from "../../web/js/game.js";
+import { shipped } from "../../web/tables/shipped.js";
+import { fixture } from "./fixture.js";
+import * as physics from "../../web/js/physics.js";
 
 const load = raw => {
-  const { table, error } = TW.schema.load(JSON.stringify(raw));
+  const { table, error } = schema.load(JSON.stringify(raw));
   assert.equal(error, undefined);
   return table;
 };
@@ -133,10 +134,10 @@ test("the plunger launches a resting ball in proportion to the pull", () => {
 });
 
 test("the same table, seed and inputs always give the same game; another seed another one", () => {
-  for (const raw of TW.shipped) {
-    const table = TW.schema.load(JSON.stringify(raw)).table;
+  for (const raw of shipped) {
+    const table = schema.load(JSON.stringify(raw)).table;
     const play = gameSeed => {
-      const g = new TW.Game(table, { seed: gameSeed });
+      const g = new Game(table, { seed: gameSeed });
       let seed = 7;
       const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
       const trace = [];
@@ -157,10 +158,10 @@ test("the same table, seed and inputs always give the same game; another seed an
 });
 
 test("hands-off games, plunged the same way, never all score alike", () => {
-  for (const raw of TW.shipped) {
-    const table = TW.schema.load(JSON.stringify(raw)).table;
+  for (const raw of shipped) {
+    const table = schema.load(JSON.stringify(raw)).table;
     const scores = [1, 2, 3, 4, 5].map(seed => {
-      const g = new TW.Game(table, { seed });
+      const g = new Game(table, { seed });
       for (let tick = 0; tick < 120 * 1200 && !g.over; tick++) g.tick({ pull: tick % 600 < 100 ? 1 : 0 });
       return g.score;
     });

@@ -1,9 +1,9 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as schema from "../../web/js/schema.js";
+import { Game } from "../../web/js/game.js";
+import { Renderer } from "../../web/js/render.js";
+import { fixture } from "./fixture.js";
 
 // A canvas whose context records every call; enough of one for the renderer.
 function canvas(width, height) {
@@ -16,11 +16,10 @@ function canvas(width, height) {
 
 globalThis.window = { devicePixelRatio: 1 };
 globalThis.document = { createElement: () => canvas(0, 0) };
-for (const f of ["layout.js", "lights.js", "render.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
 
 function setup() {
-  const { table } = TW.schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));
-  const g = new TW.Game(table), c = canvas(800, 1000), r = new TW.Renderer(c);
+  const { table } = schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));
+  const g = new Game(table), c = canvas(800, 1000), r = new Renderer(c);
   const frame = (dt = 0.016) => {
     c.calls.length = 0;
     r.draw(g, null, 1, dt, 0);
@@ -65,7 +64,7 @@ test("a new size, a new game or a ball that leaves draws what it must", () => {
   g.world.ball.live = false;
   const gone = frame();
   assert.equal(gone.length, 1);
-  r.draw(new TW.Game(g.table), null, 1, 0.016, 0);
+  r.draw(new Game(g.table), null, 1, 0.016, 0);
   assert.deepEqual(c.calls.filter(([k]) => k === "drawImage").at(-1).slice(2, 6), [0, 0, 700, 1000]);
 });
 

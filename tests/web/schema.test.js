@@ -1,20 +1,20 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as schema from "../../web/js/schema.js";
+import { shipped } from "../../web/tables/shipped.js";
+import { fixture } from "./fixture.js";
 
 test("the shipped tables load", () => {
-  assert.ok(TW.shipped.length >= 2);
-  for (const raw of TW.shipped) {
-    const { table, error } = TW.schema.load(JSON.stringify(raw));
+  assert.ok(shipped.length >= 2);
+  for (const raw of shipped) {
+    const { table, error } = schema.load(JSON.stringify(raw));
     assert.equal(error, undefined, raw.name);
     assert.equal(table.name, raw.name);
   }
 });
 
 test("the shipped tables use the newer parts, and the third has every one of them in an outline of its own", () => {
-  const tables = TW.shipped.map(raw => TW.schema.load(JSON.stringify(raw)).table);
+  const tables = shipped.map(raw => schema.load(JSON.stringify(raw)).table);
   for (const t of tables) {
     assert.equal(t.version, 2, t.name);
     assert.ok(t.lanes.some(l => l.kind === "inlane") && t.lanes.some(l => l.kind === "outlane"), t.name);
@@ -25,7 +25,7 @@ test("the shipped tables use the newer parts, and the third has every one of the
   assert.deepEqual([...kinds(third.paths)].sort(), ["orbit", "ramp"]);
   assert.deepEqual([...kinds(third.saucers)].sort(), ["saucer", "scoop"]);
   assert.deepEqual([...kinds(third.targets)].sort(), ["drop", "stand"]);
-  assert.deepEqual(new Set(third.lights.map(l => l.rule)), new Set(TW.schema.RULES));
+  assert.deepEqual(new Set(third.lights.map(l => l.rule)), new Set(schema.RULES));
   assert.ok(third.saucers.some(s => s.role === "lock") && third.saucers.some(s => s.role === "mode") && third.rules.wizard);
   assert.ok(tables.every(t => t.rules.modes.length >= 2 && t.rules.wizard), "two modes or more and a wizard mode on every table");
   assert.ok(third.bumpers.length && third.slings.length && third.gates.length && third.posts.length);
@@ -34,10 +34,10 @@ test("the shipped tables use the newer parts, and the third has every one of the
 });
 
 test("defaults are filled in", () => {
-  const { table } = TW.schema.load(JSON.stringify(fixture()));
+  const { table } = schema.load(JSON.stringify(fixture()));
   assert.equal(table.slope, 6.5);
   assert.equal(table.balls, 3);
-  assert.equal(table.colors.ball, TW.schema.COLORS.ball);
+  assert.equal(table.colors.ball, schema.COLORS.ball);
   assert.equal(table.flippers[0].base, 11);
   assert.deepEqual(table.bumpers, []);
 });
@@ -45,7 +45,7 @@ test("defaults are filled in", () => {
 const v2 = extra => ({ ...fixture(), version: 2, ...extra });
 
 test("a version 1 table still loads, without the newer parts even when it names them", () => {
-  const { table, error } = TW.schema.load(JSON.stringify({
+  const { table, error } = schema.load(JSON.stringify({
     ...fixture(), lanes: [{ at: [50, 50], kind: "nonsense" }], paths: "ignored", rules: 7,
   }));
   assert.equal(error, undefined);
@@ -55,7 +55,7 @@ test("a version 1 table still loads, without the newer parts even when it names 
 });
 
 test("an edited copy of a table keeps its scores apart; a re-saved one does not", () => {
-  const key = raw => TW.schema.key(TW.schema.load(JSON.stringify(raw)).table);
+  const key = raw => schema.key(schema.load(JSON.stringify(raw)).table);
   const base = fixture();
   assert.equal(key(base), key(JSON.parse(JSON.stringify(base, null, 2))));
   assert.equal(key(base), key({ ...base, description: "new words", colors: { ball: "#ffffff" } }));
@@ -112,7 +112,7 @@ test("a broken table is refused with a message that names the problem", () => {
     [v2({ rules: { wizard: { name: "W", goal: "path", seconds: 1 } } }), /^rules\.wizard\.seconds: expected a number from 5/],
   ];
   for (const [raw, message] of cases) {
-    const { table, error } = TW.schema.load(typeof raw === "string" ? raw : JSON.stringify(raw));
+    const { table, error } = schema.load(typeof raw === "string" ? raw : JSON.stringify(raw));
     assert.equal(table, undefined);
     assert.match(error, message);
   }

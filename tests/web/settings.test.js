@@ -1,8 +1,11 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const TW = require("./load.js");
-const { settings } = TW;
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as audits from "../../web/js/audits.js";
+import * as schema from "../../web/js/schema.js";
+import * as settings from "../../web/js/settings.js";
+import { Game } from "../../web/js/game.js";
+import { Input, keys } from "../../web/js/input.js";
+import { shipped } from "../../web/tables/shipped.js";
 
 test("unreadable or odd settings fall back to defaults, entry by entry", () => {
   for (const text of ["", "not json", "[]", "null", "{}"]) assert.deepEqual(settings.parse(text), settings.defaults());
@@ -79,11 +82,11 @@ test("keys are named by their place on the keyboard, also when an event lacks it
     [{ code: "", key: "z" }, "KeyZ"],
     [{ code: "", key: "Enter" }, "Enter"],
   ];
-  for (const [event, code] of cases) assert.equal(TW.keys.keyCode(event), code);
+  for (const [event, code] of cases) assert.equal(keys.keyCode(event), code);
 });
 
 test("controller buttons and the left stick drive flippers and plunger", () => {
-  const input = new TW.Input();
+  const input = new Input();
   assert.equal(input.pad("lt", 1), "left");
   assert.equal(input.pad("lt", 1), null);
   assert.equal(input.pad("start", 1), "pause");
@@ -99,15 +102,15 @@ test("controller buttons and the left stick drive flippers and plunger", () => {
 });
 
 test("a table's audits add up its games and survive a round trip; odd stored counts are read as none", () => {
-  const table = TW.schema.load(JSON.stringify(TW.shipped[2])).table, s = TW.settings.defaults();
+  const table = schema.load(JSON.stringify(shipped[2])).table, s = settings.defaults();
   for (const seed of [1, 2]) {
-    const g = new TW.Game(table, { seed }), t = TW.audits.tally();
-    for (let tick = 0; tick < 120 * 60 && !g.over; tick++) TW.audits.count(t, g, g.tick({ pull: tick % 600 < 100 ? 1 : 0, left: tick % 50 < 6, right: tick % 70 < 6 }));
-    TW.settings.audit(s, "k", t);
+    const g = new Game(table, { seed }), t = audits.tally();
+    for (let tick = 0; tick < 120 * 60 && !g.over; tick++) audits.count(t, g, g.tick({ pull: tick % 600 < 100 ? 1 : 0, left: tick % 50 < 6, right: tick % 70 < 6 }));
+    settings.audit(s, "k", t);
   }
-  const a = TW.settings.parse(JSON.stringify(s)).audits.k;
+  const a = settings.parse(JSON.stringify(s)).audits.k;
   assert.equal(a.games, 2);
   assert.ok(a.seconds > 0 && a.balls >= 2 && a.best > 0, JSON.stringify(a));
-  const odd = TW.settings.parse(JSON.stringify({ audits: { k: { games: -1, seconds: "9", shots: { ramp: 1e300, lock: 3 } }, j: 5 } })).audits;
+  const odd = settings.parse(JSON.stringify({ audits: { k: { games: -1, seconds: "9", shots: { ramp: 1e300, lock: 3 } }, j: 5 } })).audits;
   assert.deepEqual([odd.k.games, odd.k.seconds, odd.k.shots.ramp, odd.k.shots.lock, odd.j.games], [0, 0, 0, 3, 0]);
 });

@@ -1,15 +1,16 @@
-"use strict";
 // The lamps and the score display, over the page's own rules.
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const path = require("node:path");
-const TW = require("./load.js");
-const { fixture } = require("./fixture.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as schema from "../../web/js/schema.js";
+import { Display } from "../../web/js/display.js";
+import { Game } from "../../web/js/game.js";
+import { Lights } from "../../web/js/lights.js";
+import { layout } from "../../web/js/layout.js";
+import { fixture } from "./fixture.js";
 
 globalThis.devicePixelRatio = 1;
-for (const f of ["layout.js", "lights.js", "display.js"]) require(path.join(__dirname, "..", "..", "web", "js", f));
 
-const game = () => new TW.Game(TW.schema.load(JSON.stringify(fixture({
+const game = () => new Game(schema.load(JSON.stringify(fixture({
   version: 2,
   lanes: [{ at: [100, 100], group: "top" }, { at: [200, 100], group: "top" }],
   saucers: [{ at: [450, 300], role: "lock" }, { at: [150, 400], role: "mode" }],
@@ -22,7 +23,7 @@ const feed = (g, e) => { const more = []; g.apply(e, more); return [e, ...more];
 const levels = (lights, state) => Array.from({ length: 40 }, (_, i) => { lights.step(0, i * 0.05); return lights.level(state, [0.5, 0.5]); });
 
 test("inserts follow the rules: lit shots flash, collected ones stay lit, jackpot shots chase", () => {
-  const g = game(), state = (kind, i) => TW.Lights.state(kind, i, g);
+  const g = game(), state = (kind, i) => Lights.state(kind, i, g);
   assert.equal(state("lane", 0), "fast", "the skill lane flashes while the ball waits");
   assert.equal(state("light", 0), "flash", "the lock is lit at the start: its light flashes");
   assert.equal(state("saucer", 0), "flash");
@@ -37,7 +38,7 @@ test("inserts follow the rules: lit shots flash, collected ones stay lit, jackpo
   g.tilted = true;
   assert.deepEqual([state("path", 0), state("saucer", 0)], ["off", "off"], "a tilt puts the inserts out");
 
-  const lights = new TW.Lights();
+  const lights = new Lights();
   assert.ok(levels(lights, "on").every(v => v === 1));
   assert.ok(levels(lights, "off").every(v => v === 0));
   const flash = levels(lights, "flash"), fast = levels(lights, "fast");
@@ -49,7 +50,7 @@ test("inserts follow the rules: lit shots flash, collected ones stay lit, jackpo
 });
 
 test("a light show takes every insert over for its length; the attract show runs as long as the demo", () => {
-  const g = game(), lights = new TW.Lights();
+  const g = game(), lights = new Lights();
   for (const [type, seconds] of [["multiball", 3], ["jackpot", 1.6], ["mode", 1.5]]) {
     lights.reset();
     lights.event({ type }, g);
@@ -73,10 +74,10 @@ test("a light show takes every insert over for its length; the attract show runs
 
 test("insert labels too close to share a line go above and below", () => {
   const row = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
-  assert.deepEqual(TW.Lights.labelPlaces(row, 19), [1, -1, 1]);
-  assert.deepEqual(TW.Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
+  assert.deepEqual(Lights.labelPlaces(row, 19), [1, -1, 1]);
+  assert.deepEqual(Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
   const pair = [{ at: [310, 640], radius: 9, label: "EXTRA" }, { at: [270, 660], radius: 9, label: "RUN" }];
-  assert.deepEqual(TW.Lights.labelPlaces(pair, 20), [-1, 1], "a label goes above rather than over the lamp below it");
+  assert.deepEqual(Lights.labelPlaces(pair, 20), [-1, 1], "a label goes above rather than over the lamp below it");
 });
 
 // A display drawn into a canvas that keeps what is drawn on it.
@@ -86,7 +87,7 @@ function display() {
                                                                    : (...a) => { if (k === "drawImage") drawn.push(a.slice(1)); }) });
   const el = () => ({ style: {}, classList: { toggle() {} }, getContext: () => ctx });
   globalThis.document = { createElement: el };
-  const d = new TW.Display(el(), el()), place = TW.layout(1280, 720, [600, 1200]);
+  const d = new Display(el(), el()), place = layout(1280, 720, [600, 1200]);
   return { d, drawn, draw: (g, dt = 1 / 60) => { drawn.length = 0; d.draw(g, place, dt); return drawn.slice(); } };
 }
 

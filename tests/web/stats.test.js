@@ -1,7 +1,9 @@
-"use strict";
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { TW, KR, $, run } = require("./page.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, run } from "./page.js";
+import * as audits from "../../web/js/audits.js";
+import * as schema from "../../web/js/schema.js";
+import { shipped } from "../../web/tables/shipped.js";
 
 const app = TW.app.view;
 const key = code => globalThis.dispatch("keydown", { code, key: "", repeat: false });
@@ -10,12 +12,12 @@ const rows = () => { const c = $("stats-rows").children, r = {}; for (let i = 0;
 test("a table's card opens its statistics: the audits of the games played to their end, and back", async () => {
   await KR.app.ready;
   $("problem").hidden = true;  // as the page's own markup has it
-  const e = TW.page.state.shipped[2], sum = TW.audits.totals();
+  const e = { key: schema.key(schema.load(JSON.stringify(shipped[2])).table) }, sum = audits.totals();
   for (const [seconds, balls, score, ramps] of [[200, 3, 50000, 4], [319, 4, 120000, 9]]) {
-    const t = TW.audits.tally();
+    const t = audits.tally();
     Object.assign(t, { seconds, balls, score, jackpots: 1, modes: 2, modesDone: 1 });
     t.shots.ramp = ramps;
-    TW.audits.add(sum, t);
+    audits.add(sum, t);
   }
   app.settings.audits[e.key] = sum;
   const open = card => card.querySelectorAll("button").find(b => b.textContent === "Statistics").click();

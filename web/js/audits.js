@@ -1,67 +1,66 @@
-"use strict";
 // Audits as real machines keep them: what happened in one game, counted from its events, and the
 // running totals per table. The same counts serve the statistics screen and the balance report.
-(function (TW) {
-  const TICK = TW.physics.TICK;
-  // Counters a game adds to its table's totals; `shots` counts shots made by kind.
-  const COUNTS = ["balls", "multiballs", "jackpots", "extraLit", "extraBalls", "combos", "modes", "modesDone",
-                  "wizards", "tilts", "stuck", "skillShots"];
-  const SHOTS = ["ramp", "orbit", "lock", "saucer", "scoop"];
-  const EVENTS = { ball: "balls", multiball: "multiballs", jackpot: "jackpots", extraLit: "extraLit", extraBall: "extraBalls",
-                   combo: "combos", mode: "modes", modeDone: "modesDone", wizard: "wizards", tilt: "tilts", stuck: "stuck",
-                   skill: "skillShots" };
+import * as physics from "./physics.js";
 
-  const zero = names => Object.fromEntries(names.map(n => [n, 0]));
+const TICK = physics.TICK;
+// Counters a game adds to its table's totals; `shots` counts shots made by kind.
+const COUNTS = ["balls", "multiballs", "jackpots", "extraLit", "extraBalls", "combos", "modes", "modesDone",
+                "wizards", "tilts", "stuck", "skillShots"];
+const SHOTS = ["ramp", "orbit", "lock", "saucer", "scoop"];
+const EVENTS = { ball: "balls", multiball: "multiballs", jackpot: "jackpots", extraLit: "extraLit", extraBall: "extraBalls",
+                 combo: "combos", mode: "modes", modeDone: "modesDone", wizard: "wizards", tilt: "tilts", stuck: "stuck",
+                 skill: "skillShots" };
 
-  // One game's counts: its first ball is already in play.
-  function tally() {
-    return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS) };
+const zero = names => Object.fromEntries(names.map(n => [n, 0]));
+
+// One game's counts: its first ball is already in play.
+function tally() {
+  return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS) };
+}
+
+// The shot a saucer counts as: a lock is one, whatever holds it.
+const saucerShot = s => (s.role === "lock" ? "lock" : s.kind);
+
+// What kind of shot an event made, if any.
+function shot(table, e) {
+  if (e.type === "path") return table.paths[e.index].kind;
+  return e.type === "saucer" ? saucerShot(table.saucers[e.index]) : null;
+}
+
+// Adds one tick's events of `game` to its tally.
+function count(t, game, events) {
+  for (const e of events) {
+    const name = EVENTS[e.type];
+    if (name) t[name]++;
+    const kind = shot(game.table, e);
+    if (kind) t.shots[kind]++;
   }
+  t.score = game.score;
+  t.seconds = game.ticks * TICK;
+}
 
-  // The shot a saucer counts as: a lock is one, whatever holds it.
-  const saucerShot = s => (s.role === "lock" ? "lock" : s.kind);
+// A table's running totals, from nothing.
+function totals() {
+  return { games: 0, seconds: 0, best: 0, ...zero(COUNTS), balls: 0, shots: zero(SHOTS) };
+}
 
-  // What kind of shot an event made, if any.
-  function shot(table, e) {
-    if (e.type === "path") return table.paths[e.index].kind;
-    return e.type === "saucer" ? saucerShot(table.saucers[e.index]) : null;
-  }
+// Adds a finished game's tally to the totals.
+function add(sum, t) {
+  sum.games++;
+  sum.seconds += t.seconds;
+  sum.best = Math.max(sum.best, t.score);
+  for (const n of COUNTS) sum[n] += t[n];
+  for (const n of SHOTS) sum.shots[n] += t.shots[n];
+  return sum;
+}
 
-  // Adds one tick's events of `game` to its tally.
-  function count(t, game, events) {
-    for (const e of events) {
-      const name = EVENTS[e.type];
-      if (name) t[name]++;
-      const kind = shot(game.table, e);
-      if (kind) t.shots[kind]++;
-    }
-    t.score = game.score;
-    t.seconds = game.ticks * TICK;
-  }
+// Totals read back from stored settings: anything odd counts as nothing.
+function parse(raw) {
+  const s = totals(), ok = v => typeof v === "number" && Number.isFinite(v) && v >= 0 && v < 1e15;
+  if (raw === null || typeof raw !== "object") return s;
+  for (const n of ["games", "seconds", "best", ...COUNTS]) if (ok(raw[n])) s[n] = raw[n];
+  if (raw.shots && typeof raw.shots === "object") for (const n of SHOTS) if (ok(raw.shots[n])) s.shots[n] = raw.shots[n];
+  return s;
+}
 
-  // A table's running totals, from nothing.
-  function totals() {
-    return { games: 0, seconds: 0, best: 0, ...zero(COUNTS), balls: 0, shots: zero(SHOTS) };
-  }
-
-  // Adds a finished game's tally to the totals.
-  function add(sum, t) {
-    sum.games++;
-    sum.seconds += t.seconds;
-    sum.best = Math.max(sum.best, t.score);
-    for (const n of COUNTS) sum[n] += t[n];
-    for (const n of SHOTS) sum.shots[n] += t.shots[n];
-    return sum;
-  }
-
-  // Totals read back from stored settings: anything odd counts as nothing.
-  function parse(raw) {
-    const s = totals(), ok = v => typeof v === "number" && Number.isFinite(v) && v >= 0 && v < 1e15;
-    if (raw === null || typeof raw !== "object") return s;
-    for (const n of ["games", "seconds", "best", ...COUNTS]) if (ok(raw[n])) s[n] = raw[n];
-    if (raw.shots && typeof raw.shots === "object") for (const n of SHOTS) if (ok(raw.shots[n])) s.shots[n] = raw.shots[n];
-    return s;
-  }
-
-  TW.audits = { SHOTS, tally, count, totals, add, parse, saucerShot };
-})(globalThis.TW ||= {});
+export { SHOTS, tally, count, totals, add, parse, saucerShot };

@@ -1,92 +1,89 @@
-"use strict";
 // The native side, reached through the "kickrail" message handler. Every helper copes with a
 // native side that lacks a command (it answers "unknown: <op>") or with no native side at all,
 // so the game also runs in an ordinary browser.
-(function (TW) {
-  function call(op, args = {}) {
-    const handler = window.webkit?.messageHandlers?.kickrail;
-    if (!handler) return Promise.reject(new Error("no native side"));
-    return handler.postMessage({ op, ...args });
-  }
+function call(op, args = {}) {
+  const handler = window.webkit?.messageHandlers?.kickrail;
+  if (!handler) return Promise.reject(new Error("no native side"));
+  return handler.postMessage({ op, ...args });
+}
 
-  // A text response; XMLHttpRequest decodes it as it arrives, where fetch decodes it all at the end.
-  function fetched(address) {
-    return new Promise((resolve, reject) => {
-      const request = new XMLHttpRequest();
-      request.open("GET", address);
-      request.onload = () => (request.status === 200 ? resolve(request.responseText) : reject(new Error(request.statusText)));
-      request.onerror = () => reject(new Error("not fetched"));
-      request.send();
-    });
-  }
+// A text response; XMLHttpRequest decodes it as it arrives, where fetch decodes it all at the end.
+function fetched(address) {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open("GET", address);
+    request.onload = () => (request.status === 200 ? resolve(request.responseText) : reject(new Error(request.statusText)));
+    request.onerror = () => reject(new Error("not fetched"));
+    request.send();
+  });
+}
 
-  const quietly = (op, args) => call(op, args).catch(() => null);
-  let playing = null;
+const quietly = (op, args) => call(op, args).catch(() => null);
+let playing = null;
 
-  TW.native = {
-    // Library tables as [{ file, json }]; none when the library cannot be read.
-    // Fetched as one JSON text, which reaches the page in pieces without holding up its messages;
-    // a native side without the address is asked by message.
-    async list() {
-      try {
-        let v = await fetched("tiltwick:list").catch(() => call("list", { as: "text" }));
-        if (typeof v === "string") v = JSON.parse(v);
-        return Array.isArray(v) ? v.filter(e => typeof e?.file === "string" && typeof e?.json === "string") : [];
-      } catch {
-        return [];
-      }
-    },
+export const native = {
+  // Library tables as [{ file, json }]; none when the library cannot be read.
+  // Fetched as one JSON text, which reaches the page in pieces without holding up its messages;
+  // a native side without the address is asked by message.
+  async list() {
+    try {
+      let v = await fetched("tiltwick:list").catch(() => call("list", { as: "text" }));
+      if (typeof v === "string") v = JSON.parse(v);
+      return Array.isArray(v) ? v.filter(e => typeof e?.file === "string" && typeof e?.json === "string") : [];
+    } catch {
+      return [];
+    }
+  },
 
-    // { file }, { exists: true } or { error }.
-    async save(name, json, over = false) {
-      try {
-        const v = await call("save", { name, json, over });
-        return v && typeof v === "object" ? v : { error: "The table could not be saved." };
-      } catch (e) {
-        return { error: `The table could not be saved (${e.message}).` };
-      }
-    },
+  // { file }, { exists: true } or { error }.
+  async save(name, json, over = false) {
+    try {
+      const v = await call("save", { name, json, over });
+      return v && typeof v === "object" ? v : { error: "The table could not be saved." };
+    } catch (e) {
+      return { error: `The table could not be saved (${e.message}).` };
+    }
+  },
 
-    remove: file => call("remove", { file }),  // rejects with the reason
-    reveal: () => call("reveal"),
+  remove: file => call("remove", { file }),  // rejects with the reason
+  reveal: () => call("reveal"),
 
-    async getSettings() {
-      try {
-        const v = await call("getSettings");
-        return typeof v === "string" ? v : "{}";
-      } catch {
-        return "{}";
-      }
-    },
+  async getSettings() {
+    try {
+      const v = await call("getSettings");
+      return typeof v === "string" ? v : "{}";
+    } catch {
+      return "{}";
+    }
+  },
 
-    setSettings: json => call("setSettings", { json }),
+  setSettings: json => call("setSettings", { json }),
 
-    // Tells the native side whether a ball is in play; only changes are sent.
-    playing(on) {
-      if (on === playing) return;
-      playing = on;
-      quietly("playing", { on });
-    },
+  // Tells the native side whether a ball is in play; only changes are sent.
+  playing(on) {
+    if (on === playing) return;
+    playing = on;
+    quietly("playing", { on });
+  },
 
-    rumble(left, right, ms) { quietly("rumble", { left, right, ms }); },
+  rumble(left, right, ms) { quietly("rumble", { left, right, ms }); },
 
-    async full() {
-      try {
-        await call("full");
-      } catch {
-        if (document.fullscreenElement) document.exitFullscreen?.();
-        else document.documentElement.requestFullscreen?.().catch(() => {});
-      }
-    },
+  async full() {
+    try {
+      await call("full");
+    } catch {
+      if (document.fullscreenElement) document.exitFullscreen?.();
+      else document.documentElement.requestFullscreen?.().catch(() => {});
+    }
+  },
 
-    // True once the native side has agreed to quit.
-    async quit() {
-      try {
-        await call("quit");
-        return true;
-      } catch {
-        return false;
-      }
-    },
-  };
-})(globalThis.TW ||= {});
+  // True once the native side has agreed to quit.
+  async quit() {
+    try {
+      await call("quit");
+      return true;
+    } catch {
+      return false;
+    }
+  },
+};

@@ -1,245 +1,244 @@
-"use strict";
 // The score display beside the table, in the style of a dot-matrix display: 128 × 32 dots in four
 // shades of amber. It shows the score, the ball and what the rules ask for next, and plays a short
 // scene for what the rules report (jackpot, multiball, extra ball, a mode, tilt, a high score …).
 // Each frame composes the dots in memory and paints only the box of those that changed.
-(function (TW) {
-  const [W, H] = TW.layout.DOTS;
-  const RATE = 30;      // scenes step at this many frames a second, as a real display's do
-  const PAGE = 1.6;     // seconds each page of a long prompt stays up
-  const SHADES = [[30, 11, 3], [110, 46, 8], [196, 92, 14], [255, 150, 40]];
-  const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
-  const PACKED = SHADES.map(([r, g, b]) => (little ? (255 << 24 | b << 16 | g << 8 | r) : (r << 24 | g << 16 | b << 8 | 255)) >>> 0);
-  // A 5 × 7 font: each glyph is its character and seven rows of five bits, one base-32 digit a row.
-  const FONT = {};
-  const CODED = "AehhvhhhBuhhuhhuCehgggheDsihhhisEvgguggvFvggugggGehgnhhfHhhhvhhhIe44444eJ72222icKhikokihLggggggvMhrllhhhNhhpljhhOehhhhhePuhhugggQehhhlidRuhhukihSfgge11uTv444444UhhhhhheVhhhhha4WhhhlllaXhha4ahhYhhha444Zv1248gv0ehjlphe14c4444e2eh1248v3v2421he426aiv225vgu11he668guhhe7v1248888ehhehhe9ehhf12c 0000000.00000cc,0000c48!4444404?eh12404:0cc0cc0+044v440-000v000/01248g0'c480000(2488842)8422248x00ha4ah#aavavaa%op248j3&cik8lid";
-  for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1, i + 8)].map(d => parseInt(d, 32));
+import { layout } from "./layout.js";
 
-  const points = n => n.toLocaleString("en");
-  // What the display can spell: capitals, digits and a few signs; "×" is its small x.
-  const spell = text => String(text).toUpperCase().replace(/×/g, "x").replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+const [W, H] = layout.DOTS;
+const RATE = 30;      // scenes step at this many frames a second, as a real display's do
+const PAGE = 1.6;     // seconds each page of a long prompt stays up
+const SHADES = [[30, 11, 3], [110, 46, 8], [196, 92, 14], [255, 150, 40]];
+const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+const PACKED = SHADES.map(([r, g, b]) => (little ? (255 << 24 | b << 16 | g << 8 | r) : (r << 24 | g << 16 | b << 8 | 255)) >>> 0);
+// A 5 × 7 font: each glyph is its character and seven rows of five bits, one base-32 digit a row.
+const FONT = {};
+const CODED = "AehhvhhhBuhhuhhuCehgggheDsihhhisEvgguggvFvggugggGehgnhhfHhhhvhhhIe44444eJ72222icKhikokihLggggggvMhrllhhhNhhpljhhOehhhhhePuhhugggQehhhlidRuhhukihSfgge11uTv444444UhhhhhheVhhhhha4WhhhlllaXhha4ahhYhhha444Zv1248gv0ehjlphe14c4444e2eh1248v3v2421he426aiv225vgu11he668guhhe7v1248888ehhehhe9ehhf12c 0000000.00000cc,0000c48!4444404?eh12404:0cc0cc0+044v440-000v000/01248g0'c480000(2488842)8422248x00ha4ah#aavavaa%op248j3&cik8lid";
+for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1, i + 8)].map(d => parseInt(d, 32));
 
-  // The scene each reported event plays: its lines (a big one and a small one), how long, and how
-  // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
-  function sceneFor(e, g) {
-    const name = e.name ?? "";
-    switch (e.type) {
-      case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : [`BALL ${e.ball}`, ""], seconds: 1.6, moves: "rise" };
-      case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };
-      case "multiplier": return { lines: [`BONUS x${e.multiplier}`, ""], seconds: 1.4, moves: "rise" };
-      case "bank": return { lines: ["BANK COMPLETE", `+${points(e.points)}`], seconds: 1.6, moves: "wipe" };
-      case "skill": return { lines: ["SKILL SHOT", `+${points(e.points)}`], seconds: 2, moves: "flash", sparkle: true };
-      case "combo": return { lines: [`COMBO x${e.count}`, ""], seconds: 1.2, moves: "rise" };
-      case "jackpot": return { lines: ["JACKPOT", `+${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true, border: true };
-      case "lockLit": return { lines: ["LOCK IS LIT", ""], seconds: 1.6, moves: "wipe" };
-      case "lock": return e.locks < e.of ? { lines: [`BALL ${e.locks} LOCKED`, ""], seconds: 1.8, moves: "rise" } : null;
-      case "multiball": return { lines: ["MULTIBALL", `${e.balls} BALLS`], seconds: 3, moves: "scroll", border: true };
-      case "single": return { lines: ["MULTIBALL", "OVER"], seconds: 1.4, moves: "wipe" };
-      case "extraLit": return { lines: ["EXTRA BALL", "IS LIT"], seconds: 1.6, moves: "wipe" };
-      case "extraBall": return { lines: ["EXTRA BALL", ""], seconds: 2.4, moves: "rise", sparkle: true };
-      case "warning": return { lines: [e.count < e.of ? "WARNING" : "DANGER", ""], seconds: 1.2, moves: "flash" };
-      case "tilt": return { lines: ["TILT", ""], seconds: 3, moves: "flash" };
-      case "mode": return { lines: [name, "STARTED"], seconds: 2.2, moves: "wipe", border: true };
-      case "modeDone": return { lines: [name, `COMPLETE +${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true };
-      case "modeOver": return { lines: [name, "IS OVER"], seconds: 1.6, moves: "wipe" };
-      case "wizard": return { lines: ["WIZARD MODE", name], seconds: 3, moves: "scroll", border: true, sparkle: true };
-      case "wizardDone": return { lines: [name, `WIZARD +${points(e.points)}`], seconds: 3, moves: "flash", sparkle: true, border: true };
-      case "kickbackLit": return { lines: ["KICKBACK LIT", ""], seconds: 1.4, moves: "wipe" };
-      case "kickback": return { lines: ["KICKBACK", ""], seconds: 1.2, moves: "flash" };
-      case "over": return { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };
-    }
-    return null;
+const points = n => n.toLocaleString("en");
+// What the display can spell: capitals, digits and a few signs; "×" is its small x.
+const spell = text => String(text).toUpperCase().replace(/×/g, "x").replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+
+// The scene each reported event plays: its lines (a big one and a small one), how long, and how
+// it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
+function sceneFor(e, g) {
+  const name = e.name ?? "";
+  switch (e.type) {
+    case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : [`BALL ${e.ball}`, ""], seconds: 1.6, moves: "rise" };
+    case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };
+    case "multiplier": return { lines: [`BONUS x${e.multiplier}`, ""], seconds: 1.4, moves: "rise" };
+    case "bank": return { lines: ["BANK COMPLETE", `+${points(e.points)}`], seconds: 1.6, moves: "wipe" };
+    case "skill": return { lines: ["SKILL SHOT", `+${points(e.points)}`], seconds: 2, moves: "flash", sparkle: true };
+    case "combo": return { lines: [`COMBO x${e.count}`, ""], seconds: 1.2, moves: "rise" };
+    case "jackpot": return { lines: ["JACKPOT", `+${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true, border: true };
+    case "lockLit": return { lines: ["LOCK IS LIT", ""], seconds: 1.6, moves: "wipe" };
+    case "lock": return e.locks < e.of ? { lines: [`BALL ${e.locks} LOCKED`, ""], seconds: 1.8, moves: "rise" } : null;
+    case "multiball": return { lines: ["MULTIBALL", `${e.balls} BALLS`], seconds: 3, moves: "scroll", border: true };
+    case "single": return { lines: ["MULTIBALL", "OVER"], seconds: 1.4, moves: "wipe" };
+    case "extraLit": return { lines: ["EXTRA BALL", "IS LIT"], seconds: 1.6, moves: "wipe" };
+    case "extraBall": return { lines: ["EXTRA BALL", ""], seconds: 2.4, moves: "rise", sparkle: true };
+    case "warning": return { lines: [e.count < e.of ? "WARNING" : "DANGER", ""], seconds: 1.2, moves: "flash" };
+    case "tilt": return { lines: ["TILT", ""], seconds: 3, moves: "flash" };
+    case "mode": return { lines: [name, "STARTED"], seconds: 2.2, moves: "wipe", border: true };
+    case "modeDone": return { lines: [name, `COMPLETE +${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true };
+    case "modeOver": return { lines: [name, "IS OVER"], seconds: 1.6, moves: "wipe" };
+    case "wizard": return { lines: ["WIZARD MODE", name], seconds: 3, moves: "scroll", border: true, sparkle: true };
+    case "wizardDone": return { lines: [name, `WIZARD +${points(e.points)}`], seconds: 3, moves: "flash", sparkle: true, border: true };
+    case "kickbackLit": return { lines: ["KICKBACK LIT", ""], seconds: 1.4, moves: "wipe" };
+    case "kickback": return { lines: ["KICKBACK", ""], seconds: 1.2, moves: "flash" };
+    case "over": return { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };
+  }
+  return null;
+}
+
+// A small random stream that gives the same sparkles for the same frame.
+const noise = seed => () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+
+// The prompt at its first page: its text, the page shown and how long that page has left.
+const firstPage = () => ({ at: 0, left: 0, text: "", pages: [""] });
+
+class Display {
+  constructor(canvas, column) {
+    this.canvas = canvas;
+    this.column = column;  // the side column the display heads
+    this.dots = new Uint8Array(W * H);   // shade of each dot, as composed
+    this.shown = new Uint8Array(W * H);  // as on screen
+    this.scene = null;   // the scene playing: { lines, seconds, moves, t }
+    this.page = firstPage();  // the page of the prompt shown
+    this.pitch = 0;      // device pixels from one dot to the next
+    this.place = "";
+    this.image = null;   // the dots at one pixel each, and the mask that rounds them
+    this.mask = null;
+    this.lines = ["", "", ""];  // the text of each row as last composed, for whoever checks it
   }
 
-  // A small random stream that gives the same sparkles for the same frame.
-  const noise = seed => () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+  // Plays the scene an event calls for; a new scene replaces the one playing.
+  event(e, g) {
+    const s = sceneFor(e, g);
+    if (s) this.scene = { ...s, lines: s.lines.map(spell), t: 0 };
+  }
 
-  // The prompt at its first page: its text, the page shown and how long that page has left.
-  const firstPage = () => ({ at: 0, left: 0, text: "", pages: [""] });
+  // A scene of the page's own, e.g. a high score to be entered.
+  say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
 
-  class Display {
-    constructor(canvas, column) {
-      this.canvas = canvas;
-      this.column = column;  // the side column the display heads
-      this.dots = new Uint8Array(W * H);   // shade of each dot, as composed
-      this.shown = new Uint8Array(W * H);  // as on screen
-      this.scene = null;   // the scene playing: { lines, seconds, moves, t }
-      this.page = firstPage();  // the page of the prompt shown
-      this.pitch = 0;      // device pixels from one dot to the next
-      this.place = "";
-      this.image = null;   // the dots at one pixel each, and the mask that rounds them
-      this.mask = null;
-      this.lines = ["", "", ""];  // the text of each row as last composed, for whoever checks it
+  clear() { this.scene = null; this.page = firstPage(); }
+
+  // Follows the window's layout (see layout.js), and composes and paints this frame.
+  draw(g, place, dt) {
+    this.fit(place);
+    this.compose(g, dt);
+    this.paint();
+  }
+
+  // The canvas is a whole number of device pixels a dot, so the dots stay sharp and round.
+  fit(layout) {
+    const c = this.canvas, ratio = globalThis.devicePixelRatio || 1, box = layout.display, col = layout.column;
+    const pitch = Math.max(2, Math.floor(box.h * ratio / H)), place = `${pitch} ${box.x} ${box.y} ${box.w} ${col.h}`;
+    if (place === this.place) return;
+    this.place = place;
+    this.column.classList.toggle("portrait", layout.portrait);
+    Object.assign(this.column.style, { left: `${col.x}px`, top: `${col.y}px`, width: `${col.w}px`, height: `${col.h}px`,
+                                       paddingTop: `${H * pitch / ratio + 14}px` });
+    this.pitch = pitch;
+    c.width = W * pitch;
+    c.height = H * pitch;
+    Object.assign(c.style, { left: `${box.x + (box.w - W * pitch / ratio) / 2}px`, top: `${box.y}px`,
+                             width: `${W * pitch / ratio}px`, height: `${H * pitch / ratio}px` });
+    this.image = null;
+    this.shown.fill(255);  // everything is painted again
+  }
+
+  compose(g, dt) {
+    const d = this.dots;
+    d.fill(0);
+    const s = this.scene;
+    if (s) {
+      s.t += dt;
+      if (s.t >= s.seconds) this.scene = null;
     }
-
-    // Plays the scene an event calls for; a new scene replaces the one playing.
-    event(e, g) {
-      const s = sceneFor(e, g);
-      if (s) this.scene = { ...s, lines: s.lines.map(spell), t: 0 };
+    if (this.scene) return this.playScene(this.scene);
+    const c = g.counting;
+    if (c && c.bonus) {
+      this.lines = ["BONUS", points(Math.round(c.shown)), c.multiplier > 1 ? `x${c.multiplier}` : ""];
+      this.text(this.lines[0], 0, 2, 1);
+      this.text(this.lines[1], 0, 11, 2);
+      this.text(this.lines[2], 0, 25, 1);
+      return;
     }
+    const top = `BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
+    this.lines = [top, points(g.score), this.prompt(spell(g.prompt?.() || g.table.name), dt)];
+    this.text(this.lines[0], 0, 0, 1, 2);
+    const big = this.width(this.lines[1], 2) <= W ? 2 : 1;
+    this.text(this.lines[1], 0, big === 2 ? 9 : 12, big);
+    this.text(this.lines[2], 0, 25, 1, 2);
+  }
 
-    // A scene of the page's own, e.g. a high score to be entered.
-    say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
+  // A long prompt shown a few words at a time, each page for a while.
+  prompt(text, dt) {
+    const p = this.page;
+    if (p.text !== text) Object.assign(p, { text, at: 0, left: PAGE, pages: this.pages(text) });
+    if ((p.left -= dt) <= 0) { p.at = (p.at + 1) % p.pages.length; p.left = PAGE; }
+    return p.pages[p.at % p.pages.length];
+  }
 
-    clear() { this.scene = null; this.page = firstPage(); }
-
-    // Follows the window's layout (see layout.js), and composes and paints this frame.
-    draw(g, place, dt) {
-      this.fit(place);
-      this.compose(g, dt);
-      this.paint();
+  // The words of a text in rows that fit the display.
+  pages(text) {
+    const rows = [""];
+    for (const word of text.split(" ")) {
+      const next = rows.at(-1) ? `${rows.at(-1)} ${word}` : word;
+      if (this.width(next, 1) <= W || !rows.at(-1)) rows[rows.length - 1] = next; else rows.push(word);
     }
+    return rows;
+  }
 
-    // The canvas is a whole number of device pixels a dot, so the dots stay sharp and round.
-    fit(layout) {
-      const c = this.canvas, ratio = globalThis.devicePixelRatio || 1, box = layout.display, col = layout.column;
-      const pitch = Math.max(2, Math.floor(box.h * ratio / H)), place = `${pitch} ${box.x} ${box.y} ${box.w} ${col.h}`;
-      if (place === this.place) return;
-      this.place = place;
-      this.column.classList.toggle("portrait", layout.portrait);
-      Object.assign(this.column.style, { left: `${col.x}px`, top: `${col.y}px`, width: `${col.w}px`, height: `${col.h}px`,
-                                         paddingTop: `${H * pitch / ratio + 14}px` });
-      this.pitch = pitch;
-      c.width = W * pitch;
-      c.height = H * pitch;
-      Object.assign(c.style, { left: `${box.x + (box.w - W * pitch / ratio) / 2}px`, top: `${box.y}px`,
-                               width: `${W * pitch / ratio}px`, height: `${H * pitch / ratio}px` });
-      this.image = null;
-      this.shown.fill(255);  // everything is painted again
+  playScene(s) {
+    const frame = Math.floor(s.t * RATE), [a, b] = s.lines, two = !!b;
+    this.lines = [a, b, ""];
+    if (s.sparkle) {
+      const r = noise(frame + 1);
+      for (let i = 0; i < 40; i++) this.dots[Math.floor(r() * W * H)] = 1 + Math.floor(r() * 2);
     }
+    if (s.border) for (let x = 0; x < W; x++) for (const y of [0, H - 1]) if ((x + frame) % 4 === 0) this.dots[y * W + x] = 2;
+    if (s.moves === "flash" && s.t < 1 && frame % 6 >= 4) return;
+    const scale = !two && this.width(a, 3) <= W - 4 ? 3 : this.width(a, 2) <= W - 4 ? 2 : 1;
+    const tall = 7 * scale, room = two ? H - 9 : H;
+    let y = Math.floor((room - tall) / 2) + (two ? 1 : 0), dx = 0;
+    if (s.moves === "rise") y += Math.max(0, Math.round((1 - s.t / 0.35) * H));
+    if (s.moves === "scroll") dx = Math.max(0, Math.round((1 - s.t / 0.6) * W));
+    const reveal = s.moves === "wipe" ? Math.min(W, Math.round(s.t / 0.5 * W)) : W;
+    this.text(a, dx, y, scale, 3, reveal);
+    if (two) this.text(b, dx, H - 8, 1, 3, reveal);
+  }
 
-    compose(g, dt) {
-      const d = this.dots;
-      d.fill(0);
-      const s = this.scene;
-      if (s) {
-        s.t += dt;
-        if (s.t >= s.seconds) this.scene = null;
-      }
-      if (this.scene) return this.playScene(this.scene);
-      const c = g.counting;
-      if (c && c.bonus) {
-        this.lines = ["BONUS", points(Math.round(c.shown)), c.multiplier > 1 ? `x${c.multiplier}` : ""];
-        this.text(this.lines[0], 0, 2, 1);
-        this.text(this.lines[1], 0, 11, 2);
-        this.text(this.lines[2], 0, 25, 1);
-        return;
-      }
-      const top = `BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
-      this.lines = [top, points(g.score), this.prompt(spell(g.prompt?.() || g.table.name), dt)];
-      this.text(this.lines[0], 0, 0, 1, 2);
-      const big = this.width(this.lines[1], 2) <= W ? 2 : 1;
-      this.text(this.lines[1], 0, big === 2 ? 9 : 12, big);
-      this.text(this.lines[2], 0, 25, 1, 2);
-    }
+  width(text, scale) { return text.length ? text.length * 6 * scale - scale : 0; }
 
-    // A long prompt shown a few words at a time, each page for a while.
-    prompt(text, dt) {
-      const p = this.page;
-      if (p.text !== text) Object.assign(p, { text, at: 0, left: PAGE, pages: this.pages(text) });
-      if ((p.left -= dt) <= 0) { p.at = (p.at + 1) % p.pages.length; p.left = PAGE; }
-      return p.pages[p.at % p.pages.length];
-    }
-
-    // The words of a text in rows that fit the display.
-    pages(text) {
-      const rows = [""];
-      for (const word of text.split(" ")) {
-        const next = rows.at(-1) ? `${rows.at(-1)} ${word}` : word;
-        if (this.width(next, 1) <= W || !rows.at(-1)) rows[rows.length - 1] = next; else rows.push(word);
-      }
-      return rows;
-    }
-
-    playScene(s) {
-      const frame = Math.floor(s.t * RATE), [a, b] = s.lines, two = !!b;
-      this.lines = [a, b, ""];
-      if (s.sparkle) {
-        const r = noise(frame + 1);
-        for (let i = 0; i < 40; i++) this.dots[Math.floor(r() * W * H)] = 1 + Math.floor(r() * 2);
-      }
-      if (s.border) for (let x = 0; x < W; x++) for (const y of [0, H - 1]) if ((x + frame) % 4 === 0) this.dots[y * W + x] = 2;
-      if (s.moves === "flash" && s.t < 1 && frame % 6 >= 4) return;
-      const scale = !two && this.width(a, 3) <= W - 4 ? 3 : this.width(a, 2) <= W - 4 ? 2 : 1;
-      const tall = 7 * scale, room = two ? H - 9 : H;
-      let y = Math.floor((room - tall) / 2) + (two ? 1 : 0), dx = 0;
-      if (s.moves === "rise") y += Math.max(0, Math.round((1 - s.t / 0.35) * H));
-      if (s.moves === "scroll") dx = Math.max(0, Math.round((1 - s.t / 0.6) * W));
-      const reveal = s.moves === "wipe" ? Math.min(W, Math.round(s.t / 0.5 * W)) : W;
-      this.text(a, dx, y, scale, 3, reveal);
-      if (two) this.text(b, dx, H - 8, 1, 3, reveal);
-    }
-
-    width(text, scale) { return text.length ? text.length * 6 * scale - scale : 0; }
-
-    // Text centred across the display, `scale` dots a font dot, shown only left of `reveal`.
-    text(text, dx, y, scale, shade = 3, reveal = W) {
-      let x = Math.floor((W - this.width(text, scale)) / 2) + dx;
-      for (const ch of text) {
-        const rows = FONT[ch];
-        if (rows) this.glyph(rows, x, y, scale, shade, reveal);
-        x += 6 * scale;
-      }
-    }
-
-    glyph(rows, x0, y0, scale, shade, reveal) {
-      for (let r = 0; r < 7; r++)
-        for (let c = 0; c < 5; c++) {
-          if (!(rows[r] >> (4 - c) & 1)) continue;
-          for (let v = 0; v < scale; v++)
-            for (let u = 0; u < scale; u++) {
-              const x = x0 + c * scale + u, y = y0 + r * scale + v;
-              if (x >= 0 && x < W && x < reveal && y >= 0 && y < H) this.dots[y * W + x] = shade;
-            }
-        }
-    }
-
-    // Paints the box of the dots that changed: the dots one pixel each, scaled up square, and the
-    // mask that leaves each one round.
-    paint() {
-      const d = this.dots, was = this.shown;
-      let x0 = W, y0 = H, x1 = -1, y1 = -1;
-      for (let i = 0; i < d.length; i++) {
-        if (d[i] === was[i]) continue;
-        const x = i % W, y = (i - x) / W;
-        if (x < x0) x0 = x;
-        if (x > x1) x1 = x;
-        if (y < y0) y0 = y;
-        if (y > y1) y1 = y;
-      }
-      if (x1 < 0) return;
-      was.set(d);
-      const ctx = this.canvas.getContext("2d"), p = this.pitch;
-      if (!this.image) this.makeImages();
-      for (let i = 0; i < d.length; i++) this.words[i] = PACKED[d[i]];
-      this.image.getContext("2d").putImageData(this.pixels, 0, 0);
-      const w = x1 - x0 + 1, h = y1 - y0 + 1;
-      ctx.imageSmoothingEnabled = false;
-      ctx.drawImage(this.image, x0, y0, w, h, x0 * p, y0 * p, w * p, h * p);
-      ctx.drawImage(this.mask, x0 * p, y0 * p, w * p, h * p, x0 * p, y0 * p, w * p, h * p);
-    }
-
-    makeImages() {
-      const make = (w, h) => Object.assign(document.createElement("canvas"), { width: w, height: h });
-      const p = this.pitch;
-      this.image = make(W, H);
-      // The dots' colours are written into one buffer, made once, on each frame that changes them.
-      this.pixels = this.image.getContext("2d").createImageData(W, H);
-      this.words = new Uint32Array(this.pixels.data.buffer);
-      this.mask = make(W * p, H * p);
-      const m = this.mask.getContext("2d");
-      m.fillStyle = "#070302";
-      m.fillRect(0, 0, W * p, H * p);
-      m.globalCompositeOperation = "destination-out";
-      m.beginPath();
-      for (let y = 0; y < H; y++)
-        for (let x = 0; x < W; x++) {
-          m.moveTo((x + 0.5) * p + p * 0.42, (y + 0.5) * p);
-          m.arc((x + 0.5) * p, (y + 0.5) * p, p * 0.42, 0, 2 * Math.PI);
-        }
-      m.fill();
+  // Text centred across the display, `scale` dots a font dot, shown only left of `reveal`.
+  text(text, dx, y, scale, shade = 3, reveal = W) {
+    let x = Math.floor((W - this.width(text, scale)) / 2) + dx;
+    for (const ch of text) {
+      const rows = FONT[ch];
+      if (rows) this.glyph(rows, x, y, scale, shade, reveal);
+      x += 6 * scale;
     }
   }
 
-  TW.Display = Display;
-})(globalThis.TW ||= {});
+  glyph(rows, x0, y0, scale, shade, reveal) {
+    for (let r = 0; r < 7; r++)
+      for (let c = 0; c < 5; c++) {
+        if (!(rows[r] >> (4 - c) & 1)) continue;
+        for (let v = 0; v < scale; v++)
+          for (let u = 0; u < scale; u++) {
+            const x = x0 + c * scale + u, y = y0 + r * scale + v;
+            if (x >= 0 && x < W && x < reveal && y >= 0 && y < H) this.dots[y * W + x] = shade;
+          }
+      }
+  }
+
+  // Paints the box of the dots that changed: the dots one pixel each, scaled up square, and the
+  // mask that leaves each one round.
+  paint() {
+    const d = this.dots, was = this.shown;
+    let x0 = W, y0 = H, x1 = -1, y1 = -1;
+    for (let i = 0; i < d.length; i++) {
+      if (d[i] === was[i]) continue;
+      const x = i % W, y = (i - x) / W;
+      if (x < x0) x0 = x;
+      if (x > x1) x1 = x;
+      if (y < y0) y0 = y;
+      if (y > y1) y1 = y;
+    }
+    if (x1 < 0) return;
+    was.set(d);
+    const ctx = this.canvas.getContext("2d"), p = this.pitch;
+    if (!this.image) this.makeImages();
+    for (let i = 0; i < d.length; i++) this.words[i] = PACKED[d[i]];
+    this.image.getContext("2d").putImageData(this.pixels, 0, 0);
+    const w = x1 - x0 + 1, h = y1 - y0 + 1;
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(this.image, x0, y0, w, h, x0 * p, y0 * p, w * p, h * p);
+    ctx.drawImage(this.mask, x0 * p, y0 * p, w * p, h * p, x0 * p, y0 * p, w * p, h * p);
+  }
+
+  makeImages() {
+    const make = (w, h) => Object.assign(document.createElement("canvas"), { width: w, height: h });
+    const p = this.pitch;
+    this.image = make(W, H);
+    // The dots' colours are written into one buffer, made once, on each frame that changes them.
+    this.pixels = this.image.getContext("2d").createImageData(W, H);
+    this.words = new Uint32Array(this.pixels.data.buffer);
+    this.mask = make(W * p, H * p);
+    const m = this.mask.getContext("2d");
+    m.fillStyle = "#070302";
+    m.fillRect(0, 0, W * p, H * p);
+    m.globalCompositeOperation = "destination-out";
+    m.beginPath();
+    for (let y = 0; y < H; y++)
+      for (let x = 0; x < W; x++) {
+        m.moveTo((x + 0.5) * p + p * 0.42, (y + 0.5) * p);
+        m.arc((x + 0.5) * p, (y + 0.5) * p, p * 0.42, 0, 2 * Math.PI);
+      }
+    m.fill();
+  }
+}
+
+export { Display };

@@ -1,4 +1,3 @@
-"use strict";
 // Pinball physics: balls against fixed segments and circles, against rotating flippers and
 // against each other, with sensors (lanes, kickbacks, spinners, saucers) and paths (ramps and
 // orbits) that carry a ball from their mouth to their end.
@@ -10,587 +9,585 @@
 // (the plunger's strength, a saucer's or kickback's kick, where a new ball sits) varies here by a
 // little, drawn from the world's own seeded generator: the same table, seed and inputs always give
 // the same game.
-(function (TW) {
-  const TICK = 1 / 120;
-  const RAD = Math.PI / 180;
-  const GRAVITY = 9810;      // mm/s² before the slope
-  const TOL = 0.05;          // mm: closer than this counts as touching
-  const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
-  const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
-  const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
-  const EASE_AFTER = 1;      // seconds a ball balanced on a post or a wall's end lies still before it is eased off
-  const EASE = 60;           // mm/s it is eased off with, downhill along what it lies on
-  const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
-  const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
-  const NUDGE = 260;         // mm/s a nudge gives every ball
-  const PLUNGE_SPREAD = 0.03;  // a launch is up to this much stronger or weaker than the pull asks
-  const KICK_SPREAD = 0.05;    // the same for saucers, scoops and kickbacks
-  const AIM_SPREAD = 2.5;      // degrees a kick may leave off its angle
-  const SERVE_SPREAD = 1;      // mm a new ball may sit off the plunger's middle
+const TICK = 1 / 120;
+const RAD = Math.PI / 180;
+const GRAVITY = 9810;      // mm/s² before the slope
+const TOL = 0.05;          // mm: closer than this counts as touching
+const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
+const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
+const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
+const EASE_AFTER = 1;      // seconds a ball balanced on a post or a wall's end lies still before it is eased off
+const EASE = 60;           // mm/s it is eased off with, downhill along what it lies on
+const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
+const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
+const NUDGE = 260;         // mm/s a nudge gives every ball
+const PLUNGE_SPREAD = 0.03;  // a launch is up to this much stronger or weaker than the pull asks
+const KICK_SPREAD = 0.05;    // the same for saucers, scoops and kickbacks
+const AIM_SPREAD = 2.5;      // degrees a kick may leave off its angle
+const SERVE_SPREAD = 1;      // mm a new ball may sit off the plunger's middle
 
-  // A small seeded generator (mulberry32): numbers from 0 to 1, the same ones for the same seed.
-  function random(seed) {
-    let a = seed >>> 0;
-    return () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = Math.imul(a ^ (a >>> 15), a | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  }
+// A small seeded generator (mulberry32): numbers from 0 to 1, the same ones for the same seed.
+function random(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), a | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
 
-  // A factor from 1 - spread to 1 + spread.
-  const vary = (w, spread) => 1 + (2 * w.random() - 1) * spread;
+// A factor from 1 - spread to 1 + spread.
+const vary = (w, spread) => 1 + (2 * w.random() - 1) * spread;
 
-  // A kick along `angle` (radians) at `power`, each a little off.
-  function kick(w, b, angle, power) {
-    const a = angle + (2 * w.random() - 1) * AIM_SPREAD * RAD, v = power * vary(w, KICK_SPREAD);
-    b.vx = Math.cos(a) * v; b.vy = Math.sin(a) * v;
-  }
+// A kick along `angle` (radians) at `power`, each a little off.
+function kick(w, b, angle, power) {
+  const a = angle + (2 * w.random() - 1) * AIM_SPREAD * RAD, v = power * vary(w, KICK_SPREAD);
+  b.vx = Math.cos(a) * v; b.vy = Math.sin(a) * v;
+}
 
-  function segment(a, b, radius, bounce, kind, index) {
-    const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
-    const ux = dx / len, uy = dy / len;
-    return { ax: a[0], ay: a[1], bx: b[0], by: b[1], ux, uy, nx: -uy, ny: ux, len,
-             radius, bounce, friction: 0.1, kind, index, on: true, oneWay: false };
-  }
+function segment(a, b, radius, bounce, kind, index) {
+  const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
+  const ux = dx / len, uy = dy / len;
+  return { ax: a[0], ay: a[1], bx: b[0], by: b[1], ux, uy, nx: -uy, ny: ux, len,
+           radius, bounce, friction: 0.1, kind, index, on: true, oneWay: false };
+}
 
-  function world(table, seed = 1) {
-    const segs = [], circles = [], r = table.ball.radius;
-    table.walls.forEach((w, i) => {
-      for (let k = 1; k < w.points.length; k++) {
-        const a = w.points[k - 1], b = w.points[k];
-        if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, w.thickness / 2, w.bounce, "wall", i));
-      }
-    });
-    table.slings.forEach((s, i) => {
-      const [p, q, o] = s.points;
-      const face = segment(p, q, 3, 0.6, "sling", i);
-      // The kick pushes away from the triangle, whichever way its points were listed.
-      const side = (o[0] - p[0]) * face.nx + (o[1] - p[1]) * face.ny;
-      face.kick = s.kick; face.out = side > 0 ? -1 : 1;
-      segs.push(face);
-      for (const [a, b] of [[q, o], [o, p]])
-        if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, 3, 0.4, "wall", -1));
-    });
-    table.targets.forEach((t, i) => segs.push(segment(t.from, t.to, 3, 0.3, "target", i)));
-    table.gates.forEach((g, i) => {
-      const s = segment(g.from, g.to, 1.5, 0.2, "gate", i);
-      s.oneWay = true;
-      segs.push(s);
-    });
-    table.posts.forEach((p, i) => circles.push({ x: p.at[0], y: p.at[1], radius: p.radius, bounce: p.bounce,
-                                                 friction: 0.1, kind: "post", index: i }));
-    table.bumpers.forEach((b, i) => circles.push({ x: b.at[0], y: b.at[1], radius: b.radius, bounce: 0.5,
-                                                   friction: 0.05, kick: b.kick, kind: "bumper", index: i }));
-    for (const s of segs) bounds(s, r);
-    for (const c of circles) {
-      const R = c.radius + r;
-      c.box = [c.x - R, c.y - R, c.x + R, c.y + R];
+function world(table, seed = 1) {
+  const segs = [], circles = [], r = table.ball.radius;
+  table.walls.forEach((w, i) => {
+    for (let k = 1; k < w.points.length; k++) {
+      const a = w.points[k - 1], b = w.points[k];
+      if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, w.thickness / 2, w.bounce, "wall", i));
     }
-
-    const flippers = table.flippers.map((f, i) => ({
-      kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
-      rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
-      angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
-      reach: f.length + Math.max(f.base, f.tip) + r,
-    }));
-
-    const pl = table.plunger;
-    const sensor = o => ({ x: o.at[0], y: o.at[1], radius: o.radius, inside: new Set() });
-    const w = {
-      table, r, segs, circles, flippers,
-      g: GRAVITY * Math.sin(table.slope * RAD),
-      maxSpeed: table.maxSpeed,
-      plunger: { ...pl, pull: 0, seg: null },
-      lanes: table.lanes.map(sensor),
-      kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, angle: k.angle * RAD, power: k.power })),
-      saucers: table.saucers.map(k => ({ ...sensor(k), angle: k.angle * RAD, power: k.power, scoop: k.kind === "scoop", hold: k.hold })),
-      spinners: table.spinners.map(k => ({ ...segment(k.from, k.to, 0, 0, "spinner", 0), side: new Map(), spin: 0, angle: 0 })),
-      paths: table.paths.map(pathOf),
-      balls: [],
-      time: 0,
-      random: random(seed),
-    };
-    Object.defineProperty(w, "ball", { get() { return this.balls[0]; } });
-    placePlunger(w);
-    serve(w);
-    w.balls[0].live = false;
-    return w;
+  });
+  table.slings.forEach((s, i) => {
+    const [p, q, o] = s.points;
+    const face = segment(p, q, 3, 0.6, "sling", i);
+    // The kick pushes away from the triangle, whichever way its points were listed.
+    const side = (o[0] - p[0]) * face.nx + (o[1] - p[1]) * face.ny;
+    face.kick = s.kick; face.out = side > 0 ? -1 : 1;
+    segs.push(face);
+    for (const [a, b] of [[q, o], [o, p]])
+      if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, 3, 0.4, "wall", -1));
+  });
+  table.targets.forEach((t, i) => segs.push(segment(t.from, t.to, 3, 0.3, "target", i)));
+  table.gates.forEach((g, i) => {
+    const s = segment(g.from, g.to, 1.5, 0.2, "gate", i);
+    s.oneWay = true;
+    segs.push(s);
+  });
+  table.posts.forEach((p, i) => circles.push({ x: p.at[0], y: p.at[1], radius: p.radius, bounce: p.bounce,
+                                               friction: 0.1, kind: "post", index: i }));
+  table.bumpers.forEach((b, i) => circles.push({ x: b.at[0], y: b.at[1], radius: b.radius, bounce: 0.5,
+                                                 friction: 0.05, kick: b.kick, kind: "bumper", index: i }));
+  for (const s of segs) bounds(s, r);
+  for (const c of circles) {
+    const R = c.radius + r;
+    c.box = [c.x - R, c.y - R, c.x + R, c.y + R];
   }
 
-  // A path's mouth, and the polyline from the mouth's middle through its points with the
-  // distance travelled at each point.
-  function pathOf(p) {
-    const mouth = segment(p.mouth[0], p.mouth[1], 0, 0, "path", 0);
-    const line = [[(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], ...p.points];
-    const at = [0];
-    for (let i = 1; i < line.length; i++) at.push(at[i - 1] + Math.hypot(line[i][0] - line[i - 1][0], line[i][1] - line[i - 1][1]));
-    const n = line.length, ex = line[n - 1][0] - line[n - 2][0], ey = line[n - 1][1] - line[n - 2][1], el = Math.hypot(ex, ey) || 1;
-    return { mouth, line, at, length: at[n - 1], minSpeed: p.minSpeed, exit: p.exitSpeed, ux: ex / el, uy: ey / el };
+  const flippers = table.flippers.map((f, i) => ({
+    kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
+    rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
+    angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
+    reach: f.length + Math.max(f.base, f.tip) + r,
+  }));
+
+  const pl = table.plunger;
+  const sensor = o => ({ x: o.at[0], y: o.at[1], radius: o.radius, inside: new Set() });
+  const w = {
+    table, r, segs, circles, flippers,
+    g: GRAVITY * Math.sin(table.slope * RAD),
+    maxSpeed: table.maxSpeed,
+    plunger: { ...pl, pull: 0, seg: null },
+    lanes: table.lanes.map(sensor),
+    kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, angle: k.angle * RAD, power: k.power })),
+    saucers: table.saucers.map(k => ({ ...sensor(k), angle: k.angle * RAD, power: k.power, scoop: k.kind === "scoop", hold: k.hold })),
+    spinners: table.spinners.map(k => ({ ...segment(k.from, k.to, 0, 0, "spinner", 0), side: new Map(), spin: 0, angle: 0 })),
+    paths: table.paths.map(pathOf),
+    balls: [],
+    time: 0,
+    random: random(seed),
+  };
+  Object.defineProperty(w, "ball", { get() { return this.balls[0]; } });
+  placePlunger(w);
+  serve(w);
+  w.balls[0].live = false;
+  return w;
+}
+
+// A path's mouth, and the polyline from the mouth's middle through its points with the
+// distance travelled at each point.
+function pathOf(p) {
+  const mouth = segment(p.mouth[0], p.mouth[1], 0, 0, "path", 0);
+  const line = [[(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], ...p.points];
+  const at = [0];
+  for (let i = 1; i < line.length; i++) at.push(at[i - 1] + Math.hypot(line[i][0] - line[i - 1][0], line[i][1] - line[i - 1][1]));
+  const n = line.length, ex = line[n - 1][0] - line[n - 2][0], ey = line[n - 1][1] - line[n - 2][1], el = Math.hypot(ex, ey) || 1;
+  return { mouth, line, at, length: at[n - 1], minSpeed: p.minSpeed, exit: p.exitSpeed, ux: ex / el, uy: ey / el };
+}
+
+// Where a ball riding a path is, `s` millimetres along it.
+function pathPoint(p, s) {
+  let i = 1;
+  while (i < p.at.length - 1 && p.at[i] < s) i++;
+  const a = p.line[i - 1], b = p.line[i], span = p.at[i] - p.at[i - 1] || 1, f = Math.max(0, Math.min(1, (s - p.at[i - 1]) / span));
+  return [a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f];
+}
+
+const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, eased: null, path: null, held: null, away: -1 });
+
+function bounds(s, r) {
+  const R = s.radius + r;
+  s.box = [Math.min(s.ax, s.bx) - R, Math.min(s.ay, s.by) - R, Math.max(s.ax, s.bx) + R, Math.max(s.ay, s.by) + R];
+}
+
+function placePlunger(w) {
+  const p = w.plunger, y = p.top + p.pull * p.stroke;
+  p.seg = segment([p.x - p.width / 2, y], [p.x + p.width / 2, y], 2, 0, "plunger", 0);
+  bounds(p.seg, w.r);
+}
+
+// One new ball resting on the plunger, the only one on the table.
+function serve(w) {
+  const p = w.plunger, first = w.balls[0] ?? newBall(0, 0);
+  p.pull = 0;
+  placePlunger(w);
+  const x = p.x + (2 * w.random() - 1) * Math.min(SERVE_SPREAD, Math.max(0, p.width / 2 - w.r));
+  Object.assign(first, newBall(x, p.top - 2 - w.r - TOL));
+  w.balls = [first];
+  for (const l of [...w.lanes, ...w.kickbacks, ...w.saucers]) l.inside.clear();
+  for (const s of w.spinners) s.side.clear();
+}
+
+// Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
+function addBall(w, fire) {
+  const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power * vary(w, PLUNGE_SPREAD) : 0);
+  if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
+  w.balls.push(b);
+  return b;
+}
+
+// Takes a drained ball off the table while others are left.
+function remove(w, b) {
+  if (w.balls.length > 1) w.balls = w.balls.filter(o => o !== b);
+}
+
+// Sends a held ball on its way out of its saucer.
+function release(w, b) {
+  if (!b.held) return;
+  const s = w.saucers[b.held.index];
+  kick(w, b, s.angle, s.power);
+  b.away = b.held.index;
+  b.held = null;
+}
+
+// A shove of the cabinet: every ball on the playfield moves a little.
+function nudge(w, dx, dy) {
+  for (const b of w.balls) if (b.live && !b.path && !b.held) { b.vx += dx * NUDGE; b.vy += dy * NUDGE; limit(w, b); }
+}
+
+// Stands the drop targets with these indices up again.
+function raise(w, indices) {
+  for (const s of w.segs) if (s.kind === "target" && indices.includes(s.index)) s.on = true;
+}
+
+// ---- time of impact -------------------------------------------------------------------------
+
+// A moving point against a circle of radius R: the first touch within tau while approaching.
+function circleHit(cx, cy, R, px, py, vx, vy, tau) {
+  const dx = px - cx, dy = py - cy;
+  const half = dx * vx + dy * vy;
+  if (half >= 0) return null;
+  const c = dx * dx + dy * dy - R * R;
+  if (c <= 0) {
+    const d = Math.hypot(dx, dy) || 1;
+    return { t: 0, nx: dx / d, ny: dy / d };
   }
+  const a = vx * vx + vy * vy, disc = half * half - a * c;
+  if (disc < 0) return null;
+  const t = (-half - Math.sqrt(disc)) / a;
+  if (t > tau) return null;
+  return { t, nx: (dx + vx * t) / R, ny: (dy + vy * t) / R };
+}
 
-  // Where a ball riding a path is, `s` millimetres along it.
-  function pathPoint(p, s) {
-    let i = 1;
-    while (i < p.at.length - 1 && p.at[i] < s) i++;
-    const a = p.line[i - 1], b = p.line[i], span = p.at[i] - p.at[i - 1] || 1, f = Math.max(0, Math.min(1, (s - p.at[i - 1]) / span));
-    return [a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f];
-  }
-
-  const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, eased: null, path: null, held: null, away: -1 });
-
-  function bounds(s, r) {
-    const R = s.radius + r;
-    s.box = [Math.min(s.ax, s.bx) - R, Math.min(s.ay, s.by) - R, Math.max(s.ax, s.bx) + R, Math.max(s.ay, s.by) + R];
-  }
-
-  function placePlunger(w) {
-    const p = w.plunger, y = p.top + p.pull * p.stroke;
-    p.seg = segment([p.x - p.width / 2, y], [p.x + p.width / 2, y], 2, 0, "plunger", 0);
-    bounds(p.seg, w.r);
-  }
-
-  // One new ball resting on the plunger, the only one on the table.
-  function serve(w) {
-    const p = w.plunger, first = w.balls[0] ?? newBall(0, 0);
-    p.pull = 0;
-    placePlunger(w);
-    const x = p.x + (2 * w.random() - 1) * Math.min(SERVE_SPREAD, Math.max(0, p.width / 2 - w.r));
-    Object.assign(first, newBall(x, p.top - 2 - w.r - TOL));
-    w.balls = [first];
-    for (const l of [...w.lanes, ...w.kickbacks, ...w.saucers]) l.inside.clear();
-    for (const s of w.spinners) s.side.clear();
-  }
-
-  // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
-  function addBall(w, fire) {
-    const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power * vary(w, PLUNGE_SPREAD) : 0);
-    if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
-    w.balls.push(b);
-    return b;
-  }
-
-  // Takes a drained ball off the table while others are left.
-  function remove(w, b) {
-    if (w.balls.length > 1) w.balls = w.balls.filter(o => o !== b);
-  }
-
-  // Sends a held ball on its way out of its saucer.
-  function release(w, b) {
-    if (!b.held) return;
-    const s = w.saucers[b.held.index];
-    kick(w, b, s.angle, s.power);
-    b.away = b.held.index;
-    b.held = null;
-  }
-
-  // A shove of the cabinet: every ball on the playfield moves a little.
-  function nudge(w, dx, dy) {
-    for (const b of w.balls) if (b.live && !b.path && !b.held) { b.vx += dx * NUDGE; b.vy += dy * NUDGE; limit(w, b); }
-  }
-
-  // Stands the drop targets with these indices up again.
-  function raise(w, indices) {
-    for (const s of w.segs) if (s.kind === "target" && indices.includes(s.index)) s.on = true;
-  }
-
-  // ---- time of impact -------------------------------------------------------------------------
-
-  // A moving point against a circle of radius R: the first touch within tau while approaching.
-  function circleHit(cx, cy, R, px, py, vx, vy, tau) {
-    const dx = px - cx, dy = py - cy;
-    const half = dx * vx + dy * vy;
-    if (half >= 0) return null;
-    const c = dx * dx + dy * dy - R * R;
-    if (c <= 0) {
-      const d = Math.hypot(dx, dy) || 1;
-      return { t: 0, nx: dx / d, ny: dy / d };
+// A moving point against a segment thickened to radius R (a capsule).
+function segmentHit(s, R, px, py, vx, vy, tau) {
+  const dx = px - s.ax, dy = py - s.ay;
+  const dist = dx * s.nx + dy * s.ny, vn = vx * s.nx + vy * s.ny;
+  const side = dist >= 0 ? 1 : -1;
+  // A gate stops only a ball on its left as seen walking from its first point to its second.
+  if (s.oneWay && side !== -1) return null;
+  if (vn * side < 0) {
+    const ad = dist * side;
+    const t = ad <= R ? 0 : (ad - R) / -(vn * side);
+    if (t <= tau) {
+      const along = (dx + vx * t) * s.ux + (dy + vy * t) * s.uy;
+      if (along >= 0 && along <= s.len) return { t, nx: s.nx * side, ny: s.ny * side };
     }
-    const a = vx * vx + vy * vy, disc = half * half - a * c;
-    if (disc < 0) return null;
-    const t = (-half - Math.sqrt(disc)) / a;
+  }
+  if (s.oneWay) return null;
+  const a = circleHit(s.ax, s.ay, R, px, py, vx, vy, tau);
+  const b = circleHit(s.bx, s.by, R, px, py, vx, vy, tau);
+  return a && (!b || a.t <= b.t) ? a : b;
+}
+
+// Signed distance from a point to a flipper at an angle, with the outward normal: the flipper
+// is the hull of a circle of radius `base` at the pivot and one of radius `tip` at its end.
+function flipperDistance(f, angle, qx, qy) {
+  const c = Math.cos(angle), s = Math.sin(angle);
+  const rx = qx - f.px, ry = qy - f.py;
+  const along = rx * c + ry * s, across = -rx * s + ry * c;
+  const sign = across < 0 ? -1 : 1, x = Math.abs(across), y = along;
+  const b = (f.base - f.tip) / f.len, a = Math.sqrt(1 - b * b);
+  const k = -b * x + a * y;
+  let d, nAlong, nAcross;
+  if (k < 0) {
+    const L = Math.hypot(x, y) || 1;
+    d = L - f.base; nAlong = y / L; nAcross = x / L;
+  } else if (k > a * f.len) {
+    const yy = y - f.len, L = Math.hypot(x, yy) || 1;
+    d = L - f.tip; nAlong = yy / L; nAcross = x / L;
+  } else {
+    d = x * a + y * b - f.base; nAlong = b; nAcross = a;
+  }
+  nAcross *= sign;
+  return { d, nx: nAlong * c - nAcross * s, ny: nAlong * s + nAcross * c };
+}
+
+// Conservative advancement: the distance cannot shrink faster than the ball's speed plus the
+// flipper's surface speed, so stepping by distance / that bound never skips a contact.
+function flipperHit(f, b, r, tau) {
+  const speed = Math.hypot(b.vx, b.vy);
+  const rho = Math.hypot(b.x - f.px, b.y - f.py) + speed * tau;
+  const bound = speed + Math.abs(f.omega) * rho + 1e-9;
+  let t = 0;
+  for (let i = 0; i < 64; i++) {
+    const qx = b.x + b.vx * t, qy = b.y + b.vy * t;
+    const g = flipperDistance(f, f.angle + f.omega * t, qx, qy);
+    const d = g.d - r;
+    let step = d / bound;
+    if (d < TOL) {
+      const cx = qx - g.nx * (r + d), cy = qy - g.ny * (r + d);
+      const sx = -f.omega * (cy - f.py), sy = f.omega * (cx - f.px);
+      if ((b.vx - sx) * g.nx + (b.vy - sy) * g.ny < 0) return { t, nx: g.nx, ny: g.ny, sx, sy };
+      step = TOL / bound;
+    }
+    t += step;
     if (t > tau) return null;
-    return { t, nx: (dx + vx * t) / R, ny: (dy + vy * t) / R };
   }
+  return { t, none: true };  // not settled yet: advance only this far and look again
+}
 
-  // A moving point against a segment thickened to radius R (a capsule).
-  function segmentHit(s, R, px, py, vx, vy, tau) {
-    const dx = px - s.ax, dy = py - s.ay;
-    const dist = dx * s.nx + dy * s.ny, vn = vx * s.nx + vy * s.ny;
-    const side = dist >= 0 ? 1 : -1;
-    // A gate stops only a ball on its left as seen walking from its first point to its second.
-    if (s.oneWay && side !== -1) return null;
-    if (vn * side < 0) {
-      const ad = dist * side;
-      const t = ad <= R ? 0 : (ad - R) / -(vn * side);
-      if (t <= tau) {
-        const along = (dx + vx * t) * s.ux + (dy + vy * t) * s.uy;
-        if (along >= 0 && along <= s.len) return { t, nx: s.nx * side, ny: s.ny * side };
-      }
-    }
-    if (s.oneWay) return null;
-    const a = circleHit(s.ax, s.ay, R, px, py, vx, vy, tau);
-    const b = circleHit(s.bx, s.by, R, px, py, vx, vy, tau);
-    return a && (!b || a.t <= b.t) ? a : b;
+function overlaps(box, x0, y0, x1, y1) {
+  return box[0] <= x1 && box[2] >= x0 && box[1] <= y1 && box[3] >= y0;
+}
+
+function earliest(w, b, tau) {
+  const r = w.r;
+  const ex = b.x + b.vx * tau, ey = b.y + b.vy * tau;
+  const x0 = Math.min(b.x, ex), x1 = Math.max(b.x, ex), y0 = Math.min(b.y, ey), y1 = Math.max(b.y, ey);
+  let best = null;
+  const consider = (hit, shape) => {
+    if (hit && (!best || hit.t < best.t)) { best = hit; hit.shape = shape; }
+  };
+  for (const s of w.segs)
+    if (s.on && overlaps(s.box, x0, y0, x1, y1)) consider(segmentHit(s, s.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), s);
+  const p = w.plunger.seg;
+  if (overlaps(p.box, x0, y0, x1, y1)) consider(segmentHit(p, p.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), p);
+  for (const c of w.circles)
+    if (overlaps(c.box, x0, y0, x1, y1)) consider(circleHit(c.x, c.y, c.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), c);
+  for (const f of w.flippers) {
+    const m = f.reach + Math.abs(f.omega) * f.reach * tau;
+    if (x1 < f.px - m || x0 > f.px + m || y1 < f.py - m || y0 > f.py + m) continue;
+    consider(flipperHit(f, b, r, best ? best.t : tau), f);
   }
+  return best;
+}
 
-  // Signed distance from a point to a flipper at an angle, with the outward normal: the flipper
-  // is the hull of a circle of radius `base` at the pivot and one of radius `tip` at its end.
-  function flipperDistance(f, angle, qx, qy) {
-    const c = Math.cos(angle), s = Math.sin(angle);
-    const rx = qx - f.px, ry = qy - f.py;
-    const along = rx * c + ry * s, across = -rx * s + ry * c;
-    const sign = across < 0 ? -1 : 1, x = Math.abs(across), y = along;
-    const b = (f.base - f.tip) / f.len, a = Math.sqrt(1 - b * b);
-    const k = -b * x + a * y;
-    let d, nAlong, nAcross;
-    if (k < 0) {
-      const L = Math.hypot(x, y) || 1;
-      d = L - f.base; nAlong = y / L; nAcross = x / L;
-    } else if (k > a * f.len) {
-      const yy = y - f.len, L = Math.hypot(x, yy) || 1;
-      d = L - f.tip; nAlong = yy / L; nAcross = x / L;
-    } else {
-      d = x * a + y * b - f.base; nAlong = b; nAcross = a;
-    }
-    nAcross *= sign;
-    return { d, nx: nAlong * c - nAcross * s, ny: nAlong * s + nAcross * c };
-  }
+// ---- response ------------------------------------------------------------------------------
 
-  // Conservative advancement: the distance cannot shrink faster than the ball's speed plus the
-  // flipper's surface speed, so stepping by distance / that bound never skips a contact.
-  function flipperHit(f, b, r, tau) {
-    const speed = Math.hypot(b.vx, b.vy);
-    const rho = Math.hypot(b.x - f.px, b.y - f.py) + speed * tau;
-    const bound = speed + Math.abs(f.omega) * rho + 1e-9;
-    let t = 0;
-    for (let i = 0; i < 64; i++) {
-      const qx = b.x + b.vx * t, qy = b.y + b.vy * t;
-      const g = flipperDistance(f, f.angle + f.omega * t, qx, qy);
-      const d = g.d - r;
-      let step = d / bound;
-      if (d < TOL) {
-        const cx = qx - g.nx * (r + d), cy = qy - g.ny * (r + d);
-        const sx = -f.omega * (cy - f.py), sy = f.omega * (cx - f.px);
-        if ((b.vx - sx) * g.nx + (b.vy - sy) * g.ny < 0) return { t, nx: g.nx, ny: g.ny, sx, sy };
-        step = TOL / bound;
-      }
-      t += step;
-      if (t > tau) return null;
-    }
-    return { t, none: true };  // not settled yet: advance only this far and look again
-  }
-
-  function overlaps(box, x0, y0, x1, y1) {
-    return box[0] <= x1 && box[2] >= x0 && box[1] <= y1 && box[3] >= y0;
-  }
-
-  function earliest(w, b, tau) {
-    const r = w.r;
-    const ex = b.x + b.vx * tau, ey = b.y + b.vy * tau;
-    const x0 = Math.min(b.x, ex), x1 = Math.max(b.x, ex), y0 = Math.min(b.y, ey), y1 = Math.max(b.y, ey);
-    let best = null;
-    const consider = (hit, shape) => {
-      if (hit && (!best || hit.t < best.t)) { best = hit; hit.shape = shape; }
-    };
-    for (const s of w.segs)
-      if (s.on && overlaps(s.box, x0, y0, x1, y1)) consider(segmentHit(s, s.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), s);
-    const p = w.plunger.seg;
-    if (overlaps(p.box, x0, y0, x1, y1)) consider(segmentHit(p, p.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), p);
-    for (const c of w.circles)
-      if (overlaps(c.box, x0, y0, x1, y1)) consider(circleHit(c.x, c.y, c.radius + r, b.x, b.y, b.vx, b.vy, best ? best.t : tau), c);
-    for (const f of w.flippers) {
-      const m = f.reach + Math.abs(f.omega) * f.reach * tau;
-      if (x1 < f.px - m || x0 > f.px + m || y1 < f.py - m || y0 > f.py + m) continue;
-      consider(flipperHit(f, b, r, best ? best.t : tau), f);
-    }
-    return best;
-  }
-
-  // ---- response ------------------------------------------------------------------------------
-
-  function respond(w, b, hit, events) {
-    const shape = hit.shape, sx = hit.sx || 0, sy = hit.sy || 0;
-    const { nx, ny } = hit;
-    const rvx = b.vx - sx, rvy = b.vy - sy;
-    const vn = rvx * nx + rvy * ny;
-    if (vn >= 0) return;
-    const isFlipper = shape.kind === "flipper";
-    const e = -vn < RESTING ? 0 : isFlipper ? 0.3 : shape.bounce;
-    const friction = isFlipper ? 0.25 : shape.friction;
-    const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
-    const keep = tl > 0 ? Math.max(0, 1 - friction * (1 + e) * -vn / tl) : 0;
-    b.vx = tx * keep - e * vn * nx + sx;
-    b.vy = ty * keep - e * vn * ny + sy;
-    const force = Math.min(1, -vn / 2500);
-    if (isFlipper) {
-      if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
-    } else if (shape.kind === "bumper") {
+function respond(w, b, hit, events) {
+  const shape = hit.shape, sx = hit.sx || 0, sy = hit.sy || 0;
+  const { nx, ny } = hit;
+  const rvx = b.vx - sx, rvy = b.vy - sy;
+  const vn = rvx * nx + rvy * ny;
+  if (vn >= 0) return;
+  const isFlipper = shape.kind === "flipper";
+  const e = -vn < RESTING ? 0 : isFlipper ? 0.3 : shape.bounce;
+  const friction = isFlipper ? 0.25 : shape.friction;
+  const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
+  const keep = tl > 0 ? Math.max(0, 1 - friction * (1 + e) * -vn / tl) : 0;
+  b.vx = tx * keep - e * vn * nx + sx;
+  b.vy = ty * keep - e * vn * ny + sy;
+  const force = Math.min(1, -vn / 2500);
+  if (isFlipper) {
+    if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
+  } else if (shape.kind === "bumper") {
+    b.vx += nx * shape.kick; b.vy += ny * shape.kick;
+    events.push({ type: "bumper", index: shape.index, force: Math.min(1, force + 0.4) });
+  } else if (shape.kind === "sling") {
+    if (-vn > 40 && nx * shape.nx * shape.out + ny * shape.ny * shape.out > 0.5) {
       b.vx += nx * shape.kick; b.vy += ny * shape.kick;
-      events.push({ type: "bumper", index: shape.index, force: Math.min(1, force + 0.4) });
-    } else if (shape.kind === "sling") {
-      if (-vn > 40 && nx * shape.nx * shape.out + ny * shape.ny * shape.out > 0.5) {
-        b.vx += nx * shape.kick; b.vy += ny * shape.kick;
-        events.push({ type: "sling", index: shape.index, force: Math.min(1, force + 0.3) });
-      }
-    } else if (shape.kind === "target") {
-      if (-vn > RESTING) {
-        events.push({ type: "target", index: shape.index, force });
-        if (w.table.targets[shape.index].kind === "drop") shape.on = false;
-      }
-    } else if (-vn > 400) {
-      events.push({ type: "wall", force });
+      events.push({ type: "sling", index: shape.index, force: Math.min(1, force + 0.3) });
     }
-    limit(w, b);
-  }
-
-  function limit(w, b) {
-    const v = Math.hypot(b.vx, b.vy);
-    if (v > w.maxSpeed) { b.vx *= w.maxSpeed / v; b.vy *= w.maxSpeed / v; }
-  }
-
-  function advance(w, b, dt) {
-    b.x += b.vx * dt; b.y += b.vy * dt;
-    for (const f of w.flippers) f.angle += f.omega * dt;
-  }
-
-  // Numerical safety net: a ball found inside anything is set on its surface and stops moving into it.
-  function pushOut(w, b) {
-    const r = w.r;
-    const settle = (nx, ny, depth, sx, sy) => {
-      b.x += nx * depth; b.y += ny * depth;
-      const vn = (b.vx - sx) * nx + (b.vy - sy) * ny;
-      if (vn < 0) { b.vx -= vn * nx; b.vy -= vn * ny; }
-    };
-    const box = [b.x, b.y, b.x, b.y];
-    for (const s of [...w.segs, w.plunger.seg]) {
-      if (!s.on || !overlaps(s.box, ...box)) continue;
-      const dx = b.x - s.ax, dy = b.y - s.ay;
-      const along = Math.max(0, Math.min(s.len, dx * s.ux + dy * s.uy));
-      const cx = s.ax + s.ux * along, cy = s.ay + s.uy * along;
-      let ox = b.x - cx, oy = b.y - cy;
-      const d = Math.hypot(ox, oy), R = s.radius + r;
-      if (d >= R - TOL) continue;
-      if (s.oneWay && dx * s.nx + dy * s.ny > 0) continue;
-      if (d > 1e-9) { ox /= d; oy /= d; } else { ox = s.nx; oy = s.ny; }
-      settle(ox, oy, R - d, 0, 0);
+  } else if (shape.kind === "target") {
+    if (-vn > RESTING) {
+      events.push({ type: "target", index: shape.index, force });
+      if (w.table.targets[shape.index].kind === "drop") shape.on = false;
     }
-    for (const c of w.circles) {
-      let ox = b.x - c.x, oy = b.y - c.y;
-      const d = Math.hypot(ox, oy), R = c.radius + r;
-      if (d >= R - TOL) continue;
-      if (d > 1e-9) { ox /= d; oy /= d; } else { ox = 0; oy = -1; }
-      settle(ox, oy, R - d, 0, 0);
-    }
-    for (const f of w.flippers) {
-      const g = flipperDistance(f, f.angle, b.x, b.y);
-      if (g.d - r >= -TOL) continue;
-      const cx = b.x - g.nx * g.d, cy = b.y - g.ny * g.d;
-      settle(g.nx, g.ny, r - g.d, -f.omega * (cy - f.py), f.omega * (cx - f.px));
-    }
+  } else if (-vn > 400) {
+    events.push({ type: "wall", force });
   }
+  limit(w, b);
+}
 
-  function substep(w, b, h, events) {
-    b.vy += w.g * h;
-    limit(w, b);
-    let t = 0;
-    for (let n = 0; t < h && n < MAX_HITS; n++) {
-      const hit = earliest(w, b, h - t);
-      if (!hit) { advance(w, b, h - t); t = h; break; }
-      advance(w, b, hit.t);
-      t += hit.t;
-      if (!hit.none) respond(w, b, hit, events);
-    }
-    if (t < h) advance(w, b, h - t);
-    pushOut(w, b);
+function limit(w, b) {
+  const v = Math.hypot(b.vx, b.vy);
+  if (v > w.maxSpeed) { b.vx *= w.maxSpeed / v; b.vy *= w.maxSpeed / v; }
+}
+
+function advance(w, b, dt) {
+  b.x += b.vx * dt; b.y += b.vy * dt;
+  for (const f of w.flippers) f.angle += f.omega * dt;
+}
+
+// Numerical safety net: a ball found inside anything is set on its surface and stops moving into it.
+function pushOut(w, b) {
+  const r = w.r;
+  const settle = (nx, ny, depth, sx, sy) => {
+    b.x += nx * depth; b.y += ny * depth;
+    const vn = (b.vx - sx) * nx + (b.vy - sy) * ny;
+    if (vn < 0) { b.vx -= vn * nx; b.vy -= vn * ny; }
+  };
+  const box = [b.x, b.y, b.x, b.y];
+  for (const s of [...w.segs, w.plunger.seg]) {
+    if (!s.on || !overlaps(s.box, ...box)) continue;
+    const dx = b.x - s.ax, dy = b.y - s.ay;
+    const along = Math.max(0, Math.min(s.len, dx * s.ux + dy * s.uy));
+    const cx = s.ax + s.ux * along, cy = s.ay + s.uy * along;
+    let ox = b.x - cx, oy = b.y - cy;
+    const d = Math.hypot(ox, oy), R = s.radius + r;
+    if (d >= R - TOL) continue;
+    if (s.oneWay && dx * s.nx + dy * s.ny > 0) continue;
+    if (d > 1e-9) { ox /= d; oy /= d; } else { ox = s.nx; oy = s.ny; }
+    settle(ox, oy, R - d, 0, 0);
   }
-
-  // Two balls that meet trade the parts of their speeds along the line between them.
-  function collide(w, a, b) {
-    const dx = b.x - a.x, dy = b.y - a.y, d = Math.hypot(dx, dy), R = 2 * w.r;
-    if (d >= R) return;
-    const nx = d > 1e-9 ? dx / d : 1, ny = d > 1e-9 ? dy / d : 0, push = (R - d) / 2;
-    a.x -= nx * push; a.y -= ny * push; b.x += nx * push; b.y += ny * push;
-    const vn = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
-    if (vn >= 0) return;
-    const j = -(1 + 0.9) * vn / 2;
-    a.vx -= j * nx; a.vy -= j * ny; b.vx += j * nx; b.vy += j * ny;
+  for (const c of w.circles) {
+    let ox = b.x - c.x, oy = b.y - c.y;
+    const d = Math.hypot(ox, oy), R = c.radius + r;
+    if (d >= R - TOL) continue;
+    if (d > 1e-9) { ox /= d; oy /= d; } else { ox = 0; oy = -1; }
+    settle(ox, oy, R - d, 0, 0);
   }
-
-  function plunge(w, want, events) {
-    const p = w.plunger;
-    want = Math.max(0, Math.min(1, want));
-    // A sudden drop of the pull lets go; a slow one eases the plunger back.
-    if (want < p.pull - 0.2 || (want === 0 && p.pull > 0.02)) {
-      const power = p.pull, headY = p.top + p.pull * p.stroke;
-      p.pull = 0;
-      for (const b of w.balls) {
-        const gap = headY - 2 - (b.y + w.r);
-        const touching = b.live && !b.held && !b.path && Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
-        if (!touching) continue;
-        b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power * vary(w, PLUNGE_SPREAD));
-        b.y = Math.min(b.y, p.top - 2 - w.r - TOL);
-        events.push({ type: "launch", force: power, ball: b });
-      }
-    } else {
-      p.pull = Math.min(want, p.pull + TICK / PULL_TIME);
-    }
-    placePlunger(w);
+  for (const f of w.flippers) {
+    const g = flipperDistance(f, f.angle, b.x, b.y);
+    if (g.d - r >= -TOL) continue;
+    const cx = b.x - g.nx * g.d, cy = b.y - g.ny * g.d;
+    settle(g.nx, g.ny, r - g.d, -f.omega * (cy - f.py), f.omega * (cx - f.px));
   }
+}
 
-  function inLane(w, b) {
-    const p = w.plunger;
-    return Math.abs(b.x - p.x) <= p.width / 2 + w.r && b.y > p.top - 4 * w.r && b.y < p.top + p.stroke + w.r;
+function substep(w, b, h, events) {
+  b.vy += w.g * h;
+  limit(w, b);
+  let t = 0;
+  for (let n = 0; t < h && n < MAX_HITS; n++) {
+    const hit = earliest(w, b, h - t);
+    if (!hit) { advance(w, b, h - t); t = h; break; }
+    advance(w, b, hit.t);
+    t += hit.t;
+    if (!hit.none) respond(w, b, hit, events);
   }
+  if (t < h) advance(w, b, h - t);
+  pushOut(w, b);
+}
 
-  // Balls on the playfield: not riding a path, not held in a saucer.
-  const loose = b => b.live && !b.path && !b.held;
+// Two balls that meet trade the parts of their speeds along the line between them.
+function collide(w, a, b) {
+  const dx = b.x - a.x, dy = b.y - a.y, d = Math.hypot(dx, dy), R = 2 * w.r;
+  if (d >= R) return;
+  const nx = d > 1e-9 ? dx / d : 1, ny = d > 1e-9 ? dy / d : 0, push = (R - d) / 2;
+  a.x -= nx * push; a.y -= ny * push; b.x += nx * push; b.y += ny * push;
+  const vn = (b.vx - a.vx) * nx + (b.vy - a.vy) * ny;
+  if (vn >= 0) return;
+  const j = -(1 + 0.9) * vn / 2;
+  a.vx -= j * nx; a.vy -= j * ny; b.vx += j * nx; b.vy += j * ny;
+}
 
-  // One tick: input is { left, right, pull } with pull from 0 to 1. Returns what happened.
-  function step(w, input) {
-    const events = [];
-    w.time += TICK;
-    let tipSpeed = 0;
-    for (const f of w.flippers) {
-      const held = !!input[f.side];
-      if (held && !f.held) events.push({ type: "flip", side: f.side });
-      f.held = held;
-      const target = held ? f.up : f.rest, most = f.speed * TICK;
-      const delta = Math.max(-most, Math.min(most, target - f.angle));
-      f.end = f.angle + delta;
-      f.omega = delta / TICK;
-      tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
-    }
-    plunge(w, input.pull || 0, events);
-    for (const s of w.spinners) { s.angle += s.spin * TICK; s.spin *= 0.985; }
+function plunge(w, want, events) {
+  const p = w.plunger;
+  want = Math.max(0, Math.min(1, want));
+  // A sudden drop of the pull lets go; a slow one eases the plunger back.
+  if (want < p.pull - 0.2 || (want === 0 && p.pull > 0.02)) {
+    const power = p.pull, headY = p.top + p.pull * p.stroke;
+    p.pull = 0;
     for (const b of w.balls) {
-      if (b.path) ride(w, b, events);
-      else if (b.held && (b.held.left -= TICK) <= 0) release(w, b);
+      const gap = headY - 2 - (b.y + w.r);
+      const touching = b.live && !b.held && !b.path && Math.abs(b.x - p.x) <= p.width / 2 && gap > -w.r && gap < w.r;
+      if (!touching) continue;
+      b.vy = Math.min(b.vy, -(0.08 + 0.92 * power) * p.power * vary(w, PLUNGE_SPREAD));
+      b.y = Math.min(b.y, p.top - 2 - w.r - TOL);
+      events.push({ type: "launch", force: power, ball: b });
     }
-    const fast = Math.max(0, ...w.balls.filter(loose).map(b => Math.hypot(b.vx, b.vy)));
-    const n = Math.max(2, Math.min(48, Math.ceil((fast + tipSpeed) * TICK / (0.4 * w.r))));
-    // Every ball sees the flippers where they are at the same moment of each sub-step.
-    const start = w.flippers.map(f => f.angle);
-    for (let i = 0; i < n; i++) {
-      const balls = w.balls.filter(loose);
-      for (const b of balls) {
-        w.flippers.forEach((f, k) => { f.angle = start[k] + f.omega * TICK * i / n; });
-        substep(w, b, TICK / n, events);
-        sense(w, b, events);
-      }
-      for (let a = 0; a < balls.length; a++)
-        for (let c = a + 1; c < balls.length; c++) if (loose(balls[a]) && loose(balls[c])) collide(w, balls[a], balls[c]);
-    }
-    for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
-
-    for (const b of w.balls.filter(loose)) {
-      // Rolling about the spot it was eased from is not moving: a ball in a true pocket is still rescued.
-      if (b.eased && Math.hypot(b.x - b.eased.x, b.y - b.eased.y) > 2 * w.r) b.eased = null;
-      const moving = (Math.hypot(b.vx, b.vy) > 15 && !b.eased) || w.flippers.some(f => f.held) || inLane(w, b);
-      const was = b.still;
-      b.still = moving ? 0 : b.still + TICK;
-      if (was < EASE_AFTER && b.still >= EASE_AFTER) ease(w, b);
-      if (b.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck", ball: b }); }
-    }
-    return events;
+  } else {
+    p.pull = Math.min(want, p.pull + TICK / PULL_TIME);
   }
+  placePlunger(w);
+}
 
-  // A ball that friction holds balanced on a post or the rounded end of a wall rolls off downhill,
-  // as a real one would; a ball lying on a flipper is left where it is.
-  function ease(w, b) {
-    if (w.flippers.some(f => flipperDistance(f, f.angle, b.x, b.y).d < w.r + 1)) return;
-    let under = null;
-    const touch = (cx, cy, R) => {
-      const d = Math.hypot(b.x - cx, b.y - cy);
-      if (d < 1e-9 || d > R + 0.5) return;
-      const nx = (b.x - cx) / d, ny = (b.y - cy) / d;
-      if (!under || ny < under.ny) under = { nx, ny };
-    };
-    for (const s of w.segs) {
-      if (!s.on) continue;
-      const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
-      touch(s.ax + s.ux * along, s.ay + s.uy * along, s.radius + w.r);
-    }
-    for (const c of w.circles) touch(c.x, c.y, c.radius + w.r);
-    if (!under || under.ny >= 0) return;
-    const side = under.nx > 0 || (under.nx === 0 && w.random() < 0.5) ? 1 : -1;
-    b.vx = -under.ny * EASE * side; b.vy = under.nx * EASE * side;
-    b.eased = { x: b.x, y: b.y };
+function inLane(w, b) {
+  const p = w.plunger;
+  return Math.abs(b.x - p.x) <= p.width / 2 + w.r && b.y > p.top - 4 * w.r && b.y < p.top + p.stroke + w.r;
+}
+
+// Balls on the playfield: not riding a path, not held in a saucer.
+const loose = b => b.live && !b.path && !b.held;
+
+// One tick: input is { left, right, pull } with pull from 0 to 1. Returns what happened.
+function step(w, input) {
+  const events = [];
+  w.time += TICK;
+  let tipSpeed = 0;
+  for (const f of w.flippers) {
+    const held = !!input[f.side];
+    if (held && !f.held) events.push({ type: "flip", side: f.side });
+    f.held = held;
+    const target = held ? f.up : f.rest, most = f.speed * TICK;
+    const delta = Math.max(-most, Math.min(most, target - f.angle));
+    f.end = f.angle + delta;
+    f.omega = delta / TICK;
+    tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
   }
+  plunge(w, input.pull || 0, events);
+  for (const s of w.spinners) { s.angle += s.spin * TICK; s.spin *= 0.985; }
+  for (const b of w.balls) {
+    if (b.path) ride(w, b, events);
+    else if (b.held && (b.held.left -= TICK) <= 0) release(w, b);
+  }
+  const fast = Math.max(0, ...w.balls.filter(loose).map(b => Math.hypot(b.vx, b.vy)));
+  const n = Math.max(2, Math.min(48, Math.ceil((fast + tipSpeed) * TICK / (0.4 * w.r))));
+  // Every ball sees the flippers where they are at the same moment of each sub-step.
+  const start = w.flippers.map(f => f.angle);
+  for (let i = 0; i < n; i++) {
+    const balls = w.balls.filter(loose);
+    for (const b of balls) {
+      w.flippers.forEach((f, k) => { f.angle = start[k] + f.omega * TICK * i / n; });
+      substep(w, b, TICK / n, events);
+      sense(w, b, events);
+    }
+    for (let a = 0; a < balls.length; a++)
+      for (let c = a + 1; c < balls.length; c++) if (loose(balls[a]) && loose(balls[c])) collide(w, balls[a], balls[c]);
+  }
+  for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
 
-  // A ball on a path moves along it at its own speed and comes out at its end.
-  function ride(w, b, events) {
-    const p = w.paths[b.path.index];
-    b.path.s += b.path.speed * TICK;
-    if (b.path.s < p.length) {
-      [b.x, b.y] = pathPoint(p, b.path.s);
+  for (const b of w.balls.filter(loose)) {
+    // Rolling about the spot it was eased from is not moving: a ball in a true pocket is still rescued.
+    if (b.eased && Math.hypot(b.x - b.eased.x, b.y - b.eased.y) > 2 * w.r) b.eased = null;
+    const moving = (Math.hypot(b.vx, b.vy) > 15 && !b.eased) || w.flippers.some(f => f.held) || inLane(w, b);
+    const was = b.still;
+    b.still = moving ? 0 : b.still + TICK;
+    if (was < EASE_AFTER && b.still >= EASE_AFTER) ease(w, b);
+    if (b.still > STILL_LIMIT) { b.live = false; events.push({ type: "stuck", ball: b }); }
+  }
+  return events;
+}
+
+// A ball that friction holds balanced on a post or the rounded end of a wall rolls off downhill,
+// as a real one would; a ball lying on a flipper is left where it is.
+function ease(w, b) {
+  if (w.flippers.some(f => flipperDistance(f, f.angle, b.x, b.y).d < w.r + 1)) return;
+  let under = null;
+  const touch = (cx, cy, R) => {
+    const d = Math.hypot(b.x - cx, b.y - cy);
+    if (d < 1e-9 || d > R + 0.5) return;
+    const nx = (b.x - cx) / d, ny = (b.y - cy) / d;
+    if (!under || ny < under.ny) under = { nx, ny };
+  };
+  for (const s of w.segs) {
+    if (!s.on) continue;
+    const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
+    touch(s.ax + s.ux * along, s.ay + s.uy * along, s.radius + w.r);
+  }
+  for (const c of w.circles) touch(c.x, c.y, c.radius + w.r);
+  if (!under || under.ny >= 0) return;
+  const side = under.nx > 0 || (under.nx === 0 && w.random() < 0.5) ? 1 : -1;
+  b.vx = -under.ny * EASE * side; b.vy = under.nx * EASE * side;
+  b.eased = { x: b.x, y: b.y };
+}
+
+// A ball on a path moves along it at its own speed and comes out at its end.
+function ride(w, b, events) {
+  const p = w.paths[b.path.index];
+  b.path.s += b.path.speed * TICK;
+  if (b.path.s < p.length) {
+    [b.x, b.y] = pathPoint(p, b.path.s);
+    return;
+  }
+  [b.x, b.y] = p.line.at(-1);
+  b.vx = p.ux * p.exit; b.vy = p.uy * p.exit;
+  events.push({ type: "path", index: b.path.index, ball: b });
+  b.path = null;
+}
+
+// Whether the ball's centre lies within the segment's span, and on which side.
+function across(s, b) {
+  const dx = b.x - s.ax, dy = b.y - s.ay, along = dx * s.ux + dy * s.uy;
+  return along < 0 || along > s.len ? 0 : dx * s.nx + dy * s.ny >= 0 ? 1 : -1;
+}
+
+// Sensors, paths and the drain, after each sub-step of a ball.
+function sense(w, b, events) {
+  const t = w.table, near = o => Math.hypot(b.x - o.x, b.y - o.y) < o.radius;
+  const enter = (list, then) => list.forEach((o, i) => {
+    const inside = near(o);
+    if (inside && !o.inside.has(b)) then(o, i);
+    if (inside) o.inside.add(b); else o.inside.delete(b);
+  });
+  enter(w.lanes, (o, i) => events.push({ type: "lane", index: i, ball: b }));
+  enter(w.kickbacks, (o, i) => {
+    if (!o.lit) return;
+    kick(w, b, o.angle, o.power);
+    events.push({ type: "kickback", index: i, ball: b });
+  });
+  w.saucers.forEach((o, i) => {
+    if (b.away === i) { if (!near({ x: o.x, y: o.y, radius: o.radius + w.r })) b.away = -1; return; }
+    if (!near(o) || (!o.scoop && Math.hypot(b.vx, b.vy) > CAPTURE)) return;
+    Object.assign(b, { x: o.x, y: o.y, vx: 0, vy: 0, held: { index: i, left: o.hold } });
+    events.push({ type: "saucer", index: i, ball: b });
+  });
+  if (b.held) return;
+  w.spinners.forEach((o, i) => {
+    const side = across(o, b), was = o.side.get(b) ?? 0;
+    if (side) o.side.set(b, side); else o.side.delete(b);
+    if (!side || !was || side === was) return;
+    const speed = Math.hypot(b.vx, b.vy);
+    o.spin = speed / 20;
+    events.push({ type: "spinner", index: i, spins: Math.max(1, Math.round(speed / 500)), ball: b });
+  });
+  w.paths.forEach((p, i) => {
+    const m = p.mouth, side = across(m, b);
+    // A ball enters through the mouth's left side, seen walking from its first end to its second.
+    if (side !== 1 || b.path) return;
+    const dx = b.x - m.ax, dy = b.y - m.ay;
+    if (dx * m.nx + dy * m.ny > w.r) return;
+    const vn = b.vx * m.nx + b.vy * m.ny, speed = Math.hypot(b.vx, b.vy);
+    if (vn >= 0) return;
+    if (speed < p.minSpeed) {  // too slow to make it up: it rolls back out
+      b.vx -= 1.6 * vn * m.nx; b.vy -= 1.6 * vn * m.ny;
       return;
     }
-    [b.x, b.y] = p.line.at(-1);
-    b.vx = p.ux * p.exit; b.vy = p.uy * p.exit;
-    events.push({ type: "path", index: b.path.index, ball: b });
-    b.path = null;
+    b.path = { index: i, s: 0, speed: Math.max(900, speed * 0.8) };
+    events.push({ type: "enter", index: i, ball: b });
+  });
+  if (b.path) return;
+  // Whatever way a ball finds out of the cabinet, it is lost there and never drawn beyond it.
+  const out = b.x - w.r < 0 || b.x + w.r > t.size[0] || b.y - w.r < 0 || b.y + w.r > t.size[1];
+  if (b.y - w.r > t.drain.y || out) {
+    b.live = false;
+    events.push({ type: "drain", ball: b });
   }
+}
 
-  // Whether the ball's centre lies within the segment's span, and on which side.
-  function across(s, b) {
-    const dx = b.x - s.ax, dy = b.y - s.ay, along = dx * s.ux + dy * s.uy;
-    return along < 0 || along > s.len ? 0 : dx * s.nx + dy * s.ny >= 0 ? 1 : -1;
-  }
-
-  // Sensors, paths and the drain, after each sub-step of a ball.
-  function sense(w, b, events) {
-    const t = w.table, near = o => Math.hypot(b.x - o.x, b.y - o.y) < o.radius;
-    const enter = (list, then) => list.forEach((o, i) => {
-      const inside = near(o);
-      if (inside && !o.inside.has(b)) then(o, i);
-      if (inside) o.inside.add(b); else o.inside.delete(b);
-    });
-    enter(w.lanes, (o, i) => events.push({ type: "lane", index: i, ball: b }));
-    enter(w.kickbacks, (o, i) => {
-      if (!o.lit) return;
-      kick(w, b, o.angle, o.power);
-      events.push({ type: "kickback", index: i, ball: b });
-    });
-    w.saucers.forEach((o, i) => {
-      if (b.away === i) { if (!near({ x: o.x, y: o.y, radius: o.radius + w.r })) b.away = -1; return; }
-      if (!near(o) || (!o.scoop && Math.hypot(b.vx, b.vy) > CAPTURE)) return;
-      Object.assign(b, { x: o.x, y: o.y, vx: 0, vy: 0, held: { index: i, left: o.hold } });
-      events.push({ type: "saucer", index: i, ball: b });
-    });
-    if (b.held) return;
-    w.spinners.forEach((o, i) => {
-      const side = across(o, b), was = o.side.get(b) ?? 0;
-      if (side) o.side.set(b, side); else o.side.delete(b);
-      if (!side || !was || side === was) return;
-      const speed = Math.hypot(b.vx, b.vy);
-      o.spin = speed / 20;
-      events.push({ type: "spinner", index: i, spins: Math.max(1, Math.round(speed / 500)), ball: b });
-    });
-    w.paths.forEach((p, i) => {
-      const m = p.mouth, side = across(m, b);
-      // A ball enters through the mouth's left side, seen walking from its first end to its second.
-      if (side !== 1 || b.path) return;
-      const dx = b.x - m.ax, dy = b.y - m.ay;
-      if (dx * m.nx + dy * m.ny > w.r) return;
-      const vn = b.vx * m.nx + b.vy * m.ny, speed = Math.hypot(b.vx, b.vy);
-      if (vn >= 0) return;
-      if (speed < p.minSpeed) {  // too slow to make it up: it rolls back out
-        b.vx -= 1.6 * vn * m.nx; b.vy -= 1.6 * vn * m.ny;
-        return;
-      }
-      b.path = { index: i, s: 0, speed: Math.max(900, speed * 0.8) };
-      events.push({ type: "enter", index: i, ball: b });
-    });
-    if (b.path) return;
-    // Whatever way a ball finds out of the cabinet, it is lost there and never drawn beyond it.
-    const out = b.x - w.r < 0 || b.x + w.r > t.size[0] || b.y - w.r < 0 || b.y + w.r > t.size[1];
-    if (b.y - w.r > t.drain.y || out) {
-      b.live = false;
-      events.push({ type: "drain", ball: b });
-    }
-  }
-
-  TW.physics = { TICK, random, world, newBall, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };
-})(globalThis.TW ||= {});
+export { TICK, random, world, newBall, serve, addBall, remove, release, nudge, step, raise, flipperDistance, pathPoint };

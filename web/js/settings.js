@@ -1,122 +1,121 @@
-"use strict";
 // The player's options and high scores, kept by the native side as one JSON text. Whatever the
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
-(function (TW) {
-  const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
-  const KEYS = {
-    left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
-    nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
-    pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
-  };
-  // Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
-  // so they keep the actions they have by default. The D-pad walks the menus; in a game, up
-  // switches full screen.
-  const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
-                 nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: ["up"] };
-  const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
-  const DEFAULTS = { keys: KEYS, pads: PADS };
-  const TOP = 5;   // high scores kept per table
-  // The operator's settings and the choices each offers; balls 0 plays each table's own number.
-  const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"] };
-  const KEYS_PER_ACTION = 2;
+import * as audits from "./audits.js";
 
-  function defaults() {
-    return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-             machine: { balls: 0, ballSave: "normal", tilt: "normal" } };
-  }
+const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
+const KEYS = {
+  left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
+  nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
+  pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
+};
+// Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
+// so they keep the actions they have by default. The D-pad walks the menus; in a game, up
+// switches full screen.
+const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
+               nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: ["up"] };
+const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
+const DEFAULTS = { keys: KEYS, pads: PADS };
+const TOP = 5;   // high scores kept per table
+// The operator's settings and the choices each offers; balls 0 plays each table's own number.
+const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"] };
+const KEYS_PER_ACTION = 2;
 
-  const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
-  const isInitials = v => typeof v === "string" && /^[A-Z0-9]{1,3}$/.test(v);
+function defaults() {
+  return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
+           machine: { balls: 0, ballSave: "normal", tilt: "normal" } };
+}
 
-  function parse(text) {
-    const s = defaults();
-    let raw;
-    try { raw = JSON.parse(text); } catch { return s; }
-    if (!isObject(raw)) return s;
-    for (const k of ["volume", "music"]) if (typeof raw[k] === "number" && raw[k] >= 0 && raw[k] <= 1) s[k] = raw[k];
-    if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
-    if (isInitials(raw.initials)) s.initials = raw.initials;
-    if (isObject(raw.machine))
-      for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
-    if (isObject(raw.keys))
-      for (const a of ACTIONS) {
-        const k = raw.keys[a];
-        if (Array.isArray(k) && k.length && k.every(c => typeof c === "string" && c.length < 40)) s.keys[a] = k.slice(0, 4);
-      }
-    if (isObject(raw.pads))
-      for (const a of ACTIONS) {
-        const k = raw.pads[a];
-        if (Array.isArray(k) && k.every(n => PAD_BUTTONS.includes(n))) s.pads[a] = [...new Set(k)].slice(0, KEYS_PER_ACTION);
-      }
-    if (isObject(raw.scores))
-      for (const [name, list] of Object.entries(raw.scores)) {
-        if (!Array.isArray(list)) continue;
-        const good = list.filter(e => isObject(e) && Number.isSafeInteger(e.score) && e.score >= 0 && typeof e.date === "string")
-                         .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
-        if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
-      }
-    if (isObject(raw.audits))
-      for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = TW.audits.parse(a);
-    return s;
-  }
+const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
+const isInitials = v => typeof v === "string" && /^[A-Z0-9]{1,3}$/.test(v);
 
-  // Adds a finished game's audit tally to its table's totals, kept under the table's key.
-  function audit(s, key, tally) {
-    s.audits[key] = TW.audits.add(s.audits[key] ?? TW.audits.totals(), tally);
-  }
-
-  // A table's scores live under its key (name and content, see schema.key). Lists kept under the
-  // bare name by earlier versions are taken over by the first table of that name to record one.
-  const scores = (s, key, name) => s.scores[key] ?? s.scores[name] ?? [];
-
-  // The place a score would take in the table's list (0 is best), or -1.
-  function place(s, key, name, score) {
-    if (score <= 0) return -1;
-    const list = scores(s, key, name);
-    let at = list.findIndex(e => score > e.score);
-    if (at < 0) at = list.length;
-    return at < TOP ? at : -1;
-  }
-
-  // Adds a game's score; returns its place in the table's list, or -1.
-  function record(s, key, name, score, date, initials = "") {
-    const at = place(s, key, name, score);
-    if (at < 0) return -1;
-    if (!s.scores[key]) {
-      s.scores[key] = s.scores[name] ?? [];
-      delete s.scores[name];
+function parse(text) {
+  const s = defaults();
+  let raw;
+  try { raw = JSON.parse(text); } catch { return s; }
+  if (!isObject(raw)) return s;
+  for (const k of ["volume", "music"]) if (typeof raw[k] === "number" && raw[k] >= 0 && raw[k] <= 1) s[k] = raw[k];
+  if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
+  if (isInitials(raw.initials)) s.initials = raw.initials;
+  if (isObject(raw.machine))
+    for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
+  if (isObject(raw.keys))
+    for (const a of ACTIONS) {
+      const k = raw.keys[a];
+      if (Array.isArray(k) && k.length && k.every(c => typeof c === "string" && c.length < 40)) s.keys[a] = k.slice(0, 4);
     }
-    const list = s.scores[key];
-    list.splice(at, 0, isInitials(initials) ? { score, date, initials } : { score, date });
-    list.length = Math.min(list.length, TOP);
-    return at;
+  if (isObject(raw.pads))
+    for (const a of ACTIONS) {
+      const k = raw.pads[a];
+      if (Array.isArray(k) && k.every(n => PAD_BUTTONS.includes(n))) s.pads[a] = [...new Set(k)].slice(0, KEYS_PER_ACTION);
+    }
+  if (isObject(raw.scores))
+    for (const [name, list] of Object.entries(raw.scores)) {
+      if (!Array.isArray(list)) continue;
+      const good = list.filter(e => isObject(e) && Number.isSafeInteger(e.score) && e.score >= 0 && typeof e.date === "string")
+                       .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
+      if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
+    }
+  if (isObject(raw.audits))
+    for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = audits.parse(a);
+  return s;
+}
+
+// Adds a finished game's audit tally to its table's totals, kept under the table's key.
+function audit(s, key, tally) {
+  s.audits[key] = audits.add(s.audits[key] ?? audits.totals(), tally);
+}
+
+// A table's scores live under its key (name and content, see schema.key). Lists kept under the
+// bare name by earlier versions are taken over by the first table of that name to record one.
+const scores = (s, key, name) => s.scores[key] ?? s.scores[name] ?? [];
+
+// The place a score would take in the table's list (0 is best), or -1.
+function place(s, key, name, score) {
+  if (score <= 0) return -1;
+  const list = scores(s, key, name);
+  let at = list.findIndex(e => score > e.score);
+  if (at < 0) at = list.length;
+  return at < TOP ? at : -1;
+}
+
+// Adds a game's score; returns its place in the table's list, or -1.
+function record(s, key, name, score, date, initials = "") {
+  const at = place(s, key, name, score);
+  if (at < 0) return -1;
+  if (!s.scores[key]) {
+    s.scores[key] = s.scores[name] ?? [];
+    delete s.scores[name];
   }
+  const list = s.scores[key];
+  list.splice(at, 0, isInitials(initials) ? { score, date, initials } : { score, date });
+  list.length = Math.min(list.length, TOP);
+  return at;
+}
 
-  const best = (s, key, name) => scores(s, key, name)[0]?.score ?? 0;
+const best = (s, key, name) => scores(s, key, name)[0]?.score ?? 0;
 
-  // Adds a key (or, with kind "pads", a controller button) to an action, taking it from any
-  // other; the oldest of a full set makes room. An action that loses its last key gets a free
-  // default back; one that loses its last button goes without. Returns what the change cost:
-  // { taken: the other actions the code was taken from, dropped: the code that made room or null }.
-  function bind(s, action, code, kind = "keys") {
-    const set = s[kind];
-    const taken = ACTIONS.filter(a => a !== action && set[a].includes(code));
-    for (const a of ACTIONS) set[a] = set[a].filter(c => c !== code);
-    const all = [...set[action], code];
-    set[action] = all.slice(-KEYS_PER_ACTION);
-    if (kind === "keys") refill(s);
-    return { taken, dropped: all.length > KEYS_PER_ACTION ? all[0] : null };
-  }
+// Adds a key (or, with kind "pads", a controller button) to an action, taking it from any
+// other; the oldest of a full set makes room. An action that loses its last key gets a free
+// default back; one that loses its last button goes without. Returns what the change cost:
+// { taken: the other actions the code was taken from, dropped: the code that made room or null }.
+function bind(s, action, code, kind = "keys") {
+  const set = s[kind];
+  const taken = ACTIONS.filter(a => a !== action && set[a].includes(code));
+  for (const a of ACTIONS) set[a] = set[a].filter(c => c !== code);
+  const all = [...set[action], code];
+  set[action] = all.slice(-KEYS_PER_ACTION);
+  if (kind === "keys") refill(s);
+  return { taken, dropped: all.length > KEYS_PER_ACTION ? all[0] : null };
+}
 
-  // Takes a key off an action, unless it is the action's only one; buttons go in any case.
-  function unbind(s, action, code, kind = "keys") {
-    if (kind === "pads" || s.keys[action].length > 1) s[kind][action] = s[kind][action].filter(c => c !== code);
-  }
+// Takes a key off an action, unless it is the action's only one; buttons go in any case.
+function unbind(s, action, code, kind = "keys") {
+  if (kind === "pads" || s.keys[action].length > 1) s[kind][action] = s[kind][action].filter(c => c !== code);
+}
 
-  function refill(s) {
-    for (const a of ACTIONS)
-      if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
-  }
+function refill(s) {
+  for (const a of ACTIONS)
+    if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
+}
 
-  TW.settings = { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit };
-})(globalThis.TW ||= {});
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit };

@@ -1,6 +1,5 @@
-"use strict";
 // A table that ships with the game, as the JSON text of a table file.
-((globalThis.TW ||= {}).shipped ||= []).push({
+export default {
   "version": 2,
   "name": "Lighthouse",
   "description": "A wide table with a cut-corner top: a right ramp to the left inlane, a left orbit with a spinner that drops into the lock scoop, kickbacks in both outlanes, three modes and the Lantern Night wizard mode at the centre saucer, and a three-ball multiball.",
@@ -340,4 +339,4 @@
     "wizard": { "name": "Lantern Night", "goal": "path", "count": 5, "seconds": 45, "award": 200000 },
     "lockLit": false
   }
-});
+};

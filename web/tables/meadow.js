@@ -1,6 +1,5 @@
-"use strict";
 // A table that ships with the game, as the JSON text of a table file.
-((globalThis.TW ||= {}).shipped ||= []).push({
+export default {
   "version": 2,
   "name": "Meadow",
   "description": "Three pop bumpers, a bank of drop targets, a ramp that feeds the left inlane, a spinner, and three modes at the saucer that lead to the Harvest Moon wizard mode. The left kickback starts lit.",
@@ -290,4 +289,4 @@
     ],
     "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
-});
+};

@@ -1,6 +1,5 @@
-"use strict";
 // A table that ships with the game, as the JSON text of a table file.
-((globalThis.TW ||= {}).shipped ||= []).push({
+export default {
   "version": 2,
   "name": "Night Owl",
   "description": "A bank of four drop targets across the middle, two bumpers, an upper flipper on the right that feeds the lock scoop, a left orbit with a spinner, a two-ball multiball, and two modes and a wizard mode started by the bank.",
@@ -332,4 +331,4 @@
     ],
     "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }
-});
+};

@@ -1,94 +1,94 @@
-"use strict";
 // The attract mode behind the start menu.
-(function (TW) {
-  const P = TW.page;
-  const $ = id => document.getElementById(id);
-  const TICK = TW.physics.TICK;
+import * as physics from "../physics.js";
+import { Demo } from "../attract.js";
 
-  // ---- attract mode --------------------------------------------------------------------------
+import { P } from "./core.js";
+const $ = id => document.getElementById(id);
+const TICK = physics.TICK;
 
-  // After a quiet spell on the start menu a demo game plays behind it, as on an arcade cabinet;
-  // any key, pointer move or controller input stops it, and it rests after a while or while the
-  // window is in the background, so an idle menu costs nothing.
-  const ATTRACT_WAIT = 10;     // seconds without input before the demo starts
-  const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
-  const DEMO_LENGTH = 40;      // seconds of one table before the next
-  const DEMO_RATE = 30;        // frames a second the demo is drawn at: behind the menu it looks as smooth, at half the cost
-  const SCORES_READ = 20;      // tables the line under the title reads at most in one turn, looking for a score
-  const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, scoreAt: 0, prev: null };
+// ---- attract mode --------------------------------------------------------------------------
 
-  // The shipped tables, then the library's, by position; a library table is read only when reached.
-  const tableCount = () => P.state.shipped.length + P.state.library.length;
-  const entryAt = i => (i < P.state.shipped.length ? P.state.shipped[i] : P.state.library[i - P.state.shipped.length]);
+// After a quiet spell on the start menu a demo game plays behind it, as on an arcade cabinet;
+// any key, pointer move or controller input stops it, and it rests after a while or while the
+// window is in the background, so an idle menu costs nothing.
+const ATTRACT_WAIT = 10;     // seconds without input before the demo starts
+const ATTRACT_LENGTH = 120;  // seconds the demo plays before it rests
+const DEMO_LENGTH = 40;      // seconds of one table before the next
+const DEMO_RATE = 30;        // frames a second the demo is drawn at: behind the menu it looks as smooth, at half the cost
+const SCORES_READ = 20;      // tables the line under the title reads at most in one turn, looking for a score
+const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, scoreAt: 0, prev: null };
 
-  const attracting = () => P.state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
+// The shipped tables, then the library's, by position; a library table is read only when reached.
+const tableCount = () => P.state.shipped.length + P.state.library.length;
+const entryAt = i => (i < P.state.shipped.length ? P.state.shipped[i] : P.state.library[i - P.state.shipped.length]);
 
-  // Someone is about: the demo stops and waits for the next quiet spell.
-  function stir() {
-    rest();
-    attract.timer = setTimeout(() => {
-      attract.shown = 0;
-      if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
-    }, ATTRACT_WAIT * 1000);
+const attracting = () => P.state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
+
+// Someone is about: the demo stops and waits for the next quiet spell.
+function stir() {
+  rest();
+  attract.timer = setTimeout(() => {
+    attract.shown = 0;
+    if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
+  }, ATTRACT_WAIT * 1000);
+}
+
+function rest() {
+  cancelAnimationFrame(attract.frame);
+  clearTimeout(attract.timer);
+  attract.frame = attract.last = 0;
+  const tagline = $("menu").querySelector(".tagline");
+  if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
+}
+
+// The next table that can be read, after the one last shown.
+function nextDemo() {
+  for (let tried = 0; tried < tableCount(); tried++) {
+    attract.at = (attract.at + 1) % tableCount();
+    const table = entryAt(attract.at).table;
+    if (!table) continue;
+    attract.demo = new Demo(table, attract.at + 1);
+    attract.prev = null;
+    return;
   }
+}
 
-  function rest() {
-    cancelAnimationFrame(attract.frame);
-    clearTimeout(attract.timer);
-    attract.frame = attract.last = 0;
-    const tagline = $("menu").querySelector(".tagline");
-    if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
-  }
-
-  // The next table that can be read, after the one last shown.
-  function nextDemo() {
-    for (let tried = 0; tried < tableCount(); tried++) {
-      attract.at = (attract.at + 1) % tableCount();
-      const table = entryAt(attract.at).table;
-      if (!table) continue;
-      attract.demo = new TW.Demo(table, attract.at + 1);
-      attract.prev = null;
-      return;
+function attractFrame(now) {
+  attract.frame = 0;
+  if (!attracting()) { attract.last = 0; return; }
+  // A few ms to spare, so that a display frame that comes a little early is not skipped too.
+  if (attract.last && now - attract.last < 1000 / DEMO_RATE - 4) { attract.frame = requestAnimationFrame(attractFrame); return; }
+  const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
+  attract.last = now;
+  attract.shown += dt;
+  const d = attract.demo;
+  if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
+  if (attract.demo) {
+    const g = attract.demo.game;
+    for (attract.acc += dt; attract.acc >= TICK; attract.acc -= TICK) {
+      attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
+      attract.demo.tick();
     }
+    P.renderer.draw(g, attract.prev, attract.acc / TICK, dt, "attract");
   }
+  if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
+  attract.frame = requestAnimationFrame(attractFrame);
+}
 
-  function attractFrame(now) {
-    attract.frame = 0;
-    if (!attracting()) { attract.last = 0; return; }
-    // A few ms to spare, so that a display frame that comes a little early is not skipped too.
-    if (attract.last && now - attract.last < 1000 / DEMO_RATE - 4) { attract.frame = requestAnimationFrame(attractFrame); return; }
-    const dt = attract.last ? Math.min(0.1, (now - attract.last) / 1000) : 0;
-    attract.last = now;
-    attract.shown += dt;
-    const d = attract.demo;
-    if (!d || d.game.over || d.game.ticks * TICK > DEMO_LENGTH) nextDemo();
-    if (attract.demo) {
-      const g = attract.demo.game;
-      for (attract.acc += dt; attract.acc >= TICK; attract.acc -= TICK) {
-        attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
-        attract.demo.tick();
-      }
-      P.renderer.draw(g, attract.prev, attract.acc / TICK, dt, "attract");
-    }
-    if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
-    attract.frame = requestAnimationFrame(attractFrame);
+// The line under the title: how to start, what is playing, then the best score of each table in
+// turn. A few tables are read a turn, so that a library of any size costs the idle menu little.
+function sayAttract() {
+  const tagline = $("menu").querySelector(".tagline");
+  attract.line++;
+  if (attract.line === 1 && attract.demo) { tagline.textContent = `Demo: ${attract.demo.game.table.name}`; return; }
+  for (let read = 0; read < SCORES_READ && attract.scoreAt < tableCount(); read++) {
+    const e = entryAt(attract.scoreAt++);
+    const top = e.table && P.scoreList(e)[0];
+    if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${P.points(top.score)}`; return; }
   }
+  if (attract.scoreAt >= tableCount()) attract.scoreAt = 0;
+  attract.line = 0;
+  tagline.textContent = "Pick a table and play.";
+}
 
-  // The line under the title: how to start, what is playing, then the best score of each table in
-  // turn. A few tables are read a turn, so that a library of any size costs the idle menu little.
-  function sayAttract() {
-    const tagline = $("menu").querySelector(".tagline");
-    attract.line++;
-    if (attract.line === 1 && attract.demo) { tagline.textContent = `Demo: ${attract.demo.game.table.name}`; return; }
-    for (let read = 0; read < SCORES_READ && attract.scoreAt < tableCount(); read++) {
-      const e = entryAt(attract.scoreAt++);
-      const top = e.table && P.scoreList(e)[0];
-      if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${P.points(top.score)}`; return; }
-    }
-    if (attract.scoreAt >= tableCount()) attract.scoreAt = 0;
-    attract.line = 0;
-    tagline.textContent = "Pick a table and play.";
-  }
-
-  Object.assign(P, { ATTRACT_WAIT, ATTRACT_LENGTH, DEMO_LENGTH, DEMO_RATE, attract, attracting, stir, rest, nextDemo, attractFrame, sayAttract });
-})(globalThis.TW ||= {});
+Object.assign(P, { ATTRACT_WAIT, ATTRACT_LENGTH, DEMO_LENGTH, DEMO_RATE, attract, attracting, stir, rest, nextDemo, attractFrame, sayAttract });

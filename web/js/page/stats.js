@@ -1,51 +1,50 @@
-"use strict";
 // The statistics screen: a table's audits, as an operator reads them off a machine.
-(function (TW) {
-  const P = TW.page;
-  const $ = id => document.getElementById(id);
+import * as audits from "../audits.js";
 
-  const SHOT_NAMES = { ramp: "Ramps", orbit: "Orbits", lock: "Locks", saucer: "Saucers", scoop: "Scoops" };
-  const clock = seconds => { const s = Math.round(seconds); return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`; };
-  const n = v => Math.round(v).toLocaleString("en");
+import { P } from "./core.js";
+const $ = id => document.getElementById(id);
 
-  // The kinds of shot a table has, in the audits' order.
-  function shotKinds(table) {
-    const have = new Set([...table.paths.map(p => p.kind), ...table.saucers.map(TW.audits.saucerShot)]);
-    return TW.audits.SHOTS.filter(k => have.has(k));
-  }
+const SHOT_NAMES = { ramp: "Ramps", orbit: "Orbits", lock: "Locks", saucer: "Saucers", scoop: "Scoops" };
+const clock = seconds => { const s = Math.round(seconds); return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`; };
+const n = v => Math.round(v).toLocaleString("en");
 
-  // The screen's rows, [label, value], from a table's totals.
-  function statsRows(sum, table) {
-    const g = sum.games, each = v => (g ? `${n(v)} (${(v / g).toFixed(1)} a game)` : "0");
-    return [
-      ["Games played", n(g)],
-      ["Average game", g ? clock(sum.seconds / g) : "–"],
-      ["Average ball", sum.balls ? clock(sum.seconds / sum.balls) : "–"],
-      ["Best score", g ? n(sum.best) : "–"],
-      ...shotKinds(table).map(k => [`${SHOT_NAMES[k]} made`, each(sum.shots[k])]),
-      ["Skill shots", each(sum.skillShots)],
-      ["Combos", each(sum.combos)],
-      ["Multiballs", each(sum.multiballs)],
-      ["Jackpots", each(sum.jackpots)],
-      ["Extra balls", `${n(sum.extraBalls)} collected, ${n(sum.extraLit)} lit`],
-      ["Modes", `${n(sum.modesDone)} completed of ${n(sum.modes)} started`],
-      ["Wizard modes", n(sum.wizards)],
-      ["Tilts", n(sum.tilts)],
-    ];
-  }
+// The kinds of shot a table has, in the audits' order.
+function shotKinds(table) {
+  const have = new Set([...table.paths.map(p => p.kind), ...table.saucers.map(audits.saucerShot)]);
+  return audits.SHOTS.filter(k => have.has(k));
+}
 
-  function openStats(e) {
-    const sum = P.state.settings.audits[e.key] ?? TW.audits.totals();
-    $("stats-title").textContent = `${e.table.name}: statistics`;
-    $("stats-none").hidden = sum.games > 0;
-    $("stats-rows").replaceChildren(...statsRows(sum, e.table).flatMap(([label, value]) => {
-      const dt = document.createElement("dt"), dd = document.createElement("dd");
-      dt.textContent = label;
-      dd.textContent = value;
-      return [dt, dd];
-    }));
-    P.show("stats");
-  }
+// The screen's rows, [label, value], from a table's totals.
+function statsRows(sum, table) {
+  const g = sum.games, each = v => (g ? `${n(v)} (${(v / g).toFixed(1)} a game)` : "0");
+  return [
+    ["Games played", n(g)],
+    ["Average game", g ? clock(sum.seconds / g) : "–"],
+    ["Average ball", sum.balls ? clock(sum.seconds / sum.balls) : "–"],
+    ["Best score", g ? n(sum.best) : "–"],
+    ...shotKinds(table).map(k => [`${SHOT_NAMES[k]} made`, each(sum.shots[k])]),
+    ["Skill shots", each(sum.skillShots)],
+    ["Combos", each(sum.combos)],
+    ["Multiballs", each(sum.multiballs)],
+    ["Jackpots", each(sum.jackpots)],
+    ["Extra balls", `${n(sum.extraBalls)} collected, ${n(sum.extraLit)} lit`],
+    ["Modes", `${n(sum.modesDone)} completed of ${n(sum.modes)} started`],
+    ["Wizard modes", n(sum.wizards)],
+    ["Tilts", n(sum.tilts)],
+  ];
+}
 
-  Object.assign(P, { statsRows, openStats });
-})(globalThis.TW ||= {});
+function openStats(e) {
+  const sum = P.state.settings.audits[e.key] ?? audits.totals();
+  $("stats-title").textContent = `${e.table.name}: statistics`;
+  $("stats-none").hidden = sum.games > 0;
+  $("stats-rows").replaceChildren(...statsRows(sum, e.table).flatMap(([label, value]) => {
+    const dt = document.createElement("dt"), dd = document.createElement("dd");
+    dt.textContent = label;
+    dd.textContent = value;
+    return [dt, dd];
+  }));
+  P.show("stats");
+}
+
+Object.assign(P, { statsRows, openStats });
