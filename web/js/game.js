@@ -72,6 +72,8 @@ class Game {
   }
 
   get over() { return this.state === "over"; }
+  // The player left before the last ball drained.
+  end() { this.state = "over"; }
 
   // Calls `f(event)` for every event of every tick from now on (the rules' own, such as
   // "jackpot", "multiball", "mode", "modeDone", "extraBall" and "tilt", and the physics' hits),
