@@ -1,0 +1,93 @@
+// Flippers: bats turning about their pivot between a rest and an up angle while held; their
+// motion is the physics' own, as the ball meets them while they turn.
+import { fail, number, point } from "./check.js";
+import { RAD, RESTING } from "./kit.js";
+import { at, field, handles } from "./edit.js";
+import { around } from "./paint.js";
+
+const end = (f, angle) => [f.pivot[0] + Math.cos(angle * RAD) * f.length, f.pivot[1] + Math.sin(angle * RAD) * f.length];
+const towards = (f, p) => Math.atan2(p[1] - f.pivot[1], p[0] - f.pivot[0]) / RAD;
+
+// The angle `to` as the turn nearest to `from`, so a dragged tip never spins a whole round.
+const nearest = (from, to) => from + ((((to - from) % 360) + 540) % 360 - 180);
+
+// Dragging the tip at rest sets the length and the rest angle; the tip up, the up angle.
+const restTip = at("rest", f => end(f, f.rest), (f, p) =>
+  Object.assign(f, { length: Math.hypot(p[0] - f.pivot[0], p[1] - f.pivot[1]), rest: nearest(f.rest, towards(f, p)) }));
+const upTip = at("up", f => end(f, f.up), (f, p) => Object.assign(f, { up: nearest(f.up, towards(f, p)) }));
+
+// The hull of the pivot and tip circles, drawn in the flipper's own frame.
+function paint(ctx, f, angle, style) {
+  const b = (f.base - f.tip) / f.len, a = Math.sqrt(1 - b * b);
+  ctx.save();
+  ctx.translate(f.px, f.py);
+  ctx.rotate(angle);
+  ctx.beginPath();
+  ctx.moveTo(b * f.base, a * f.base);
+  ctx.lineTo(f.len + b * f.tip, a * f.tip);
+  ctx.arc(f.len, 0, f.tip, Math.atan2(a, b), Math.atan2(-a, b), true);
+  ctx.lineTo(b * f.base, -a * f.base);
+  ctx.arc(0, 0, f.base, Math.atan2(-a, b), Math.atan2(a, b), true);
+  ctx.closePath();
+  ctx.fillStyle = style;
+  ctx.fill();
+  ctx.fillStyle = "rgba(0,0,0,0.35)";
+  ctx.beginPath();
+  ctx.arc(0, 0, f.base * 0.35, 0, 2 * Math.PI);
+  ctx.fill();
+  ctx.restore();
+}
+
+export default {
+  name: "flipper", key: "flippers", since: 1, min: 2, flashes: true,
+  fields(o, p, { size }) {
+    if (o.side !== "left" && o.side !== "right") fail(`${p}.side`, "expected \"left\" or \"right\"");
+    const rest = number(o.rest, `${p}.rest`, { min: -360, max: 360 });
+    const up = number(o.up, `${p}.up`, { min: -360, max: 360 });
+    if (rest === up || Math.abs(rest - up) > 180) fail(p, "\"rest\" and \"up\" must differ by 180 degrees at most");
+    const length = number(o.length, `${p}.length`, { min: 20, max: 400 });
+    const base = number(o.base, `${p}.base`, { min: 2, max: 60, def: 11 });
+    const tip = number(o.tip, `${p}.tip`, { min: 1, max: 60, def: 5.5 });
+    if (Math.abs(base - tip) >= length) fail(p, "\"length\" must exceed the difference of \"base\" and \"tip\"");
+    return { side: o.side, pivot: point(o.pivot, `${p}.pivot`, size), length, rest, up, base, tip,
+             speed: number(o.speed, `${p}.speed`, { min: 100, max: 5000, def: 1900 }) };
+  },
+
+  whole(flippers) {
+    for (const side of ["left", "right"])
+      if (!flippers.some(f => f.side === side)) fail("flippers", `needs at least one ${side} flipper`);
+  },
+
+  build(w, flippers) {
+    w.flippers = flippers.map((f, i) => ({
+      kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
+      rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
+      angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
+      reach: f.length + Math.max(f.base, f.tip) + w.r, bounce: 0.3, friction: 0.25,
+    }));
+  },
+
+  struck(w, b, shape, { vn, force }, events) {
+    if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
+  },
+
+  draw(r, game, put, { prev, alpha }) {
+    const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
+    game.world.flippers.forEach((f, i) => {
+      const angle = mix(prev?.angles[i], f.angle), tip = [f.px + Math.cos(angle) * f.len, f.py + Math.sin(angle) * f.len];
+      const hit = r.lit("flipper", i);
+      put(12, `flipper${i}`, `${angle} ${hit}`, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + 1),
+          () => paint(r.ctx, f, angle, hit ? "#ffffff" : game.table.colors.flippers));
+    });
+  },
+
+  sound(s, e, t, force) { s.hiss(900, 2, 0.04, 0.2 + 0.5 * force); },
+
+  editor: {
+    handles: handles(field("pivot"), restTip, upTip),
+    props: [{ name: "side", type: "choice", options: ["left", "right"] }, { name: "length", type: "number", min: 20, max: 400 },
+            { name: "rest", type: "angle", min: -360, max: 360 }, { name: "up", type: "angle", min: -360, max: 360 },
+            { name: "base", type: "number", min: 2, max: 60, def: 11 }, { name: "tip", type: "number", min: 1, max: 60, def: 5.5 },
+            { name: "speed", type: "number", min: 100, max: 5000, def: 1900 }],
+  },
+};

@@ -1,0 +1,78 @@
+// Slingshots: triangles whose face kicks the ball away from the third corner.
+import { fail, number, points, distinct } from "./check.js";
+import { segment } from "./kit.js";
+import { each, handles } from "./edit.js";
+import { around } from "./paint.js";
+
+export default {
+  name: "sling", key: "slings", since: 1, flashes: true, nouns: ["slingshot", "slingshots"],
+  fields(o, p, { size }) {
+    const pts = points(o.points, `${p}.points`, size, 3);
+    if (pts.length !== 3) fail(`${p}.points`, "a slingshot is a triangle of exactly 3 points");
+    distinct(pts[0], pts[1], `${p}.points`);
+    return { points: pts, kick: number(o.kick, `${p}.kick`, { min: 0, max: 5000, def: 900 }),
+             score: Math.round(number(o.score, `${p}.score`, { min: 0, max: 1e6, def: 10 })) };
+  },
+
+  build(w, slings) {
+    slings.forEach((s, i) => {
+      const [p, q, o] = s.points;
+      const face = segment(p, q, 3, 0.6, "sling", i);
+      // The kick pushes away from the triangle, whichever way its points were listed.
+      const side = (o[0] - p[0]) * face.nx + (o[1] - p[1]) * face.ny;
+      face.kick = s.kick; face.out = side > 0 ? -1 : 1;
+      w.segs.push(face);
+      for (const [a, b] of [[q, o], [o, p]])
+        if (a[0] !== b[0] || a[1] !== b[1]) w.segs.push(segment(a, b, 3, 0.4, "wall", -1));
+    });
+  },
+
+  struck(w, b, shape, { nx, ny, vn, force }, events) {
+    if (-vn > 40 && nx * shape.nx * shape.out + ny * shape.ny * shape.out > 0.5) {
+      b.vx += nx * shape.kick; b.vy += ny * shape.kick;
+      events.push({ type: "sling", index: shape.index, force: Math.min(1, force + 0.3) });
+    }
+  },
+
+  score(g, e, more) { g.award(g.table.slings[e.index].score, e); g.goal("sling", more); g.skillOff(); },
+
+  draw(r, game, put) {
+    const col = game.table.colors;
+    game.table.slings.forEach((s, i) => {
+      const [p, q, o] = s.points, on = r.struck("sling", i);
+      put(6, `sling${i}`, on, around(s.points, 10), () => {
+        const ctx = r.ctx;
+        ctx.beginPath();
+        ctx.moveTo(...p); ctx.lineTo(...q); ctx.lineTo(...o); ctx.closePath();
+        ctx.globalAlpha = on ? 0.9 : 0.35;
+        ctx.fillStyle = col.slings;
+        ctx.fill();
+        ctx.globalAlpha = 1;
+        ctx.lineWidth = 3;
+        ctx.strokeStyle = col.walls;
+        ctx.stroke();
+        // The rubber kicks out from the side a-b, away from the third corner, and springs back.
+        const mid = [(p[0] + q[0]) / 2, (p[1] + q[1]) / 2], away = Math.hypot(mid[0] - o[0], mid[1] - o[1]) || 1;
+        const push = 6 * on, bulge = [mid[0] + (mid[0] - o[0]) / away * push, mid[1] + (mid[1] - o[1]) / away * push];
+        ctx.beginPath();
+        ctx.moveTo(...p); ctx.lineTo(...bulge); ctx.lineTo(...q);
+        ctx.lineWidth = on ? 7 : 5;
+        ctx.strokeStyle = on ? "#ffffff" : col.slings;
+        ctx.stroke();
+      });
+    });
+  },
+
+  sound(s, e, t, force) { s.tone("sawtooth", 300, 90, 0.1, 0.18 + 0.2 * force); s.hiss(1200, 1, 0.06, 0.4); },
+
+  // The rumble is stronger on the side of the cabinet the slingshot is on.
+  feel(e, t) {
+    const left = t.slings[e.index].points[0][0] < t.size[0] / 2, f = 0.2 + 0.6 * e.force;
+    return [left ? f : f / 3, left ? f / 3 : f, 60];
+  },
+
+  editor: {
+    handles: handles(each("points")),
+    props: [{ name: "kick", type: "number", min: 0, max: 5000, def: 900 }, { name: "score", type: "score", def: 10 }],
+  },
+};

@@ -1,0 +1,41 @@
+// Walls: polylines of rails the ball rebounds from, drawn once into the still layer.
+import { number, points } from "./check.js";
+import { segment } from "./kit.js";
+import { each, handles } from "./edit.js";
+
+export default {
+  name: "wall", key: "walls", since: 1, min: 1,
+  fields: (o, p, { size }) => ({
+    points: points(o.points, `${p}.points`, size, 2),
+    thickness: number(o.thickness, `${p}.thickness`, { min: 0, max: 40, def: 4 }),
+    bounce: number(o.bounce, `${p}.bounce`, { min: 0, max: 1, def: 0.45 }),
+  }),
+
+  build(w, walls) {
+    walls.forEach((wall, i) => {
+      for (let k = 1; k < wall.points.length; k++) {
+        const a = wall.points[k - 1], b = wall.points[k];
+        if (a[0] !== b[0] || a[1] !== b[1]) w.segs.push(segment(a, b, wall.thickness / 2, wall.bounce, "wall", i));
+      }
+    });
+  },
+
+  still(r, t) {
+    const ctx = r.ctx;
+    for (const wall of t.walls) {
+      ctx.beginPath();
+      wall.points.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
+      ctx.lineWidth = Math.max(2, wall.thickness);
+      ctx.strokeStyle = t.colors.walls;
+      ctx.stroke();
+    }
+  },
+
+  // A hard knock on anything without a sound of its own.
+  sound(s, e, t, force) { s.hiss(600, 1.5, 0.03, 0.1 + 0.3 * force); },
+
+  editor: {
+    handles: handles(each("points")),
+    props: [{ name: "thickness", type: "number", min: 0, max: 40, def: 4 }, { name: "bounce", type: "number", min: 0, max: 1, def: 0.45 }],
+  },
+};

@@ -1,0 +1,20 @@
+// Wording the instruction card shares between the parts' lines.
+const n = v => Math.round(v).toLocaleString("en");
+const plural = (count, [one, many]) => `${count} ${count === 1 ? one : many}`;
+const cap = s => s[0].toUpperCase() + s.slice(1);
+const middle = seg => (seg[0][0] + seg[1][0]) / 2;
+
+// "left", "centre" or "right", by where on the table's width `x` lies.
+const side = (table, x) => (x < table.size[0] / 3 ? "left" : x > (table.size[0] * 2) / 3 ? "right" : "centre");
+
+// Names for a list of parts by their place, numbered where two share one: "left ramp", "left ramp 2".
+function names(table, items, at, kind) {
+  const seen = {};
+  return items.map((x, i) => {
+    const base = `${side(table, at(x))} ${kind(x, i)}`;
+    seen[base] = (seen[base] ?? 0) + 1;
+    return seen[base] > 1 ? `${base} ${seen[base]}` : base;
+  });
+}
+
+export { n, plural, cap, middle, names };
