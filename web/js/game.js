@@ -6,6 +6,7 @@
 // sounds and rumble. Everything is counted in ticks, and chance comes only from the game's seed:
 // the same seed and the same inputs always give the same game.
 import * as physics from "./physics.js";
+import { parts, byName, having } from "./parts/index.js";
 const TICK = physics.TICK;
 const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
 const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
@@ -17,10 +18,8 @@ const TILTS = { low: 2.2, normal: 1.5, high: 1 };
 const SHAKE_DECAY = 1;     // per second
 const COUNT_RATE = 1.6;    // seconds the bonus takes to count up
 const NUDGES = { left: [-1, -0.3], right: [1, -0.3], up: [0, -1] };
-const NOUNS = { path: ["ramp or orbit", "ramps and orbits"], bumper: ["bumper", "bumpers"], sling: ["slingshot", "slingshots"],
-                target: ["target", "targets"], lane: ["lane", "lanes"], spinner: ["spinner", "spinners"], saucer: ["saucer", "saucers"] };
-
-const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
+// What a mode calls the parts it asks to be hit, one and many.
+const NOUNS = Object.fromEntries(parts.filter(p => p.nouns).map(p => [p.name, p.nouns]));
 
 class Game {
   // `seed` is kept with the game, so that a game can be played again exactly from it. `machine`
@@ -38,13 +37,8 @@ class Game {
     this.extra = 0;          // extra balls earned and not yet played
     this.state = "play";     // "play", "bonus" (counting it), "drained" (waiting for the next ball) or "over"
     this.wait = 0;
-    this.lit = table.lanes.map(() => false);
-    this.hit = table.targets.map(() => false);
     this.ticks = 0;
-    this.top = indices(table.lanes, l => l.group === "top");
-    this.sides = indices(table.lanes, l => l.kind !== "rollover");
-    this.lockSaucer = table.saucers.findIndex(s => s.role === "lock");
-    this.modeSaucer = table.saucers.findIndex(s => s.role === "mode");
+    for (const part of having("play")) part.play(this);
     this.lockLit = this.lockSaucer >= 0 && rules.lockLit;
     this.locks = 0;
     this.multiball = false;
@@ -61,7 +55,6 @@ class Game {
     this.nudged = null;
     this.counting = null;    // the bonus being counted: { bonus, multiplier, shown, left }
     this.listeners = [];
-    for (const k of this.world.kickbacks) k.lit = rules.kickbackLit;
     this.startBall();
   }
 
@@ -146,26 +139,12 @@ class Game {
   }
 
   apply(e, more) {
-    const t = this.table;
     if (this.state !== "play") return;
     // A tilted ball scores nothing on its way down.
     if (this.tilted && e.type !== "drain" && e.type !== "stuck") return;
+    const part = byName[e.type];
+    if (part?.score) { part.score(this, e, more); return; }
     switch (e.type) {
-      case "bumper": this.award(t.bumpers[e.index].score, e); this.goal("bumper", more); this.skillOff(); break;
-      case "sling": this.award(t.slings[e.index].score, e); this.goal("sling", more); this.skillOff(); break;
-      case "target": this.target(e, more); this.skillOff(); break;
-      case "lane": this.lane(e, more); break;
-      case "spinner":
-        this.award(t.spinners[e.index].score * e.spins, e);
-        this.bonus += this.rules.bonus.spinner * e.spins;
-        this.goal("spinner", more);
-        break;
-      case "kickback":
-        this.world.kickbacks[e.index].lit = false;
-        this.award(this.rules.kickbackScore, e);
-        break;
-      case "saucer": this.saucer(e, more); break;
-      case "path": this.path(e, more); break;
       case "launch":
         if (!this.launched) { this.launched = true; this.skill.left = this.rules.skillSeconds; }
         break;
@@ -179,99 +158,6 @@ class Game {
         break;
       case "drain": this.drain(e, more); break;
       case "stuck": this.stuck(e); break;
-    }
-  }
-
-  target(e, more) {
-    const t = this.table, target = t.targets[e.index];
-    this.award(target.score, e);
-    this.bonus += this.rules.bonus.target;
-    this.hit[e.index] = true;
-    this.goal("target", more);
-    if (!target.bank) return;
-    const bank = indices(t.targets, x => x.bank === target.bank);
-    if (!bank.every(i => this.hit[i])) return;
-    const done = { type: "bank", bank: target.bank };
-    this.award(this.rules.bankScore * bank.length, done);
-    this.bonus += this.rules.bonus.bank;
-    more.push(done);
-    for (const i of bank) this.hit[i] = false;
-    physics.raise(this.world, bank);
-    if (this.lockSaucer >= 0 && !this.lockLit && !this.multiball) { this.lockLit = true; more.push({ type: "lockLit" }); }
-    if (this.modeSaucer < 0) this.startMode(more);
-  }
-
-  lane(e, more) {
-    const t = this.table, lane = t.lanes[e.index];
-    this.award(lane.score, e);
-    this.bonus += this.rules.bonus.lane;
-    this.goal("lane", more);
-    if (this.skill.on && this.launched && this.top.includes(e.index)) {
-      if (this.top[this.skill.lane] === e.index) {
-        const shot = { type: "skill" };
-        this.award(this.rules.skillShot, shot);
-        more.push(shot);
-      }
-      this.skillOff();
-    }
-    if (lane.kind === "outlane") more.push({ type: "outlane", kickback: this.world.kickbacks.some(k => k.lit) });
-    if (lane.kind !== "rollover") {
-      this.lit[e.index] = true;
-      // Every inlane and outlane lit relights the kickbacks.
-      if (this.sides.every(i => this.lit[i])) {
-        for (const i of this.sides) this.lit[i] = false;
-        if (this.world.kickbacks.length && !this.tilted) {
-          for (const k of this.world.kickbacks) k.lit = true;
-          more.push({ type: "kickbackLit" });
-        }
-      }
-      return;
-    }
-    if (!lane.group) return;
-    this.lit[e.index] = true;
-    const group = indices(t.lanes, l => l.group === lane.group);
-    if (!group.every(i => this.lit[i])) return;
-    for (const i of group) this.lit[i] = false;
-    if (this.multiplier < this.rules.maxMultiplier) this.multiplier++;
-    more.push({ type: "multiplier", multiplier: this.multiplier });
-  }
-
-  saucer(e, more) {
-    const s = this.table.saucers[e.index];
-    this.award(s.score, e);
-    this.bonus += this.rules.bonus.saucer;
-    this.goal("saucer", more);
-    this.skillOff();
-    if (this.extraLit) {
-      this.extraLit = false;
-      this.extra++;
-      more.push({ type: "extraBall" });
-    }
-    if (s.role === "mode") this.startMode(more);
-    if (s.role !== "lock") return;
-    // During a multiball the lock scores the jackpot only where no ramp or orbit does, so the
-    // balls fired into play cannot collect it by themselves.
-    if (this.multiball) { if (!this.table.paths.length) this.jackpotShot(more); return; }
-    if (!this.lockLit) return;
-    this.locks++;
-    more.push({ type: "lock", locks: this.locks, of: this.rules.locks });
-    if (this.locks >= this.rules.locks) this.startMultiball(more);
-  }
-
-  path(e, more) {
-    const p = this.table.paths[e.index];
-    this.combo.count = this.combo.left > 0 ? this.combo.count + 1 : 1;
-    this.combo.left = this.rules.combo;
-    this.award(p.score * this.combo.count, e);
-    this.bonus += this.rules.bonus.path;
-    if (this.combo.count > 1) more.push({ type: "combo", count: this.combo.count });
-    this.goal("path", more);
-    this.skillOff();
-    if (this.multiball) this.jackpotShot(more);
-    this.paths++;
-    if (this.paths === this.rules.extraBallAt) {
-      if (this.table.saucers.length) { this.extraLit = true; more.push({ type: "extraLit" }); }
-      else { this.extra++; more.push({ type: "extraBall" }); }
     }
   }
 

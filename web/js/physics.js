@@ -9,21 +9,21 @@
 // (the plunger's strength, a saucer's or kickback's kick, where a new ball sits) varies here by a
 // little, drawn from the world's own seeded generator: the same table, seed and inputs always give
 // the same game.
-const TICK = 1 / 120;
-const RAD = Math.PI / 180;
+import { TICK, RAD, RESTING, vary, segment } from "./parts/kit.js";
+import { byName, having } from "./parts/index.js";
+import { release } from "./parts/saucer.js";
+import { raise } from "./parts/target.js";
+import { pathPoint } from "./parts/path.js";
+
 const GRAVITY = 9810;      // mm/s² before the slope
 const TOL = 0.05;          // mm: closer than this counts as touching
-const RESTING = 60;        // mm/s: slower impacts do not bounce, so a ball can come to rest
 const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
 const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
 const EASE_AFTER = 1;      // seconds a ball balanced on a post or a wall's end lies still before it is eased off
 const EASE = 60;           // mm/s it is eased off with, downhill along what it lies on
 const PULL_TIME = 0.3;     // seconds the plunger takes at least to be pulled all the way
-const CAPTURE = 2600;      // mm/s: a saucer holds a ball slower than this; a scoop holds any
 const NUDGE = 260;         // mm/s a nudge gives every ball
 const PLUNGE_SPREAD = 0.03;  // a launch is up to this much stronger or weaker than the pull asks
-const KICK_SPREAD = 0.05;    // the same for saucers, scoops and kickbacks
-const AIM_SPREAD = 2.5;      // degrees a kick may leave off its angle
 const SERVE_SPREAD = 1;      // mm a new ball may sit off the plunger's middle
 
 // A small seeded generator (mulberry32): numbers from 0 to 1, the same ones for the same seed.
@@ -37,103 +37,27 @@ function random(seed) {
   };
 }
 
-// A factor from 1 - spread to 1 + spread.
-const vary = (w, spread) => 1 + (2 * w.random() - 1) * spread;
-
-// A kick along `angle` (radians) at `power`, each a little off.
-function kick(w, b, angle, power) {
-  const a = angle + (2 * w.random() - 1) * AIM_SPREAD * RAD, v = power * vary(w, KICK_SPREAD);
-  b.vx = Math.cos(a) * v; b.vy = Math.sin(a) * v;
-}
-
-function segment(a, b, radius, bounce, kind, index) {
-  const dx = b[0] - a[0], dy = b[1] - a[1], len = Math.hypot(dx, dy);
-  const ux = dx / len, uy = dy / len;
-  return { ax: a[0], ay: a[1], bx: b[0], by: b[1], ux, uy, nx: -uy, ny: ux, len,
-           radius, bounce, friction: 0.1, kind, index, on: true, oneWay: false };
-}
-
 function world(table, seed = 1) {
-  const segs = [], circles = [], r = table.ball.radius;
-  table.walls.forEach((w, i) => {
-    for (let k = 1; k < w.points.length; k++) {
-      const a = w.points[k - 1], b = w.points[k];
-      if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, w.thickness / 2, w.bounce, "wall", i));
-    }
-  });
-  table.slings.forEach((s, i) => {
-    const [p, q, o] = s.points;
-    const face = segment(p, q, 3, 0.6, "sling", i);
-    // The kick pushes away from the triangle, whichever way its points were listed.
-    const side = (o[0] - p[0]) * face.nx + (o[1] - p[1]) * face.ny;
-    face.kick = s.kick; face.out = side > 0 ? -1 : 1;
-    segs.push(face);
-    for (const [a, b] of [[q, o], [o, p]])
-      if (a[0] !== b[0] || a[1] !== b[1]) segs.push(segment(a, b, 3, 0.4, "wall", -1));
-  });
-  table.targets.forEach((t, i) => segs.push(segment(t.from, t.to, 3, 0.3, "target", i)));
-  table.gates.forEach((g, i) => {
-    const s = segment(g.from, g.to, 1.5, 0.2, "gate", i);
-    s.oneWay = true;
-    segs.push(s);
-  });
-  table.posts.forEach((p, i) => circles.push({ x: p.at[0], y: p.at[1], radius: p.radius, bounce: p.bounce,
-                                               friction: 0.1, kind: "post", index: i }));
-  table.bumpers.forEach((b, i) => circles.push({ x: b.at[0], y: b.at[1], radius: b.radius, bounce: 0.5,
-                                                 friction: 0.05, kick: b.kick, kind: "bumper", index: i }));
-  for (const s of segs) bounds(s, r);
-  for (const c of circles) {
-    const R = c.radius + r;
-    c.box = [c.x - R, c.y - R, c.x + R, c.y + R];
-  }
-
-  const flippers = table.flippers.map((f, i) => ({
-    kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
-    rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
-    angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
-    reach: f.length + Math.max(f.base, f.tip) + r,
-  }));
-
-  const pl = table.plunger;
-  const sensor = o => ({ x: o.at[0], y: o.at[1], radius: o.radius, inside: new Set() });
+  const r = table.ball.radius;
   const w = {
-    table, r, segs, circles, flippers,
+    table, r, segs: [], circles: [], flippers: [],
     g: GRAVITY * Math.sin(table.slope * RAD),
     maxSpeed: table.maxSpeed,
-    plunger: { ...pl, pull: 0, seg: null },
-    lanes: table.lanes.map(sensor),
-    kickbacks: table.kickbacks.map(k => ({ ...sensor(k), lit: false, angle: k.angle * RAD, power: k.power })),
-    saucers: table.saucers.map(k => ({ ...sensor(k), angle: k.angle * RAD, power: k.power, scoop: k.kind === "scoop", hold: k.hold })),
-    spinners: table.spinners.map(k => ({ ...segment(k.from, k.to, 0, 0, "spinner", 0), side: new Map(), spin: 0, angle: 0 })),
-    paths: table.paths.map(pathOf),
     balls: [],
     time: 0,
     random: random(seed),
   };
+  for (const part of having("build")) part.build(w, table[part.key]);
+  for (const s of w.segs) bounds(s, r);
+  for (const c of w.circles) {
+    const R = c.radius + r;
+    c.box = [c.x - R, c.y - R, c.x + R, c.y + R];
+  }
   Object.defineProperty(w, "ball", { get() { return this.balls[0]; } });
   placePlunger(w);
   serve(w);
   w.balls[0].live = false;
   return w;
-}
-
-// A path's mouth, and the polyline from the mouth's middle through its points with the
-// distance travelled at each point.
-function pathOf(p) {
-  const mouth = segment(p.mouth[0], p.mouth[1], 0, 0, "path", 0);
-  const line = [[(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], ...p.points];
-  const at = [0];
-  for (let i = 1; i < line.length; i++) at.push(at[i - 1] + Math.hypot(line[i][0] - line[i - 1][0], line[i][1] - line[i - 1][1]));
-  const n = line.length, ex = line[n - 1][0] - line[n - 2][0], ey = line[n - 1][1] - line[n - 2][1], el = Math.hypot(ex, ey) || 1;
-  return { mouth, line, at, length: at[n - 1], minSpeed: p.minSpeed, exit: p.exitSpeed, ux: ex / el, uy: ey / el };
-}
-
-// Where a ball riding a path is, `s` millimetres along it.
-function pathPoint(p, s) {
-  let i = 1;
-  while (i < p.at.length - 1 && p.at[i] < s) i++;
-  const a = p.line[i - 1], b = p.line[i], span = p.at[i] - p.at[i - 1] || 1, f = Math.max(0, Math.min(1, (s - p.at[i - 1]) / span));
-  return [a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f];
 }
 
 const newBall = (x, y, vx = 0, vy = 0) => ({ x, y, vx, vy, live: true, still: 0, eased: null, path: null, held: null, away: -1 });
@@ -157,8 +81,7 @@ function serve(w) {
   const x = p.x + (2 * w.random() - 1) * Math.min(SERVE_SPREAD, Math.max(0, p.width / 2 - w.r));
   Object.assign(first, newBall(x, p.top - 2 - w.r - TOL));
   w.balls = [first];
-  for (const l of [...w.lanes, ...w.kickbacks, ...w.saucers]) l.inside.clear();
-  for (const s of w.spinners) s.side.clear();
+  for (const part of having("serve")) part.serve(w);
 }
 
 // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
@@ -174,23 +97,9 @@ function remove(w, b) {
   if (w.balls.length > 1) w.balls = w.balls.filter(o => o !== b);
 }
 
-// Sends a held ball on its way out of its saucer.
-function release(w, b) {
-  if (!b.held) return;
-  const s = w.saucers[b.held.index];
-  kick(w, b, s.angle, s.power);
-  b.away = b.held.index;
-  b.held = null;
-}
-
 // A shove of the cabinet: every ball on the playfield moves a little.
 function nudge(w, dx, dy) {
   for (const b of w.balls) if (b.live && !b.path && !b.held) { b.vx += dx * NUDGE; b.vy += dy * NUDGE; limit(w, b); }
-}
-
-// Stands the drop targets with these indices up again.
-function raise(w, indices) {
-  for (const s of w.segs) if (s.kind === "target" && indices.includes(s.index)) s.on = true;
 }
 
 // ---- time of impact -------------------------------------------------------------------------
@@ -314,32 +223,14 @@ function respond(w, b, hit, events) {
   const rvx = b.vx - sx, rvy = b.vy - sy;
   const vn = rvx * nx + rvy * ny;
   if (vn >= 0) return;
-  const isFlipper = shape.kind === "flipper";
-  const e = -vn < RESTING ? 0 : isFlipper ? 0.3 : shape.bounce;
-  const friction = isFlipper ? 0.25 : shape.friction;
+  const e = -vn < RESTING ? 0 : shape.bounce;
   const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
-  const keep = tl > 0 ? Math.max(0, 1 - friction * (1 + e) * -vn / tl) : 0;
+  const keep = tl > 0 ? Math.max(0, 1 - shape.friction * (1 + e) * -vn / tl) : 0;
   b.vx = tx * keep - e * vn * nx + sx;
   b.vy = ty * keep - e * vn * ny + sy;
-  const force = Math.min(1, -vn / 2500);
-  if (isFlipper) {
-    if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
-  } else if (shape.kind === "bumper") {
-    b.vx += nx * shape.kick; b.vy += ny * shape.kick;
-    events.push({ type: "bumper", index: shape.index, force: Math.min(1, force + 0.4) });
-  } else if (shape.kind === "sling") {
-    if (-vn > 40 && nx * shape.nx * shape.out + ny * shape.ny * shape.out > 0.5) {
-      b.vx += nx * shape.kick; b.vy += ny * shape.kick;
-      events.push({ type: "sling", index: shape.index, force: Math.min(1, force + 0.3) });
-    }
-  } else if (shape.kind === "target") {
-    if (-vn > RESTING) {
-      events.push({ type: "target", index: shape.index, force });
-      if (w.table.targets[shape.index].kind === "drop") shape.on = false;
-    }
-  } else if (-vn > 400) {
-    events.push({ type: "wall", force });
-  }
+  const force = Math.min(1, -vn / 2500), struck = byName[shape.kind]?.struck;
+  if (struck) struck(w, b, shape, { nx, ny, vn, force }, events);
+  else if (-vn > 400) events.push({ type: "wall", force });
   limit(w, b);
 }
 
@@ -461,11 +352,8 @@ function step(w, input) {
     tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
   }
   plunge(w, input.pull || 0, events);
-  for (const s of w.spinners) { s.angle += s.spin * TICK; s.spin *= 0.985; }
-  for (const b of w.balls) {
-    if (b.path) ride(w, b, events);
-    else if (b.held && (b.held.left -= TICK) <= 0) release(w, b);
-  }
+  for (const part of having("tick")) part.tick(w);
+  for (const b of w.balls) for (const part of having("carry")) part.carry(w, b, events);
   const fast = Math.max(0, ...w.balls.filter(loose).map(b => Math.hypot(b.vx, b.vy)));
   const n = Math.max(2, Math.min(48, Math.ceil((fast + tipSpeed) * TICK / (0.4 * w.r))));
   // Every ball sees the flippers where they are at the same moment of each sub-step.
@@ -517,71 +405,14 @@ function ease(w, b) {
   b.eased = { x: b.x, y: b.y };
 }
 
-// A ball on a path moves along it at its own speed and comes out at its end.
-function ride(w, b, events) {
-  const p = w.paths[b.path.index];
-  b.path.s += b.path.speed * TICK;
-  if (b.path.s < p.length) {
-    [b.x, b.y] = pathPoint(p, b.path.s);
-    return;
-  }
-  [b.x, b.y] = p.line.at(-1);
-  b.vx = p.ux * p.exit; b.vy = p.uy * p.exit;
-  events.push({ type: "path", index: b.path.index, ball: b });
-  b.path = null;
-}
-
-// Whether the ball's centre lies within the segment's span, and on which side.
-function across(s, b) {
-  const dx = b.x - s.ax, dy = b.y - s.ay, along = dx * s.ux + dy * s.uy;
-  return along < 0 || along > s.len ? 0 : dx * s.nx + dy * s.ny >= 0 ? 1 : -1;
-}
-
 // Sensors, paths and the drain, after each sub-step of a ball.
 function sense(w, b, events) {
-  const t = w.table, near = o => Math.hypot(b.x - o.x, b.y - o.y) < o.radius;
-  const enter = (list, then) => list.forEach((o, i) => {
-    const inside = near(o);
-    if (inside && !o.inside.has(b)) then(o, i);
-    if (inside) o.inside.add(b); else o.inside.delete(b);
-  });
-  enter(w.lanes, (o, i) => events.push({ type: "lane", index: i, ball: b }));
-  enter(w.kickbacks, (o, i) => {
-    if (!o.lit) return;
-    kick(w, b, o.angle, o.power);
-    events.push({ type: "kickback", index: i, ball: b });
-  });
-  w.saucers.forEach((o, i) => {
-    if (b.away === i) { if (!near({ x: o.x, y: o.y, radius: o.radius + w.r })) b.away = -1; return; }
-    if (!near(o) || (!o.scoop && Math.hypot(b.vx, b.vy) > CAPTURE)) return;
-    Object.assign(b, { x: o.x, y: o.y, vx: 0, vy: 0, held: { index: i, left: o.hold } });
-    events.push({ type: "saucer", index: i, ball: b });
-  });
-  if (b.held) return;
-  w.spinners.forEach((o, i) => {
-    const side = across(o, b), was = o.side.get(b) ?? 0;
-    if (side) o.side.set(b, side); else o.side.delete(b);
-    if (!side || !was || side === was) return;
-    const speed = Math.hypot(b.vx, b.vy);
-    o.spin = speed / 20;
-    events.push({ type: "spinner", index: i, spins: Math.max(1, Math.round(speed / 500)), ball: b });
-  });
-  w.paths.forEach((p, i) => {
-    const m = p.mouth, side = across(m, b);
-    // A ball enters through the mouth's left side, seen walking from its first end to its second.
-    if (side !== 1 || b.path) return;
-    const dx = b.x - m.ax, dy = b.y - m.ay;
-    if (dx * m.nx + dy * m.ny > w.r) return;
-    const vn = b.vx * m.nx + b.vy * m.ny, speed = Math.hypot(b.vx, b.vy);
-    if (vn >= 0) return;
-    if (speed < p.minSpeed) {  // too slow to make it up: it rolls back out
-      b.vx -= 1.6 * vn * m.nx; b.vy -= 1.6 * vn * m.ny;
-      return;
-    }
-    b.path = { index: i, s: 0, speed: Math.max(900, speed * 0.8) };
-    events.push({ type: "enter", index: i, ball: b });
-  });
-  if (b.path) return;
+  const t = w.table;
+  // A ball held or carried off the playfield is no longer there for the rest.
+  for (const part of having("sense")) {
+    part.sense(w, b, events);
+    if (b.held || b.path) return;
+  }
   // Whatever way a ball finds out of the cabinet, it is lost there and never drawn beyond it.
   const out = b.x - w.r < 0 || b.x + w.r > t.size[0] || b.y - w.r < 0 || b.y + w.r > t.size[1];
   if (b.y - w.r > t.drain.y || out) {

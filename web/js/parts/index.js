@@ -36,8 +36,9 @@ import plunger from "./plunger.js";
 const parts = [wall, post, bumper, sling, target, lane, gate, flipper, kickback, saucer, spinner, path, light, plunger];
 const byName = Object.fromEntries(parts.map(p => [p.name, p]));
 
-// The parts with a hook, in order.
-const having = hook => parts.filter(p => p[hook]);
+// The parts with a hook, in order; kept, as the world asks at every sub-step.
+const lists = new Map();
+const having = hook => lists.get(hook) ?? lists.set(hook, parts.filter(p => p[hook])).get(hook);
 
 // The shot kinds, as the card and the audits rank them.
 const ranked = parts.filter(p => p.rank !== undefined).sort((a, b) => a.rank - b.rank);
