@@ -28,7 +28,7 @@
     requestAnimationFrame(pilot);
     const g = TW.app.view.game;
     if (!g) return;
-    g.ball = 1;  // every ball is the first, so the game never ends
+    TW.app.set({ ball: 1 });  // every ball is the first, so the game never ends
     const w = g.world, b = w.ball, p = w.plunger;
     for (const f of w.flippers) {
       const near = b.live && Math.hypot(b.x - f.px, b.y - f.py) < f.len + 3 * w.r && b.y < f.py + w.r;
@@ -67,10 +67,7 @@
     await sleep(PHASE);
     key("keydown", "KeyP", "p");
     key("keyup", "KeyP", "p");
-    const g = TW.app.view.game;
-    g.ball = g.table.balls;   // the last ball, drained at once: the game ends
-    g.state = "drained";
-    g.wait = 0;
+    TW.app.finish();  // the last ball, drained at once: the game ends
     await sleep(500);
     await mark("over");
     await sleep(PHASE);

@@ -48,9 +48,7 @@ TEST(Frames, OnlyWhileTheBallMoves) {
     key('KeyP');
     const resumed = await asked(400);
     const g = app.game;
-    g.ball = g.table.balls;
-    g.state = 'drained';
-    g.wait = 0;
+    TW.app.finish();
     await until(() => g.over);
     const over = await asked(400);
     key('Escape');

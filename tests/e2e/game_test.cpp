@@ -91,7 +91,7 @@ TEST_F(Game, LeavingAGameOffersItsScore) {
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));
     document.querySelector('#tables .card button.primary').click();
     await running();
-    Object.assign(app.game, {ball: 2, score: 4321});
+    TW.app.set({ball: 2, score: 4321});
     send('keydown', 'Escape', 'Escape');
     document.getElementById('restart').click();
     document.getElementById('dialog-no').click();

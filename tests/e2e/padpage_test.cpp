@@ -95,8 +95,7 @@ TEST_F(PadPage, OnePadReachesEveryScreenAndLosingItLaunchesNothing) {
     await pad('ly', -1);
     r.pulled = await until(() => w.plunger.pull > 0.9);
     let launches = 0;
-    const g = app.game, tick = g.tick.bind(g);
-    g.tick = i => { const seen = tick(i); launches += seen.filter(e => e.type === 'launch').length; return seen; };
+    TW.app.listen(e => { if (e.type === 'launch') launches++; });
     await pad('unplug', 0);
     r.gone = await until(() => !visible('padmark'), 3000);
     if (app.paused) key('KeyP');
@@ -124,8 +123,7 @@ TEST_F(PadPage, WithTwoPadsTheOneLeftStillPlaysAndWhatTheLostOneHeldLetsGo) {
     await pad('ly', -1, 0);
     r.pulled = await until(() => w.plunger.pull > 0.9);
     let launches = 0;
-    const g = app.game, tick = g.tick.bind(g);
-    g.tick = i => { const seen = tick(i); launches += seen.filter(e => e.type === 'launch').length; return seen; };
+    TW.app.listen(e => { if (e.type === 'launch') launches++; });
     await pad('unplug', 0, 0);
     r.dropped = await until(() => left.angle !== left.up, 3000);
     const droppedAt = app.game.ticks;

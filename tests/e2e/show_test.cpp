@@ -24,10 +24,8 @@ const char* kScript = R"(
   await until(() => document.querySelector('#tables .card'));
   document.querySelector('#tables .card button.primary').click();
   await until(() => app.game?.ticks > 20);
-  const g = app.game, tick = g.tick.bind(g), extra = [];
-  // What the rules report goes to the page with the next tick's own events.
-  g.tick = input => tick(input).concat(extra.splice(0));
-  g.skill.on = false;  // the skill lane would flash and move about
+  const g = app.game;
+  TW.app.set({skillShot: false});  // the skill lane would flash and move about
   // The rightmost inlane or outlane: no ramp passes over it.
   const lanes = g.table.lanes, lane = g.sides.reduce((a, b) => (lanes[b].at[0] > lanes[a].at[0] ? b : a));
   const at = r.toScreen(...lanes[lane].at);
@@ -44,14 +42,10 @@ const char* kScript = R"(
   };
   await sleep(600);
   const before = await shot('before.png');
-  const more = [];
-  g.apply({type: 'lane', index: lane}, more);
-  extra.push({type: 'lane', index: lane}, ...more);
+  TW.app.hit({type: 'lane', index: lane});
   await sleep(600);
   const lit = await shot('lit.png');
-  const j = [];
-  g.jackpotShot(j);
-  extra.push(...j);
+  TW.app.jackpot();
   await sleep(1200);
   const jackpot = await shot('jackpot.png');
   return JSON.stringify({before, lit, jackpot, prompt: g.prompt(), at, ratio: devicePixelRatio, name: g.table.name,

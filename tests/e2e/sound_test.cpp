@@ -210,9 +210,7 @@ TEST(Sound, MusicEffectsAndSilenceAsHeard) {
     await until(() => document.querySelector('#tables .card'));
     document.querySelector('#tables .card button.primary').click();
     await until(() => app.game?.ticks > 20);
-    // What the rules would report, handed to the page with the next tick's own events.
-    const g = app.game, tick = g.tick.bind(g), extra = [];
-    g.tick = input => tick(input).concat(extra.splice(0));
+    const g = app.game;
     await sleep(500);
     await mark('waiting');
     await sleep(3500);
@@ -227,14 +225,12 @@ TEST(Sound, MusicEffectsAndSilenceAsHeard) {
     await sleep(2500);
     await mark('resumed again');
     document.getElementById('resume').click();
-    const more = [];
-    g.startMultiball(more);
-    extra.push(...more);
+    TW.app.multiball();
     await mark('multiball');
     for (let i = 0; i < 60; i++) {
-      extra.push({type: 'bumper', index: i % g.table.bumpers.length, force: 1}, {type: 'sling', index: i % 2, force: 1});
-      if (i % 15 === 0) { const j = []; g.jackpotShot(j); extra.push(...j); }
-      if (i % 3 === 0) extra.push({type: 'flip', side: 'left'}, {type: 'target', index: 0, force: 1});
+      TW.app.report([{type: 'bumper', index: i % g.table.bumpers.length, force: 1}, {type: 'sling', index: i % 2, force: 1}]);
+      if (i % 15 === 0) TW.app.jackpot();
+      if (i % 3 === 0) TW.app.report([{type: 'flip', side: 'left'}, {type: 'target', index: 0, force: 1}]);
       await sleep(100);
     }
     await mark('over');

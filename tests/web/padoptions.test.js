@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { TW, KR, $, run } from "./page.js";
 import * as settings from "../../web/js/settings.js";
 import { native } from "../../web/js/bridge.js";
-import { ACTION_NAMES } from "../../web/js/page/core.js";
+import { ACTION_NAMES } from "../../web/js/page/player.js";
 
 const app = TW.app.view;
 const press = name => { KR.pad(name, 1); KR.pad(name, 0); };
@@ -42,7 +42,7 @@ test("the pad's own full-screen button switches full screen in a game", async ()
   await KR.app.ready;
   let asked = 0;
   native.full = () => { asked++; return Promise.resolve(true); };
-  app.settings.pads.full = settings.PADS.full;
+  TW.app.change(s => { s.pads.full = settings.PADS.full; });
   $("options-close").click();
   $("tables").querySelector("button.primary").click();
   run(5);

@@ -19,7 +19,7 @@ test("a table's card opens its statistics: the audits of the games played to the
     t.shots.ramp = ramps;
     audits.add(sum, t);
   }
-  app.settings.audits[e.key] = sum;
+  TW.app.change(s => { s.audits[e.key] = sum; });
   const open = card => card.querySelectorAll("button").find(b => b.textContent === "Statistics").click();
   open($("tables").children[2]);
   assert.equal(app.screen, "stats");

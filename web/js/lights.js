@@ -3,6 +3,9 @@
 // start), and the general illumination, which dims on a tilt. Levels come in a few steps, so an
 // insert is drawn again only when it visibly changes; every time is the game's own, so a paused
 // game shows the same lamps at every redraw.
+import { byName } from "./parts/index.js";
+import { labelPlaces } from "./parts/light.js";
+
 const STEPS = 4;          // brightness steps above off
 const FLASH = 0.5;        // seconds of one flash, on and off
 const FAST = 0.24;
@@ -13,40 +16,10 @@ const step = v => Math.round(Math.min(1, Math.max(0, v)) * STEPS) / STEPS;
 const wave = (t, period) => (t % period) < period / 2;
 
 // What the rules make of each insert: "off", "on", "flash" (a lit shot), "fast" (running out)
-// or "chase" (a shot worth most now).
-function state(kind, i, game) {
-  const t = game.table, mode = game.mode, goal = game.modeGoal?.();
-  switch (kind) {
-    case "light": {
-      const l = t.lights[i];
-      if (!game.on?.(l.rule)) return "off";
-      if (l.rule === "ballSave") return game.save.left < 2 ? "fast" : "on";
-      if (l.rule === "mode") return mode.left < 5 ? "fast" : "on";
-      return ["lock", "extraBall", "jackpot", "skillShot", "combo"].includes(l.rule) ? "flash" : "on";
-    }
-    case "lane":
-      if (game.skill?.on && !game.launched && game.top[game.skill.lane] === i) return "fast";
-      if (game.skill?.on && game.top[game.skill.lane] === i) return "flash";
-      return game.lit[i] ? "on" : "off";
-    case "target":
-      if (game.hit[i] && t.targets[i].kind === "stand") return "on";
-      return goal === "target" ? "flash" : "off";
-    case "saucer": {
-      const s = t.saucers[i];
-      if (game.tilted) return "off";
-      if ((s.role === "lock" && game.lockLit) || game.extraLit) return "flash";
-      if (s.role === "mode" && mode?.state === "ready" && !game.multiball) return "flash";
-      return "off";
-    }
-    case "path":
-      if (game.tilted) return "off";
-      if (game.multiball || goal === "path") return "chase";
-      return game.combo?.left > 0 && game.combo.count > 0 ? "flash" : "off";
-  }
-  return "off";
-}
+// or "chase" (a shot worth most now), as the insert's kind of part reads the game.
+const state = (kind, i, game) => byName[kind]?.lamp?.(i, game) ?? "off";
 
-class Lights {
+class Lights {class Lights {
   constructor() {
     this.show = null;    // the show running: { name, t, seconds, at: [x, y] as parts of the table }
     this.attract = false;
@@ -121,24 +94,6 @@ class Lights {
     }
     return 0;
   }
-}
-
-// Where each insert's label goes: under it, or above when that would cover a lamp or the label
-// of one already placed. `size` is the label's type size in table units.
-function labelPlaces(lights, size) {
-  const boxes = lights.map(l => [l.at[0] - l.radius, l.at[1] - l.radius, l.at[0] + l.radius, l.at[1] + l.radius]);
-  return lights.map(l => {
-    if (!l.label) return 0;
-    const w = l.label.length * size * 0.62 + 4;
-    const box = below => {
-      const y = below ? l.at[1] + l.radius + 2 : l.at[1] - l.radius - 2 - size;
-      return [l.at[0] - w / 2, y, l.at[0] + w / 2, y + size];
-    };
-    const meets = b => boxes.some(o => b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]);
-    const below = !meets(box(true)) || meets(box(false));
-    boxes.push(box(below));
-    return below ? 1 : -1;
-  });
 }
 
 export { Lights };

@@ -1,12 +1,13 @@
 // The attract mode behind the start menu.
 import * as physics from "../physics.js";
 import { Demo } from "../attract.js";
+import { $, points } from "./ui.js";
+import { isMode } from "./screens.js";
+import { renderer } from "./devices.js";
+import { scoreList } from "./player.js";
+import { tableCount, entryAt } from "./library.js";
 
-import { P } from "./core.js";
-const $ = id => document.getElementById(id);
 const TICK = physics.TICK;
-
-// ---- attract mode --------------------------------------------------------------------------
 
 // After a quiet spell on the start menu a demo game plays behind it, as on an arcade cabinet;
 // any key, pointer move or controller input stops it, and it rests after a while or while the
@@ -18,14 +19,10 @@ const DEMO_RATE = 30;        // frames a second the demo is drawn at: behind the
 const SCORES_READ = 20;      // tables the line under the title reads at most in one turn, looking for a score
 const attract = { demo: null, at: -1, frame: 0, timer: 0, last: 0, acc: 0, shown: 0, words: 0, line: 0, scoreAt: 0, prev: null };
 
-// The shipped tables, then the library's, by position; a library table is read only when reached.
-const tableCount = () => P.state.shipped.length + P.state.library.length;
-const entryAt = i => (i < P.state.shipped.length ? P.state.shipped[i] : P.state.library[i - P.state.shipped.length]);
-
-const attracting = () => P.state.screen === "menu" && !document.hidden && attract.shown < ATTRACT_LENGTH;
+const attracting = () => isMode("menu") && !document.hidden && attract.shown < ATTRACT_LENGTH;
 
 // Someone is about: the demo stops and waits for the next quiet spell.
-function stir() {
+export function stir() {
   rest();
   attract.timer = setTimeout(() => {
     attract.shown = 0;
@@ -33,7 +30,7 @@ function stir() {
   }, ATTRACT_WAIT * 1000);
 }
 
-function rest() {
+export function rest() {
   cancelAnimationFrame(attract.frame);
   clearTimeout(attract.timer);
   attract.frame = attract.last = 0;
@@ -69,7 +66,7 @@ function attractFrame(now) {
       attract.prev = { balls: g.world.balls.map(b => ({ b, x: b.x, y: b.y })), angles: g.world.flippers.map(f => f.angle) };
       attract.demo.tick();
     }
-    P.renderer.draw(g, attract.prev, attract.acc / TICK, dt, "attract");
+    renderer.draw(g, attract.prev, attract.acc / TICK, dt, "attract");
   }
   if ((attract.words -= dt) <= 0) { attract.words = 3.5; sayAttract(); }
   attract.frame = requestAnimationFrame(attractFrame);
@@ -83,12 +80,10 @@ function sayAttract() {
   if (attract.line === 1 && attract.demo) { tagline.textContent = `Demo: ${attract.demo.game.table.name}`; return; }
   for (let read = 0; read < SCORES_READ && attract.scoreAt < tableCount(); read++) {
     const e = entryAt(attract.scoreAt++);
-    const top = e.table && P.scoreList(e)[0];
-    if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${P.points(top.score)}`; return; }
+    const top = e.table && scoreList(e)[0];
+    if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${points(top.score)}`; return; }
   }
   if (attract.scoreAt >= tableCount()) attract.scoreAt = 0;
   attract.line = 0;
   tagline.textContent = "Pick a table and play.";
 }
-
-Object.assign(P, { ATTRACT_WAIT, ATTRACT_LENGTH, DEMO_LENGTH, DEMO_RATE, attract, attracting, stir, rest, nextDemo, attractFrame, sayAttract });

@@ -1,14 +1,25 @@
 // A table's instruction card, over the menu or the pause panel.
 import { Game } from "../game.js";
 import { card } from "../card.js";
+import { $ } from "./ui.js";
+import { register, go, restore, inFront } from "./screens.js";
+import { prefs } from "./player.js";
+import { session } from "./session.js";
 
-import { P } from "./core.js";
-const $ = id => document.getElementById(id);
+let behind = null;  // the screen the card is over
+
+const instructions = register({
+  name: "instructions", focus: "instructions",
+  get shows() { return [...(behind?.shows ?? []), "instructions"]; },
+  get view() { return behind?.view; },
+  get hush() { return behind?.hush; },
+  back() { restore(behind); },
+});
 
 // The card tells the rules in play: the game's own during one, else the operator's settings applied.
-function openInstructions(e) {
-  const g = P.state.game, playing = g && !g.over && P.state.screen === "game";
-  const { rules, balls } = playing ? g : Game.played(e.table, P.state.settings.machine);
+export function openInstructions(e) {
+  const g = session.game, playing = g && !g.over && inFront().view === "game";
+  const { rules, balls } = playing ? g : Game.played(e.table, prefs().machine);
   const c = card(e.table, rules, balls);
   $("instructions-title").textContent = c.title;
   $("instructions-desc").textContent = c.description;
@@ -18,15 +29,12 @@ function openInstructions(e) {
     ul.append(...s.lines.map(line => { const li = document.createElement("li"); li.textContent = line; return li; }));
     return [h, ul];
   }));
-  $("instructions").hidden = false;
+  if (inFront() !== instructions) behind = inFront();
+  go("instructions");
   $("instructions-close").focus({ preventScroll: true });
   $("instructions").scrollTop = 0;  // the card is read from its top
 }
 
-// Back to what was in front: the pause panel or the menu.
-function closeInstructions() {
-  $("instructions").hidden = true;
-  P.focusFirst(P.openPanel() ?? $(P.state.screen));
-}
+export const closeInstructions = () => instructions.back();
 
-Object.assign(P, { openInstructions, closeInstructions });
+$("instructions-close").addEventListener("click", closeInstructions);

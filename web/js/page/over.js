@@ -1,36 +1,57 @@
 // Game over: the score, the table's high scores and the initials of a new one.
 import * as settings from "../settings.js";
+import { $, focusFirst, points } from "./ui.js";
+import { register, go } from "./screens.js";
+import { prefs, save, scoreList } from "./player.js";
+import { sound, display } from "./devices.js";
+import { session } from "./session.js";
+import { play, toMenu } from "./play.js";
 
-import { P } from "./core.js";
-const $ = id => document.getElementById(id);
+const overScreen = { view: "game", focus: "over", back() { toMenu(); } };
+register({ ...overScreen, name: "over", shows: ["hud", "table", "over"] });
 
-async function scoreboard(g, title) {
-  const e = P.state.entry, name = e.table.name;
+let entering = null;  // the initials being entered: { letters, at, done }
+
+register({
+  ...overScreen, name: "initials", shows: ["hud", "table", "over", "initials"],
+  enter() {
+    $("over").querySelectorAll("button").forEach(b => { b.hidden = true; });
+    document.activeElement?.blur();
+    drawInitials();
+  },
+  leave() {
+    entering = null;
+    $("over").querySelectorAll("button").forEach(b => { b.hidden = false; });
+  },
+});
+
+// Shows the score of a game that is over; initials are asked when it makes the list.
+export async function scoreboard(g, title) {
+  const e = session.entry, name = e.table.name;
   $("over").querySelector("h2").textContent = title;
-  $("over-score").textContent = g.score.toLocaleString("en");
-  const at = settings.place(P.state.settings, e.key, name, g.score);
+  $("over-score").textContent = points(g.score);
+  const at = settings.place(prefs(), e.key, name, g.score);
   $("over-note").textContent = at === 0 ? "A new high score!" : at > 0 ? `Number ${at + 1} on this table.` : "";
   if (at >= 0) {
-    P.display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
-    P.sound.play({ type: "highScore" });
+    display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
+    sound.play({ type: "highScore" });
   }
   listScores(e, -1);
-  $("over").hidden = false;
-  P.updatePlaying();
-  if (at < 0) { P.focusFirst($("over")); return; }
+  go("over");
+  if (at < 0) { focusFirst($("over")); return; }
   const initials = await askInitials();
   const date = new Date().toISOString().slice(0, 10);
-  const place = settings.record(P.state.settings, e.key, name, g.score, date, initials);
-  P.state.settings.initials = initials;
-  P.saveSettings();
+  const place = settings.record(prefs(), e.key, name, g.score, date, initials);
+  prefs().initials = initials;
+  save();
   listScores(e, place);
-  P.focusFirst($("over"));
+  focusFirst($("over"));
 }
 
 function listScores(e, place) {
-  $("over-scores").replaceChildren(...P.scoreList(e).map((s, i) => {
+  $("over-scores").replaceChildren(...scoreList(e).map((s, i) => {
     const li = document.createElement("li");
-    li.textContent = `${(s.initials ?? "---").padEnd(3)} ${s.score.toLocaleString("en").padStart(11)}  ${s.date}`;
+    li.textContent = `${(s.initials ?? "---").padEnd(3)} ${points(s.score).padStart(11)}  ${s.date}`;
     if (i === place) li.className = "new";
     return li;
   }));
@@ -41,17 +62,18 @@ function listScores(e, place) {
 const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 function askInitials() {
-  const last = P.state.settings.initials.padEnd(3, "A");
-  P.state.initials = { letters: [...last], at: 0 };
-  $("initials").hidden = false;
-  $("over").querySelectorAll("button").forEach(b => { b.hidden = true; });
-  document.activeElement?.blur();
-  drawInitials();
-  return new Promise(resolve => { P.state.initials.done = resolve; });
+  const last = prefs().initials.padEnd(3, "A");
+  return new Promise(resolve => {
+    const q = { letters: [...last], at: 0, done: resolve };
+    go("initials");
+    entering = q;
+    drawInitials();
+  });
 }
 
 function drawInitials() {
-  const q = P.state.initials;
+  const q = entering;
+  if (!q) return;
   [...$("initials-slots").children].forEach((el, i) => {
     el.textContent = q.letters[i];
     el.className = i === q.at ? "at" : "";
@@ -59,12 +81,11 @@ function drawInitials() {
 }
 
 // One step of entering initials: a typed letter, or "up", "down", "left", "right", "back", "enter".
-function initials(what) {
-  const q = P.state.initials;
+export function initials(what) {
+  const q = entering;
+  if (!q) return;
   if (what === "enter") {
-    P.state.initials = null;
-    $("initials").hidden = true;
-    $("over").querySelectorAll("button").forEach(b => { b.hidden = false; });
+    go("over");
     q.done(q.letters.join(""));
     return;
   }
@@ -80,4 +101,5 @@ function initials(what) {
   drawInitials();
 }
 
-Object.assign(P, { scoreboard, listScores, LETTERS, askInitials, drawInitials, initials });
+$("again").addEventListener("click", () => play(session.entry));
+$("over-menu").addEventListener("click", toMenu);

@@ -1,8 +1,14 @@
 // The statistics screen: a table's audits, as an operator reads them off a machine.
 import * as audits from "../audits.js";
+import { $, focusFirst } from "./ui.js";
+import { register, go } from "./screens.js";
+import { prefs } from "./player.js";
 
-import { P } from "./core.js";
-const $ = id => document.getElementById(id);
+register({
+  name: "stats", shows: ["stats"], focus: "stats", view: "stats",
+  enter() { focusFirst($("stats")); },
+  back() { go("menu"); },
+});
 
 const SHOT_NAMES = { ramp: "Ramps", orbit: "Orbits", lock: "Locks", saucer: "Saucers", scoop: "Scoops" };
 const clock = seconds => { const s = Math.round(seconds); return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`; };
@@ -34,8 +40,8 @@ function statsRows(sum, table) {
   ];
 }
 
-function openStats(e) {
-  const sum = P.state.settings.audits[e.key] ?? audits.totals();
+export function openStats(e) {
+  const sum = prefs().audits[e.key] ?? audits.totals();
   $("stats-title").textContent = `${e.table.name}: statistics`;
   $("stats-none").hidden = sum.games > 0;
   $("stats-rows").replaceChildren(...statsRows(sum, e.table).flatMap(([label, value]) => {
@@ -44,7 +50,7 @@ function openStats(e) {
     dd.textContent = value;
     return [dt, dd];
   }));
-  P.show("stats");
+  go("stats");
 }
 
-Object.assign(P, { statsRows, openStats });
+$("stats-close").addEventListener("click", () => go("menu"));

@@ -1,0 +1,129 @@
+// Keys and controller buttons: to the game while one is in play, else through the screen in
+// front (its buttons, the question asked, a binding being chosen, initials being entered).
+import * as settings from "../settings.js";
+import { keys } from "../input.js";
+import { native } from "../bridge.js";
+import { $, moveFocus } from "./ui.js";
+import { asking, reply } from "./question.js";
+import { inFront, isMode, playing, back } from "./screens.js";
+import { prefs, used } from "./player.js";
+import { input } from "./devices.js";
+import { session } from "./session.js";
+import { stir } from "./attract.js";
+import { pause, resume } from "./play.js";
+import { initials } from "./over.js";
+import { capturing, captured } from "./options.js";
+
+const FLIPPING = ["left", "right", "plunger"];
+
+// Arrows walk the buttons of the question, else of the screen in front.
+const walk = step => moveFocus(asking() ? $("dialog") : $(inFront().focus), step);
+const nudge = action => session.game.nudge(action.slice(5).toLowerCase());
+
+export function keyDown(e) {
+  stir();
+  const code = keys.keyCode(e);
+  used("keys");
+  if (capturing()) {
+    e.preventDefault();
+    captured(code !== "Escape" && code, "keys");
+    return;
+  }
+  if (asking()) {
+    if (code === "Escape") reply(false);
+    else if (code.startsWith("Arrow")) walk(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1);
+    return;
+  }
+  if (isMode("initials")) {
+    e.preventDefault();
+    const named = { ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Backspace: "back",
+                    Enter: "enter", NumpadEnter: "enter" }[code];
+    initials(named ?? (e.key?.length === 1 ? e.key.toUpperCase() : ""));
+    return;
+  }
+  const action = input.action(code, prefs().keys);
+  if (action === "full") { e.preventDefault(); if (!e.repeat) native.full(); return; }
+  if (playing() && action) {
+    e.preventDefault();
+    if (e.repeat) return;
+    if (FLIPPING.includes(action)) input.key(action, true);
+    else if (action.startsWith("nudge")) nudge(action);
+    else if (action === "pause" || action === "menu") pause();
+    return;
+  }
+  const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
+  if (code.startsWith("Arrow") && !slider) { e.preventDefault(); walk(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
+  if (action === "pause" && inFront().hush) { e.preventDefault(); resume(); return; }
+  if (action === "menu") { e.preventDefault(); back(); }
+}
+
+export function keyUp(e) {
+  const action = input.action(keys.keyCode(e), prefs().keys);
+  if (FLIPPING.includes(action)) input.key(action, false);
+}
+
+const held = new Set();  // controller buttons held while in the menus
+
+export function pad(name, value) {
+  showPad(true);
+  stir();
+  input.bindings = prefs().pads;
+  const pressed = input.pad(name, value);
+  const down = value > 0.5, fresh = down && !held.has(name);
+  if (down) held.add(name); else held.delete(name);
+  if (fresh || Math.abs(value) > 0.5) used("pad");
+  if (capturing()) {
+    if (fresh) capturePad(name);
+    return;
+  }
+  if (playing() && !asking()) {
+    if (pressed === "pause" || pressed === "menu") pause();
+    else if (pressed === "full") native.full();
+    else if (pressed?.startsWith("nudge")) nudge(pressed);
+    return;
+  }
+  if (!fresh) return;
+  if (isMode("initials")) {
+    const named = { up: "up", down: "down", dleft: "left", dright: "right", a: "enter", start: "enter", b: "back" }[name];
+    if (named) initials(named);
+    return;
+  }
+  const slider = document.activeElement?.type === "range" ? document.activeElement : null;
+  switch (name) {
+    case "dleft": case "dright":
+      if (slider) stepSlider(slider, name === "dright" ? 1 : -1); else walk(name === "dright" ? 1 : -1);
+      break;
+    case "up": walk(-1); break;
+    case "down": walk(1); break;
+    case "a": document.activeElement?.click?.(); break;
+    case "b": case "back": if (asking()) reply(false); else back(); break;
+    case "start": if (inFront().hush) resume(); break;
+  }
+}
+
+// B or Back leaves the bindings as they are; any other button joins the action's.
+function capturePad(name) {
+  const cancel = name === "b" || name === "back";
+  if (!cancel && !settings.PAD_BUTTONS.includes(name)) return;
+  captured(!cancel && name, "pads");
+}
+
+// Moves a slider one step as its arrow keys do, telling its listeners.
+function stepSlider(slider, by) {
+  const before = slider.value;
+  if (by > 0) slider.stepUp(); else slider.stepDown();
+  if (slider.value === before) return;
+  slider.dispatchEvent(new Event("input", { bubbles: true }));
+  slider.dispatchEvent(new Event("change", { bubbles: true }));
+}
+
+export const showPad = on => { $("padmark").hidden = !on; };
+
+// A pad that left lets go of what the pads held; the last one gone pauses the game.
+export function padGone(others) {
+  input.releasePads();
+  held.clear();
+  if (others) return;
+  showPad(false);
+  pause();
+}

@@ -1,0 +1,89 @@
+// What a game's events show and do: sounds, the score display's scenes, lamps, the banner's
+// words and the controller's rumble; and the end of the game.
+import * as settings from "../settings.js";
+import { native } from "../bridge.js";
+import { banner, points } from "./ui.js";
+import { prefs, save } from "./player.js";
+import { sound, display, renderer } from "./devices.js";
+import { session } from "./session.js";
+import { forgetPlaces } from "./loop.js";
+import { scoreboard } from "./over.js";
+
+function gameOver() {
+  settings.audit(prefs(), session.entry.key, session.tally);
+  save();
+  scoreboard(session.game, "Game over");
+}
+
+let rumbled = 0;
+function rumble(left, right, ms) {
+  if (!prefs().rumble || performance.now() - rumbled < 40) return;
+  rumbled = performance.now();
+  native.rumble(left, right, ms);
+}
+
+export function happened(e) {
+  const g = session.game, t = g.table;
+  sound.play(e, g);
+  display.event(e, g);
+  renderer.lights.event(e, g);
+  switch (e.type) {
+    case "bumper":
+      renderer.flash("bumper", e.index);
+      rumble(0.25 + 0.6 * e.force, 0.25 + 0.6 * e.force, 70);
+      break;
+    case "sling": {
+      renderer.flash("sling", e.index);
+      const left = t.slings[e.index].points[0][0] < t.size[0] / 2, f = 0.2 + 0.6 * e.force;
+      rumble(left ? f : f / 3, left ? f / 3 : f, 60);
+      break;
+    }
+    case "target": renderer.flash("target", e.index); break;
+    case "lane": renderer.flash("lane", e.index); break;
+    case "saucer": renderer.flash("saucer", e.index); break;
+    case "path": renderer.flash("path", e.index); break;
+    case "drain": rumble(0.8, 0.8, 300); break;
+    case "kickback": rumble(0.9, 0.9, 120); banner("Kickback!"); break;
+    case "nudge": rumble(0.5, 0.5, 80); renderer.shake(e.direction); break;
+    case "flipper": renderer.flash("flipper", e.index); break;
+    default: {
+      const text = says(e, g);
+      if (text) banner(text, e.type === "over" ? 1.6 : 2.2);
+    }
+  }
+  if (e.type === "ball" || e.type === "stuck" || e.type === "saved") forgetPlaces();
+  if (e.type === "over") gameOver();
+}
+
+// The banner's words for what the rules report.
+function says(e, g) {
+  switch (e.type) {
+    case "ball": return e.again ? "Shoot again" : `Ball ${e.ball}`;
+    case "stuck": return "The ball was stuck: here it is again";
+    case "saved": return "Ball saved";
+    case "multiplier": return `Bonus multiplier ×${e.multiplier}`;
+    case "bank": return `Bank complete +${points(e.points)}`;
+    case "skill": return `Skill shot +${points(e.points)}`;
+    case "combo": return `Combo ×${e.count}`;
+    case "jackpot": return `Jackpot +${points(e.points)}`;
+    case "lockLit": return "Lock is lit";
+    case "lock": return e.locks < e.of ? `Ball ${e.locks} locked` : "";
+    case "multiball": return `Multiball!\n${e.balls} balls`;
+    case "single": return "Multiball over";
+    case "extraLit": return "Extra ball is lit";
+    case "extraBall": return "Extra ball!";
+    case "warning": return e.count < e.of ? "Warning" : "Danger";
+    case "tilt": return "TILT";
+    case "mode": return `${e.name}!`;
+    case "modeDone": return `${e.name} complete\n+${points(e.points)}`;
+    case "modeOver": return `${e.name} is over`;
+    case "wizardLit": return `Every mode done\n${e.name} is lit`;
+    case "wizard": return `Wizard mode\n${e.name}!`;
+    case "wizardDone": return `${e.name} conquered\n+${points(e.points)}`;
+    case "kickbackLit": return "Kickback lit";
+    case "outlane": return e.kickback ? "" : "Outlane";
+    case "bonus": return g.ball < g.balls || g.extra ? "Ball lost" : "Last ball lost";
+    case "bonusDone": return e.points ? `Bonus +${points(e.points)}` : "";
+  }
+  return "";
+}

@@ -1,0 +1,35 @@
+// The tables on offer: those that come with the game and those of the library folder.
+import * as schema from "../schema.js";
+import { native } from "../bridge.js";
+import { shipped as tables } from "../../tables/shipped.js";
+
+// A library may hold a hundred thousand tables: each is read only when something looks at it.
+export function entry(fields, json) {
+  let loaded = null;
+  const load = () => {
+    if (loaded) return loaded;
+    const { table, error } = schema.load(json);
+    return (loaded = { table, error, key: table ? schema.key(table) : null });
+  };
+  return {
+    ...fields,
+    json,
+    get table() { return load().table; },
+    get error() { return load().error; },
+    get key() { return load().key; },
+  };
+}
+
+// { name, json, table?, error? } each
+export const shipped = tables.map(raw => entry({ name: raw.name }, JSON.stringify(raw, null, 2)));
+let library = [];  // { file, json, table?, error? } each
+
+export const libraryTables = () => library;
+
+export async function refresh() {
+  library = (await native.list()).map(e => entry({ file: e.file }, e.json));
+}
+
+// The shipped tables, then the library's, by position.
+export const tableCount = () => shipped.length + library.length;
+export const entryAt = i => (i < shipped.length ? shipped[i] : library[i - shipped.length]);

@@ -1,0 +1,47 @@
+// What the player chose and uses: their settings and high scores, saved through the native side,
+// and whether they play by keys or by pad, so that hints name what is in their hands.
+import * as settings from "../settings.js";
+import { keys } from "../input.js";
+import { native } from "../bridge.js";
+import { notice } from "./ui.js";
+
+export const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", nudgeLeft: "Nudge left",
+                              nudgeRight: "Nudge right", nudgeUp: "Nudge up", pause: "Pause", menu: "Pause menu", full: "Full screen" };
+
+let mine = settings.defaults();
+let input = "keys";  // what the player used last: "keys" or "pad"
+let saveFailed = false;
+const inputFollowers = [];
+
+export const prefs = () => mine;
+export const load = text => { mine = settings.parse(text); return mine; };
+
+export async function save() {
+  try {
+    await native.setSettings(JSON.stringify(mine));
+  } catch (e) {
+    if (!saveFailed) notice(`Settings could not be saved (${e.message}).`);
+    saveFailed = true;
+  }
+}
+
+export const lastInput = () => input;
+export const followInput = f => { inputFollowers.push(f); };
+// Notes what the player used last, so that the hints name it.
+export function used(kind) {
+  if (input === kind) return;
+  input = kind;
+  inputFollowers.forEach(f => f());
+}
+
+const keysText = action => mine.keys[action].map(keys.keyLabel).join(" or ") || "none";
+const padText = action => mine.pads[action].map(keys.padLabel).join(" or ");
+// Hints name the controller's buttons while the controller was used last, else the keys.
+export function hintText(action) {
+  if (input !== "pad") return keysText(action);
+  const named = padText(action);
+  return action === "plunger" ? (named ? `${named} or the left stick pulled down` : "the left stick pulled down") : named || "none";
+}
+
+export const scoreList = e => settings.scores(mine, e.key, e.table.name);
+export const bestOf = e => settings.best(mine, e.key, e.table.name);
