@@ -53,6 +53,12 @@ struct Free<GSource> {
 template <class T>
 using Own = std::unique_ptr<T, Free<T>>;
 
+// The destroy notify of a C++ value handed to a C call as its data: the call frees it so.
+template <class T>
+void drop(gpointer p) {
+  delete static_cast<T*>(p);
+}
+
 // Takes over a reference or allocation the caller was given.
 template <class T>
 Own<T> own(T* p) {

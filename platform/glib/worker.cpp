@@ -1,13 +1,14 @@
 #include "platform/glib/worker.h"
 
+#include <memory>
+
 namespace tw::glib {
 
 namespace {
 
 void run(gpointer data, gpointer) {
-  auto* task = static_cast<Task*>(data);
+  std::unique_ptr<Task> task(static_cast<Task*>(data));
   (*task)();
-  delete task;
 }
 
 }  // namespace
