@@ -50,6 +50,11 @@ struct Free<GSource> {
   void operator()(GSource* p) const { g_source_unref(p); }
 };
 
+template <>
+struct Free<GThreadPool> {  // drops the tasks that have not begun, waits for those that have
+  void operator()(GThreadPool* p) const { g_thread_pool_free(p, TRUE, TRUE); }
+};
+
 template <class T>
 using Own = std::unique_ptr<T, Free<T>>;
 
