@@ -4,7 +4,7 @@ namespace tw {
 
 // Sent again at every trigger, even when unchanged; the program does not remember the last mode.
 void App::shortcuts() {
-  if (testing) return;
+  if (selfTest) return;
   bool held = playing && window && window->active();
   ports_.hotKeys.mode(held ? HotKeyMode::heldOff : HotKeyMode::normal);
 }

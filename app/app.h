@@ -2,12 +2,15 @@
 // The application object: owns the window and the web view, answers the page, runs start-up.
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bridge/library.h"
+#include "bridge/page.h"
+#include "bridge/settings.h"
+#include "controllers/pads.h"
 #include "platform/application.h"
 #include "platform/controllers.h"
 #include "platform/files.h"
@@ -19,16 +22,11 @@
 #include "platform/watch.h"
 #include "platform/web.h"
 #include "platform/window.h"
-#include "storage/folder.h"
 #include "rumble/rumble.h"
+#include "selftest/selftest.h"
+#include "storage/folder.h"
 
 namespace tw {
-
-struct Testing {
-  std::filesystem::path script;
-  std::filesystem::path out;
-  bool operator==(const Testing&) const = default;
-};
 
 // Self-test mode from the command line: the two arguments after the first "--selftest".
 std::optional<Testing> parseTesting(const std::vector<std::string>& args,
@@ -72,7 +70,6 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   App(Ports ports, const std::vector<std::string>& args, const std::filesystem::path& cwd,
       std::filesystem::path resources);
 
-  std::optional<Testing> testing;
   Files& files;
   Folder tables;
   Folder support;
@@ -81,6 +78,11 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::unique_ptr<UpdateController> updates;
   std::unique_ptr<Window> window;
   std::unique_ptr<Web> web;
+  Page page{web};
+  Library library;
+  Pads pads;
+  Settings settingsStore;
+  std::unique_ptr<SelfTest> selfTest;  // in a self-test run alone
   bool ready = false;
   std::vector<std::filesystem::path> waiting;
   bool playing = false;
@@ -103,7 +105,6 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void finished() override;
   bool decide(const std::string& location) override;
   void terminated() override;
-  void js(const std::string& script);
 
   // The location of the table file for a name the page sent, or nothing for an unusable name.
   std::optional<std::filesystem::path> fileURL(const std::string& name);
@@ -122,17 +123,10 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void save(const Message& msg, Reply reply);
   void remove(const Message& msg, Reply reply);
   void reveal(const Message& msg, Reply reply);
-  void getSettings(const Message& msg, Reply reply);
-  void setSettings(const Message& msg, Reply reply);
   void play(const Message& msg, Reply reply);  // "playing"
   void full(const Message& msg, Reply reply);
   void quit(const Message& msg, Reply reply);
   void rumbleOp(const Message& msg, Reply reply);
-
-  // Game controllers.
-  void connect(const Pad& controller);
-  void disconnect(const Pad& controller);
-  void announce();
 
   // Table files handed over by the desktop.
   void opened(const std::vector<std::filesystem::path>& files) override;
@@ -145,33 +139,19 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   std::optional<std::string> feedLocation(Updater& updater) override;
   bool busy(Updater& updater) override;
 
-  // Self-test mode.
-  void runTest(const std::filesystem::path& script);
-  void testOp(const std::string& op, const Message& msg, Reply reply);
-
  private:
   std::filesystem::path locateSupport();
   std::filesystem::path locateTables();
+  // The folders of a run that is no self-test, carried over from former names the first time.
+  std::filesystem::path carriedSupport();
+  std::filesystem::path carriedTables();
   bool inLibrary(const std::filesystem::path& file);
   // Saves the text as the table file, replacing one only when told to.
   void store(const std::filesystem::path& target, const Text& json, bool over, Reply reply);
-  Result<void> keepUnreadable(const std::filesystem::path& file);
-  void watchTables(const std::filesystem::path& folder);
   std::filesystem::path freeName(const std::filesystem::path& file);
-  void key(const Message& msg, Reply reply);
-  void resize(const Message& msg, Reply reply);
-  void forward(const Pad& controller, const std::string& name, float value);
-  // Whether a controller with the extended profile is connected.
-  bool accepted();
 
   Ports ports_;
-  std::optional<std::size_t> settingsWritten_;  // a hash of the settings text last written
-  std::unique_ptr<Watch> watch_;  // on the tables folder, from the first "list"
-  bool changing_ = false;         // a change to the tables folder waits to be told
-  std::filesystem::path cwd_;
   std::filesystem::path resources_;
-  // The value each accepted controller last sent under each name, until it leaves.
-  std::map<const Controller*, std::map<std::string, float>> sent_;
 };
 
 }  // namespace tw

@@ -4,25 +4,36 @@
 
 namespace tw {
 
+// A self-test run keeps both folders in its output folder and carries nothing over into them.
 std::filesystem::path App::locateSupport() {
-  auto folder = testing ? testing->out : files.dataHome() / "Tiltwick";
-  auto former = files.dataHome() / "Kickrail";
-  if (!testing && !files.exists(folder) && files.exists(former)) (void)files.copy(former, folder);
+  auto folder = selfTest ? selfTest->out() : carriedSupport();
   files.sweep(folder);
   return folder;
 }
 
 std::filesystem::path App::locateTables() {
-  auto folder = testing ? testing->out / "Tables" : support() / "Tables";
+  auto folder = selfTest ? selfTest->out() / "Tables" : carriedTables();
+  // The folder may hold any number of entries: it is swept off the main loop.
+  ports_.library.post([&files = files, folder] { files.sweep(folder); });
+  return folder;
+}
+
+std::filesystem::path App::carriedSupport() {
+  auto folder = files.dataHome() / "Tiltwick";
+  auto former = files.dataHome() / "Kickrail";
+  if (!files.exists(folder) && files.exists(former)) (void)files.copy(former, folder);
+  return folder;
+}
+
+std::filesystem::path App::carriedTables() {
+  auto folder = support() / "Tables";
   auto legacy = files.home() / "Pinball" / "Tables";
-  if (!testing && !files.exists(folder) && files.exists(legacy)) {
+  if (!files.exists(folder) && files.exists(legacy)) {
     (void)files.createFolders(folder);
     for (const auto& entry : files.list(legacy).value_or(std::vector<std::filesystem::path>{})) {
       if (isTable(entry)) (void)files.copy(entry, folder / entry.filename());
     }
   }
-  // The folder may hold any number of entries: it is swept off the main loop.
-  ports_.library.post([&files = files, folder] { files.sweep(folder); });
   return folder;
 }
 

@@ -71,6 +71,6 @@ int main(int argc, char** argv) {
                cursor, menuBar, rumbleQueue, controllers, library, watcher},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
-  application.run(app, app.testing.has_value(), std::move(rest));
+  application.run(app, app.selfTest != nullptr, std::move(rest));
   return 0;
 }

@@ -6,13 +6,13 @@
 namespace tw {
 
 void App::finished() {
-  web->call("await KR.app.ready; return true", Value::object(), [this](Result<Value> r) {
+  page.ready([this](Result<Value> r) {
     if (!r) ports_.shell.log("Tiltwick: " + r.error());
     ready = true;
-    announce();
+    pads.announce();
     auto files = std::exchange(waiting, {});
     for (const auto& file : files) open(file);
-    if (testing) runTest(testing->script);
+    if (selfTest) selfTest->run();
   });
 }
 
@@ -27,10 +27,6 @@ bool App::decide(const std::string& location) {
 
 void App::terminated() {
   if (web) web->reload();
-}
-
-void App::js(const std::string& script) {
-  if (web) web->evaluate(script);
 }
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/renderer.h"
-#include "storage/names.h"
+#include "platform/utf8.h"
 
 namespace tw {
 
@@ -24,28 +24,32 @@ Size contentSize(const std::optional<Size>& room, bool testing) {
 
 App::App(Ports ports, const std::vector<std::string>& args, const std::filesystem::path& cwd,
          std::filesystem::path resources)
-    : testing(parseTesting(args, cwd)),
-      files(ports.files),
+    : files(ports.files),
       tables([this] { return locateTables(); }),
       support([this] { return locateSupport(); }),
       settings([this] { return support() / "settings.json"; }),
       rumble(Rumble::make(ports.rumbleQueue, ports.controllers)),
+      library(ports.files, ports.library, ports.queue, ports.watcher, page),
+      pads(ports.controllers, *rumble, page),
+      settingsStore(ports.files, ports.shell, page, support, settings),
       ports_(ports),
-      cwd_(cwd),
-      resources_(std::move(resources)) {}
+      resources_(std::move(resources)) {
+  if (auto testing = parseTesting(args, cwd))
+    selfTest = std::make_unique<SelfTest>(*this, std::move(*testing), files, ports.queue, ports.shell, cwd);
+}
 
 void App::launched() {
   menus();
-  auto page = resources_ / "web" / "index.html";
-  if (!files.exists(page)) {
-    ports_.shell.log("Tiltwick: cannot start: the page " + page.string() + " is missing");
+  auto index = resources_ / "web" / "index.html";
+  if (!files.exists(index)) {
+    ports_.shell.log("Tiltwick: cannot start: the page " + index.string() + " is missing");
     return ports_.shell.exit(1);
   }
-  auto size = contentSize(ports_.toolkit.room(), testing.has_value());
+  auto size = contentSize(ports_.toolkit.room(), selfTest != nullptr);
   // Asked before the web view exists, so the probe's GL display is gone before WebKit opens its own.
   auto acceleration = chosen(ports_.defaults.text(kAccelerationKey));
   if (!acceleration) acceleration = tw::acceleration(ports_.toolkit.renderer());
-  window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, testing.has_value()});
+  window = ports_.toolkit.window({size, kMinimum, "Tiltwick", kBackground, selfTest != nullptr});
   auto view = window->embed(*this);
   if (!view) {
     ports_.shell.log("Tiltwick: cannot start: " + view.error());
@@ -53,23 +57,22 @@ void App::launched() {
   }
   web = std::move(*view);
   web->accelerate(*acceleration == Acceleration::always);
-  web->load(page);
+  web->load(index);
   // Where no program could show the tables folder, the page tells the player where it is.
   ports_.workspace.whenUnshown([this](const std::filesystem::path& folder) {
-    if (web)
-      web->call("window.KR?.tablesFolderUnshown?.(f)", {{"f", toUtf8(folder.string())}}, [](Result<Value>) {});
+    page.tablesFolderUnshown(toUtf8(folder.string()));
   });
-  if (testing) return;
+  if (selfTest) return;
   // A player who opens the tables folder by hand finds it from the first start on.
   if (auto made = files.createFolders(tables()); !made)
     ports_.shell.log("Tiltwick: cannot create the tables folder " + tables().string() + ": " + made.error());
   updates = ports_.framework.controller(true, *this);
   window->present("Kickrail");
   ports_.controllers.onConnect([this](Pad controller) {
-    if (controller) connect(controller);
+    if (controller) pads.connect(controller);
   });
-  ports_.controllers.onDisconnect([this](Pad controller) { disconnect(controller); });
-  for (const auto& controller : ports_.controllers.connected()) connect(controller);
+  ports_.controllers.onDisconnect([this](Pad controller) { pads.disconnect(controller); });
+  for (const auto& controller : ports_.controllers.connected()) pads.connect(controller);
 }
 
 }  // namespace tw

@@ -7,7 +7,12 @@ namespace tw {
 
 namespace {
 
-using Command = void (App::*)(const Message&, Reply);
+using Command = void (*)(App&, const Message&, Reply);
+
+template <void (App::*run)(const Message&, Reply)>
+void member(App& app, const Message& msg, Reply reply) {
+  (app.*run)(msg, std::move(reply));
+}
 
 struct Entry {
   std::string_view op;
@@ -16,16 +21,16 @@ struct Entry {
 
 // Tested in this order; the first exact match runs.
 constexpr Entry kCommands[] = {
-    {"list", &App::list},
-    {"save", &App::save},
-    {"remove", &App::remove},
-    {"reveal", &App::reveal},
-    {"getSettings", &App::getSettings},
-    {"setSettings", &App::setSettings},
-    {"playing", &App::play},
-    {"rumble", &App::rumbleOp},
-    {"full", &App::full},
-    {"quit", &App::quit},
+    {"list", member<&App::list>},
+    {"save", member<&App::save>},
+    {"remove", member<&App::remove>},
+    {"reveal", member<&App::reveal>},
+    {"getSettings", [](App& app, const Message&, Reply reply) { app.settingsStore.get(std::move(reply)); }},
+    {"setSettings", [](App& app, const Message& msg, Reply reply) { app.settingsStore.set(msg, std::move(reply)); }},
+    {"playing", member<&App::play>},
+    {"rumble", member<&App::rumbleOp>},
+    {"full", member<&App::full>},
+    {"quit", member<&App::quit>},
 };
 
 }  // namespace
@@ -34,9 +39,9 @@ void App::message(const Message& body, Reply reply) {
   auto op = body.dictionary() ? arg<std::string>(body, "op") : std::nullopt;
   if (!op) return reply.error("bad message");
   for (const auto& [command, run] : kCommands)
-    if (*op == command) return (this->*run)(body, std::move(reply));
-  if (!testing) return reply.error("unknown: " + *op);
-  testOp(*op, body, std::move(reply));
+    if (*op == command) return run(*this, body, std::move(reply));
+  if (!selfTest) return reply.error("unknown: " + *op);
+  selfTest->op(*op, body, std::move(reply));
 }
 
 // The listing's text is fetched, so that however long it is, it never holds up the page's messages.

@@ -10,9 +10,12 @@
 #include <thread>
 #include <utility>
 
+#include "bridge/library.h"
+
 #include "app/app.h"
 #include "bridge/args.h"
 #include "storage/limits.h"
+#include "platform/utf8.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -207,11 +210,14 @@ fs::path equivalentEntry(Files& files, const fs::path& target) {
 // A page that asks for it ("as": "text") gets the array as its JSON text.
 void App::list(const Message& msg, Reply reply) { list(arg<std::string>(msg, "as") == "text", std::move(reply)); }
 
-void App::list(bool text, Reply reply) {
-  const auto& folder = tables();
-  watchTables(folder);
-  auto& queue = ports_.queue;
-  ports_.library.post([&files = files, &queue, folder, text, reply = std::move(reply)]() mutable {
+void App::list(bool text, Reply reply) { library.list(tables(), text, std::move(reply)); }
+
+Library::Library(Files& files, Serial& worker, Queue& queue, Watcher& watcher, Page& page)
+    : files_(files), worker_(worker), queue_(queue), watcher_(watcher), page_(page) {}
+
+void Library::list(const fs::path& folder, bool text, Reply reply) {
+  watch(folder);
+  worker_.post([&files = files_, &queue = queue_, folder, text, reply = std::move(reply)]() mutable {
     auto value = text ? asText(files, folder) : asArray(files, folder);
     queue.post([reply = std::move(reply), value = std::move(value)]() mutable {
       reply.value(std::move(value));
@@ -221,13 +227,13 @@ void App::list(bool text, Reply reply) {
 
 // Tables copied in or taken out by hand reach the page: a burst of changes is told once, as it
 // settles.
-void App::watchTables(const fs::path& folder) {
+void Library::watch(const fs::path& folder) {
   if (watch_) return;
-  watch_ = ports_.watcher.folder(folder, [this] {
+  watch_ = watcher_.folder(folder, [this] {
     if (std::exchange(changing_, true)) return;
-    ports_.queue.after(kSettle, [this] {
+    queue_.after(kSettle, [this] {
       changing_ = false;
-      js("window.KR?.tablesChanged?.()");
+      page_.tablesChanged();
     });
   });
 }
@@ -269,7 +275,7 @@ void App::remove(const Message& msg, Reply reply) {
   auto cleaned = fileURL(name);
   if (!cleaned && !(target && files.exists(*target))) return reply.error("bad name");
   if (!target) target = cleaned;
-  auto done = testing ? files.remove(*target) : files.trash(*target);
+  auto done = selfTest ? files.remove(*target) : files.trash(*target);
   if (!done) return reply.error(done.error());
   reply.value(true);
 }

@@ -30,7 +30,7 @@ void App::full(const Message&, Reply reply) {
 // The page hears back before the program starts to end.
 void App::quit(const Message&, Reply reply) {
   reply.value(true);
-  if (!testing) ports_.shell.terminate();
+  if (!selfTest) ports_.shell.terminate();
 }
 
 }  // namespace tw

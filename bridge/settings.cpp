@@ -1,7 +1,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/app.h"
+#include "bridge/settings.h"
+
 #include "bridge/args.h"
 #include "storage/limits.h"
 
@@ -35,48 +36,51 @@ constexpr int kMostKept = 1000;
 
 }  // namespace
 
-void App::getSettings(const Message&, Reply reply) {
-  auto text = files.read(settings(), kLargestText);
+Settings::Settings(Files& files, Shell& shell, Page& page, Folder& support, Folder& file)
+    : files_(files), shell_(shell), page_(page), support_(support), file_(file) {}
+
+void Settings::get(Reply reply) {
+  auto text = files_.read(file_(), kLargestText);
   reply.value(text ? std::string(withoutMark(*text)) : "{}");
 }
 
-void App::setSettings(const Message& msg, Reply reply) {
+void Settings::set(const Message& msg, Reply reply) {
   auto text = arg<Text>(msg, "json");
   if (text && text->view().size() > kLargestText) return reply.error(tooLarge());
-  if (auto made = files.createFolders(support()); !made) return reply.error(made.error());
+  if (auto made = files_.createFolders(support_()); !made) return reply.error(made.error());
   // A settings file that is a link, into a folder of dotfiles say, stays one: what it leads to
   // is written.
-  auto file = files.resolved(settings());
+  auto file = files_.resolved(file_());
   if (auto kept = keepUnreadable(file); !kept) return reply.error(kept.error());
   auto view = text ? text->view() : "{}";
-  if (auto written = files.write(file, view); !written) return reply.error(written.error());
-  settingsWritten_ = std::hash<std::string_view>{}(view);
+  if (auto written = files_.write(file, view); !written) return reply.error(written.error());
+  written_ = std::hash<std::string_view>{}(view);
   reply.value(true);
 }
 
 // Settings the page could not be given are kept under a name of their own before they are
 // replaced: one stray byte must not cost the player every high score. The page is told. What
 // this run wrote itself is the page's own text, whatever it holds.
-Result<void> App::keepUnreadable(const fs::path& file) {
-  if (!files.exists(file)) return {};
+Result<void> Settings::keepUnreadable(const fs::path& file) {
+  if (!files_.exists(file)) return {};
   auto quoted = "“" + file.filename().string() + "”";
-  if (!files.isFile(file)) {
-    ports_.shell.log("Tiltwick: the settings file " + quoted +
+  if (!files_.isFile(file)) {
+    shell_.log("Tiltwick: the settings file " + quoted +
                      " is not a regular file, so it is neither read nor kept");
     return {};
   }
-  auto text = files.read(file, kLargestText);
-  if (text && (settingsWritten_ == std::hash<std::string_view>{}(*text) || usable(withoutMark(*text))))
+  auto text = files_.read(file, kLargestText);
+  if (text && (written_ == std::hash<std::string_view>{}(*text) || usable(withoutMark(*text))))
     return {};
   auto why = text ? "the settings in " + quoted + " are not JSON" : text.error();
   for (int n = 1; n <= kMostKept; ++n) {
     auto aside = asideName(file, n);
-    auto kept = files.link(file, aside);
-    if (!kept && files.exists(aside)) continue;  // an earlier one keeps its name
+    auto kept = files_.link(file, aside);
+    if (!kept && files_.exists(aside)) continue;  // an earlier one keeps its name
     if (!kept) return Failure(kept.error());
     auto name = aside.filename().string();
-    ports_.shell.log("Tiltwick: " + why + "; the file was kept as “" + name + "”");
-    js("window.KR?.settingsKept?.(" + Value(name).dump(-1, ' ', false, Value::error_handler_t::replace) + ")");
+    shell_.log("Tiltwick: " + why + "; the file was kept as “" + name + "”");
+    page_.settingsKept(name);
     return {};
   }
   return Failure("The settings in " + quoted + " could not be kept: " + std::to_string(kMostKept) +

@@ -6,8 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/app.h"
-#include "controllers/number.h"
+#include "controllers/pads.h"
 
 namespace tw {
 
@@ -46,16 +45,18 @@ constexpr std::array<Row, 3> kAxes{{
 }};
 
 constexpr float kThreshold = 0.4f;
-constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 }  // namespace
 
-void App::connect(const Pad& controller) {
+Pads::Pads(Controllers& controllers, Rumble& rumble, Page& page)
+    : controllers_(controllers), rumble_(rumble), page_(page) {}
+
+void Pads::connect(const Pad& controller) {
   auto* profile = controller->extended();
   if (!profile) return;
   sent_[controller.get()].clear();
-  js(kHere);
-  rumble->use(controller);
+  page_.padHere();
+  rumble_.use(controller);
   // The callbacks live on the controller, so holding it strongly would keep it forever.
   auto send = [this, pad = std::weak_ptr(controller)](const std::string& name, float value) {
     if (auto c = pad.lock()) forward(c, name, value);
@@ -81,31 +82,31 @@ void App::connect(const Pad& controller) {
 // with, so the indicator and the game stay for those that remain. One that leaves while holding
 // something makes the page let go of pad input the way a lost pad does, never by a release that
 // could fire the plunger; the pads that remain press again what they hold.
-void App::disconnect(const Pad& controller) {
+void Pads::disconnect(const Pad& controller) {
   bool held = false;
   if (controller) {
-    rumble->lost(controller);
+    rumble_.lost(controller);
     auto last = sent_.extract(controller.get());
     held = !last.empty() && std::ranges::any_of(last.mapped(), [](const auto& e) { return e.second != 0; });
   }
-  if (!accepted()) js("KR.padGone()");
-  else if (held) js("KR.padGone(true)");
+  if (!accepted()) page_.padGone(false);
+  else if (held) page_.padGone(true);
 }
 
 // A page that became ready, the first time or after a reload, missed the connections before.
-void App::announce() {
-  if (!testing && accepted()) js(kHere);
+void Pads::announce() {
+  if (accepted()) page_.padHere();
 }
 
-bool App::accepted() {
-  auto pads = ports_.controllers.connected();
+bool Pads::accepted() {
+  auto pads = controllers_.connected();
   return std::any_of(pads.begin(), pads.end(), [](const Pad& c) { return c && c->extended(); });
 }
 
-void App::forward(const Pad& controller, const std::string& name, float value) {
+void Pads::forward(const Pad& controller, const std::string& name, float value) {
   sent_[controller.get()][name] = value;
-  if (std::fabs(value) > kThreshold) rumble->use(controller);
-  js("KR.pad('" + name + "'," + number(value) + ")");
+  if (std::fabs(value) > kThreshold) rumble_.use(controller);
+  page_.pad(name, value);
 }
 
 }  // namespace tw

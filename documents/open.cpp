@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "storage/limits.h"
+#include "platform/utf8.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -50,7 +51,7 @@ void App::open(const fs::path& file) {
       return ports_.shell.log("Tiltwick: " + copied.error());
     name = target.filename().string();
   }
-  if (web) web->call("await KR.openFile(f)", {{"f", name}}, [](Result<Value>) {});
+  page.openFile(name);
 }
 
 }  // namespace tw

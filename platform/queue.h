@@ -21,6 +21,9 @@ struct Queue {
   virtual Ticket after(double seconds, Task task) = 0;
   // Calls off a delayed task that has not run; a ticket of one that ran, or of none, is ignored.
   virtual void cancel(Ticket ticket) = 0;
+  // Runs the task on the main thread once the delay in seconds has passed and nothing else waits
+  // to run there, for work that must yield to all the rest; main thread only.
+  virtual void whenIdle(double seconds, Task task) = 0;
 };
 
 // A queue with a thread of its own: its tasks run one at a time, in the order posted.

@@ -22,18 +22,18 @@ std::optional<std::uint64_t> whole(std::optional<double> n, double most) {
 
 }  // namespace
 
-void App::testOp(const std::string& op, const Message& msg, Reply reply) {
+void SelfTest::op(const std::string& op, const Message& msg, Reply reply) {
   if (op == "open") {
     auto path = arg<std::string>(msg, "path");
     if (!path) return reply.error("open: \"path\" must be a string");
-    open(cwd_ / *path);
+    app_.open(cwd_ / *path);
     return reply.value(true);
   }
   if (op == "key") return key(msg, std::move(reply));
   resize(msg, std::move(reply));
 }
 
-void App::key(const Message& msg, Reply reply) {
+void SelfTest::key(const Message& msg, Reply reply) {
   auto code = whole(arg<double>(msg, "code"), 0xFFFF);
   if (!code) return reply.error("key: \"code\" must be a whole number from 0 to 65535");
   auto down = arg<bool>(msg, "down");
@@ -49,33 +49,33 @@ void App::key(const Message& msg, Reply reply) {
                  : *down                                    ? Kind::down
                                                             : Kind::up,
                  static_cast<std::uint16_t>(*code), arg<std::string>(msg, "ch").value_or(""), flags};
-  if (window) {
+  if (auto& window = app_.window) {
     // Accelerators act on the press alone, as a real keyboard's do.
     bool taken = (flags & KeyEvent::command) && event.kind == Kind::down && window->keyEquivalent(event);
     if (!taken) window->send(event);
   }
-  ports_.queue.after(kKeyDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+  queue_.after(kKeyDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
 }
 
-void App::resize(const Message& msg, Reply reply) {
+void SelfTest::resize(const Message& msg, Reply reply) {
   auto w = arg<double>(msg, "w"), h = arg<double>(msg, "h");
   if (w && h) {
     auto size = [](double v) { return v >= 1 && v <= kLargest; };
     if (!size(*w) || !size(*h))
       return reply.error("\"w\" and \"h\" must be sizes from 1 to " + std::to_string(int(kLargest)));
-    if (window) window->setContentSize({*w, *h});
+    if (app_.window) app_.window->setContentSize({*w, *h});
   }
   auto name = arg<std::string>(msg, "name");
   if (!name) {
-    ports_.queue.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
+    queue_.after(kResizeDelay, [reply = std::move(reply)]() mutable { reply.value(true); });
     return;
   }
   if (!plainName(*name))  // the snapshot stays inside the output folder
     return reply.error("the snapshot name must be a plain file name, not \"" + shortened(*name) + "\"");
-  if (!web) return reply.error("there is no page to take a picture of");
-  web->snapshot([this, file = testing->out / *name, reply = std::move(reply)](Result<std::string> png) mutable {
+  if (!app_.web) return reply.error("there is no page to take a picture of");
+  app_.web->snapshot([this, file = paths_.out / *name, reply = std::move(reply)](Result<std::string> png) mutable {
     if (!png) return reply.error(png.error());
-    if (auto written = files.write(file, *png); !written) return reply.error(written.error());
+    if (auto written = files_.write(file, *png); !written) return reply.error(written.error());
     reply.value(true);
   });
 }

@@ -15,12 +15,6 @@ std::optional<std::string> tableFileName(std::string_view name);
 // equal.
 std::string composed(std::string_view text);
 
-// Whether the bytes are well-formed UTF-8.
-bool isUtf8(std::string_view text);
-
-// The bytes as UTF-8, each ill-formed sequence replaced by U+FFFD.
-std::string toUtf8(std::string_view text);
-
 // Whether the name can only mean an entry directly inside a folder: no separator, no NUL, not
 // "." or "..".
 bool plainName(std::string_view name);

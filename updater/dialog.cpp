@@ -75,13 +75,15 @@ void harmless(GtkWidget* d, int response) {
   gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(d), response));
 }
 
+// The dialog holds the answer's function, freed with it.
 template <class F>
 void respond(GtkWidget* d, F f) {
   auto* held = new F(std::move(f));
-  g_signal_connect_data(d, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer f) {
+  g_object_set_data_full(G_OBJECT(d), "tiltwick-respond", held, glib::drop<F>);
+  g_signal_connect(d, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer f) {
     (*static_cast<F*>(f))(d, response);
     gtk_widget_destroy(GTK_WIDGET(d));
-  }), held, [](gpointer f, GClosure*) { delete static_cast<F*>(f); }, GConnectFlags(0));
+  }), held);
 }
 
 }  // namespace

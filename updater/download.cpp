@@ -98,10 +98,9 @@ void download(SoupSession* session, const Enclosure& file, const std::string& ke
           if (c->body.size() != total)
             return c->done(Failure("The download has " + std::to_string(c->body.size()) +
                                    " bytes, not the " + std::to_string(total) + " the feed gives."));
-          auto* task = g_task_new(nullptr, own.get(), checked, nullptr);
-          g_task_set_task_data(task, c.release(), [](gpointer p) { delete static_cast<Check*>(p); });
-          g_task_run_in_thread(task, verify);
-          g_object_unref(task);
+          auto task = glib::own(g_task_new(nullptr, own.get(), checked, nullptr));
+          g_task_set_task_data(task.get(), c.release(), glib::drop<Check>);
+          g_task_run_in_thread(task.get(), verify);
         });
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "storage/names.h"
+#include "platform/utf8.h"
 
 namespace tw::updates {
 

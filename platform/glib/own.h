@@ -50,8 +50,19 @@ struct Free<GSource> {
   void operator()(GSource* p) const { g_source_unref(p); }
 };
 
+template <>
+struct Free<GThreadPool> {  // drops the tasks that have not begun, waits for those that have
+  void operator()(GThreadPool* p) const { g_thread_pool_free(p, TRUE, TRUE); }
+};
+
 template <class T>
 using Own = std::unique_ptr<T, Free<T>>;
+
+// The destroy notify of a C++ value handed to a C call as its data: the call frees it so.
+template <class T>
+void drop(gpointer p) {
+  delete static_cast<T*>(p);
+}
 
 // Takes over a reference or allocation the caller was given.
 template <class T>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/glib/own.h"
+
 namespace tw::glib {
 
 namespace {
@@ -11,8 +13,6 @@ gboolean run(gpointer data) {
   (*static_cast<Task*>(data))();
   return G_SOURCE_REMOVE;
 }
-
-void drop(gpointer data) { delete static_cast<Task*>(data); }
 
 }  // namespace
 
@@ -27,7 +27,6 @@ struct MainQueue::Delayed {
     d->task();
     return G_SOURCE_REMOVE;
   }
-  static void drop(gpointer data) { delete static_cast<Delayed*>(data); }
 };
 
 MainQueue::~MainQueue() {
@@ -35,14 +34,14 @@ MainQueue::~MainQueue() {
 }
 
 void MainQueue::post(Task task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run, new Task(std::move(task)), drop);
+  g_idle_add_full(G_PRIORITY_DEFAULT, run, new Task(std::move(task)), drop<Task>);
 }
 
 Ticket MainQueue::after(double seconds, Task task) {
   auto ms = static_cast<guint>(std::lround(std::max(0.0, seconds) * 1000));
   auto ticket = ++last_;
   auto* delayed = new Delayed{this, ticket, std::move(task)};
-  sources_[ticket] = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, Delayed::fire, delayed, Delayed::drop);
+  sources_[ticket] = g_timeout_add_full(G_PRIORITY_DEFAULT, ms, Delayed::fire, delayed, drop<Delayed>);
   return ticket;
 }
 
@@ -52,6 +51,16 @@ void MainQueue::cancel(Ticket ticket) {
   auto source = found->second;
   sources_.erase(found);
   g_source_remove(source);
+}
+
+// Never early: a delay is rounded up to the next millisecond.
+void MainQueue::whenIdle(double seconds, Task task) {
+  auto* held = new Task(std::move(task));
+  if (seconds <= 0) {
+    g_idle_add_full(G_PRIORITY_LOW, run, held, drop<Task>);
+    return;
+  }
+  g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(std::ceil(seconds * 1000)), run, held, drop<Task>);
 }
 
 }  // namespace tw::glib

@@ -18,6 +18,7 @@ class MainQueue : public Queue {
   void post(Task task) override;
   Ticket after(double seconds, Task task) override;
   void cancel(Ticket ticket) override;
+  void whenIdle(double seconds, Task task) override;
 
  private:
   struct Delayed;

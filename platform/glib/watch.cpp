@@ -73,8 +73,7 @@ std::unique_ptr<Watch> Watcher::input(const std::filesystem::path& node,
   int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   auto source = own(g_unix_fd_source_new(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR)));
-  g_source_set_callback(source.get(), G_SOURCE_FUNC(readable), new Node{fd, std::move(fn)},
-                        +[](gpointer data) { delete static_cast<Node*>(data); });
+  g_source_set_callback(source.get(), G_SOURCE_FUNC(readable), new Node{fd, std::move(fn)}, drop<Node>);
   g_source_attach(source.get(), nullptr);
   return std::make_unique<Source>(std::move(source));
 }

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "platform/glib/own.h"
 #include "platform/queue.h"
 
 namespace tw::glib {
@@ -11,14 +12,11 @@ namespace tw::glib {
 class Worker : public Serial {
  public:
   Worker();
-  ~Worker() override;
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
 
   void post(Task task) override;
 
  private:
-  GThreadPool* pool_;
+  Own<GThreadPool> pool_;
 };
 
 }  // namespace tw::glib

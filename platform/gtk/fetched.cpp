@@ -16,7 +16,7 @@ using glib::Own;
 using glib::own;
 
 constexpr const char* kScheme = "tiltwick";
-constexpr const char* kEvents = "tiltwick-fetched-events";
+constexpr const char* kFetching = "tiltwick-fetching";
 
 // The page's process takes in WebKit's 8 KiB pieces at about 200 MB/s here, and a reply to a
 // message waits behind every piece sent before it. Sent at half that pace, no more than a couple
@@ -24,11 +24,12 @@ constexpr const char* kEvents = "tiltwick-fetched-events";
 constexpr gint64 kPace = 100 << 20;  // bytes a second
 constexpr gint64 kAhead = 2000;      // microseconds of pieces let ahead at once
 
-// A text read out at that pace, a piece per turn of the main loop and below every other source,
-// so that the page's messages and drawing go first.
+// A text read out at that pace, a piece per turn of the main loop and only when nothing else
+// waits, so that the page's messages and drawing go first.
 struct TextStream {
   GInputStream parent;
   std::string* text;
+  Queue* queue;
   gsize at;
   gint64 due;  // when the pieces handed out so far are due to have been taken in
 };
@@ -54,27 +55,22 @@ struct Piece {
   gsize count;
 };
 
-gboolean givePiece(gpointer data) {
-  auto* task = static_cast<GTask*>(data);
+void givePiece(GTask* task) {
   auto* piece = static_cast<Piece*>(g_task_get_task_data(task));
   auto* stream = G_INPUT_STREAM(g_task_get_source_object(task));
   g_task_return_int(task, readText(stream, piece->buffer, piece->count, nullptr, nullptr));
-  g_object_unref(task);
-  return G_SOURCE_REMOVE;
 }
 
 void readTextAsync(GInputStream* stream, void* buffer, gsize count, int, GCancellable* cancellable,
                    GAsyncReadyCallback done, gpointer data) {
-  auto* task = g_task_new(stream, cancellable, done, data);
-  g_task_set_task_data(task, new Piece{buffer, count}, [](gpointer p) { delete static_cast<Piece*>(p); });
+  auto task = own(g_task_new(stream, cancellable, done, data));
+  g_task_set_task_data(task.get(), new Piece{buffer, count}, glib::drop<Piece>);
   auto* s = self(stream);
   auto now = g_get_monotonic_time();
   s->due = std::max(s->due, now) + static_cast<gint64>(count) * G_USEC_PER_SEC / kPace;
   auto wait = s->due - now - kAhead;
-  if (wait <= 0)
-    g_idle_add_full(G_PRIORITY_LOW, givePiece, task, nullptr);
-  else
-    g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(wait / 1000 + 1), givePiece, task, nullptr);
+  s->queue->whenIdle(double(std::max<gint64>(wait, 0)) / G_USEC_PER_SEC,
+                     [task = std::move(task)] { givePiece(task.get()); });
 }
 
 gssize readTextFinish(GInputStream*, GAsyncResult* result, GError** error) {
@@ -82,7 +78,7 @@ gssize readTextFinish(GInputStream*, GAsyncResult* result, GError** error) {
 }
 
 void finalizeText(GObject* object) {
-  delete self(object)->text;
+  glib::drop<std::string>(self(object)->text);
   G_OBJECT_CLASS(text_stream_parent_class)->finalize(object);
 }
 
@@ -105,10 +101,11 @@ const char* contentType(WebKitURISchemeRequest* request, const Result<Value>& r)
 
 // The reply as the response: a string as its text, any other value as JSON, an error as a failed
 // response whose status text it is. The text is handed over, not copied.
-void respond(WebKitURISchemeRequest* request, Result<Value> r) {
+void respond(WebKitURISchemeRequest* request, Queue& queue, Result<Value> r) {
   auto* text = new std::string(r ? (r->is_string() ? std::move(r->get_ref<std::string&>()) : r->dump()) : "");
   auto stream = own(G_INPUT_STREAM(g_object_new(text_stream_get_type(), nullptr)));
   self(stream.get())->text = text;
+  self(stream.get())->queue = &queue;
   auto response = own(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text->size())));
   webkit_uri_scheme_response_set_content_type(response.get(), contentType(request, r));
   if (!r) webkit_uri_scheme_response_set_status(response.get(), 500, r.error().c_str());
@@ -123,26 +120,27 @@ void respond(WebKitURISchemeRequest* request, Result<Value> r) {
 // Responds once; a reply dropped unanswered still ends the page's fetch.
 class Response {
  public:
-  explicit Response(WebKitURISchemeRequest* request) : request_(glib::ref(request)) {}
+  Response(WebKitURISchemeRequest* request, Queue& queue) : request_(glib::ref(request)), queue_(&queue) {}
   Response(Response&&) noexcept = default;
   ~Response() {
-    if (request_) respond(request_.get(), Failure("no reply"));
+    if (request_) respond(request_.get(), *queue_, Failure("no reply"));
   }
 
-  void operator()(Result<Value> r) { respond(std::exchange(request_, nullptr).get(), std::move(r)); }
+  void operator()(Result<Value> r) { respond(std::exchange(request_, nullptr).get(), *queue_, std::move(r)); }
 
  private:
   Own<WebKitURISchemeRequest> request_;
+  Queue* queue_;
 };
 
 void received(WebKitURISchemeRequest* request, gpointer) {
   auto* view = webkit_uri_scheme_request_get_web_view(request);
-  auto* events = view ? static_cast<WebEvents*>(g_object_get_data(G_OBJECT(view), kEvents)) : nullptr;
-  if (!events) {
+  auto* fetching = view ? static_cast<Fetching*>(g_object_get_data(G_OBJECT(view), kFetching)) : nullptr;
+  if (!fetching) {
     auto error = own(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the page is gone"));
     return webkit_uri_scheme_request_finish_error(request, error.get());
   }
-  events->fetched(webkit_uri_scheme_request_get_path(request), Reply(Response(request)));
+  fetching->events.fetched(webkit_uri_scheme_request_get_path(request), Reply(Response(request, fetching->queue)));
 }
 
 }  // namespace
@@ -156,8 +154,8 @@ void serveFetched(WebKitWebContext* context) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context), kScheme);
 }
 
-void setFetchedEvents(WebKitWebView* view, WebEvents* events) {
-  g_object_set_data(G_OBJECT(view), kEvents, events);
+void setFetching(WebKitWebView* view, Fetching* fetching) {
+  g_object_set_data(G_OBJECT(view), kFetching, fetching);
 }
 
 }  // namespace tw::gtk

@@ -108,7 +108,7 @@ WebView::WebView(WebEvents& events, Queue& queue, Color background)
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content_.get(), nullptr))));
 
   serveFetched(webkit_web_view_get_context(kit(view_)));
-  setFetchedEvents(kit(view_), &events_);
+  setFetching(kit(view_), &fetching_);
 
   auto* settings = webkit_web_view_get_settings(kit(view_));
   webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
@@ -125,7 +125,7 @@ WebView::WebView(WebEvents& events, Queue& queue, Color background)
 WebView::~WebView() {
   g_signal_handlers_disconnect_by_data(content_.get(), this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
-  setFetchedEvents(kit(view_), nullptr);
+  setFetching(kit(view_), nullptr);
 }
 
 GtkWidget* WebView::widget() const { return view_.get(); }

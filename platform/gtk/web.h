@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/glib/own.h"
+#include "platform/gtk/fetched.h"
 #include "platform/queue.h"
 #include "platform/web.h"
 #include "platform/window.h"
@@ -33,6 +34,7 @@ class WebView : public Web {
   struct Hooks;
   WebEvents& events_;
   Queue& queue_;
+  Fetching fetching_{events_, queue_};
   glib::Own<WebKitUserContentManager> content_;
   glib::Own<GtkWidget> view_;
   bool failed_ = false;  // the current load failed, so its end is no finished navigation

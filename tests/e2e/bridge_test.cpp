@@ -5,10 +5,9 @@
 namespace tw::e2e {
 namespace {
 
-// Posts each body and collects what came back, in order.
+// Posts the body and says what came back.
 const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body)
-    .then(v => 'value ' + JSON.stringify(v), e => 'error ' + e.message);
+  const told = body => post(body).then(v => 'value ' + JSON.stringify(v), e => 'error ' + e.message);
 )";
 
 TEST(Bridge, MalformedMessagesAreRejected) {
@@ -17,7 +16,7 @@ TEST(Bridge, MalformedMessagesAreRejected) {
   auto o = s.selftest(std::string(kPoster) + R"(
     const bodies = ['list', 3, [{op: 'list'}], {}, null, {op: 1}, {op: null}, {ops: 'list'},
                     {op: ['list']}, {op: true}];
-    return (await Promise.all(bodies.map(post))).join('|');
+    return (await Promise.all(bodies.map(told))).join('|');
   )");
   std::string expected;
   for (int i = 0; i < 10; ++i) expected += std::string(i ? "|" : "") + "error bad message";
@@ -36,7 +35,7 @@ TEST(Bridge, OnlyTheEntriesACommandReadsAreLookedAt) {
     let shared = {}; for (let i = 0; i < 40; i++) shared = {a: shared, b: [shared, shared]};
     const bodies = [cyclic, deep, {op: 'getSettings', x: shared}, {op: 'playing', on: true, x: shared},
                     {op: cyclic}];
-    return (await Promise.all(bodies.map(post))).join('|');
+    return (await Promise.all(bodies.map(told))).join('|');
   )", 30);
   EXPECT_EQ(o.result, R"(value "{}"|value "{}"|value "{}"|value true|error bad message)" "\n");
 }
@@ -51,7 +50,7 @@ TEST(Bridge, EntriesOfAnotherKindTakeTheirDefault) {
                     {op: 'save', name: 'K', json: 'k2', over: 1}, {op: 'save', name: 'Say "hi"\\', json: 'q'},
                     {op: 'setSettings', json: false}, {op: 'getSettings'}];
     const replies = [];
-    for (const body of bodies) replies.push(await post(body));
+    for (const body of bodies) replies.push(await told(body));
     return replies.join('|');
   )");
   EXPECT_EQ(o.result, R"(value {"error":"That name can't be used."}|value {"file":"K.pinball"}|)"
@@ -64,7 +63,6 @@ TEST(Bridge, LoneSurrogatesBecomeReplacementCharacters) {
   Sandbox s;
   s.page("index.html", readyPage());
   auto o = s.selftest(R"(
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
     await post({op: 'setSettings', json: '\ud800x\udc00y'});
     const saved = await post({op: 'save', name: 'n\udfff', json: 'j\ud800k'});
     const listed = await post({op: 'list'});

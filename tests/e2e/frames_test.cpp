@@ -14,11 +14,6 @@ namespace {
 
 // Counts the frames the game asks for; `asked(ms)` is how many it asked for in that time.
 const char* kCounting = R"(
-  const sleep = ms => new Promise(r => setTimeout(r, ms));
-  const until = async (test, ms = 10000) => {
-    for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
-    return true;
-  };
   const app = TW.app.view;
   const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
   let count = 0;
@@ -70,7 +65,6 @@ TEST(Frames, DrawingOnlyWhatChangedLeavesNoTrace) {
   std::filesystem::remove_all(s.web());
   std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
   auto o = s.selftest(std::string(kCounting) + R"(
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
     document.querySelector('#tables .card button.primary').click();
     await until(() => app.game?.ticks > 20, 20000);
     const w = app.game.world, hold = (code, on) => dispatchEvent(new KeyboardEvent(on ? 'keydown' : 'keyup', {code}));

@@ -14,12 +14,6 @@ namespace {
 
 // Helpers every script starts with.
 const char* kPrelude = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-  const sleep = ms => new Promise(r => setTimeout(r, ms));
-  const until = async (test, ms = 10000) => {
-    for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
-    return true;
-  };
   // Waits until the settings the native side holds pass the test.
   const saved = async (test, ms = 10000) => {
     for (const t0 = performance.now(); !test(JSON.parse(await post({op: 'getSettings'}))); await sleep(20))
@@ -79,7 +73,7 @@ TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
   EXPECT_EQ(r["tables"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse"}));
   EXPECT_EQ(r["menu"], true);
   EXPECT_EQ(r["game"], false);
-  EXPECT_EQ(r["focused"], "Play");
+  EXPECT_EQ(r["focused"], nlohmann::json("Play"));
   EXPECT_EQ(r["demo"], true);
   EXPECT_EQ(r["frames"], true);
   EXPECT_EQ(r["stopped"], true);
@@ -107,13 +101,13 @@ TEST_F(Game, LeavingAGameOffersItsScore) {
   )");
   EXPECT_EQ(r["stayed"], true) << r;
   EXPECT_EQ(r["asked"], true) << r;
-  EXPECT_EQ(r["menu"], "menu");
-  EXPECT_EQ(r["best"], "Best 4,321");
+  EXPECT_EQ(r["menu"], nlohmann::json("menu"));
+  EXPECT_EQ(r["best"], nlohmann::json("Best 4,321"));
   auto settings = nlohmann::json::parse(slurp(s.out() / "settings.json"));
   ASSERT_EQ(settings["scores"].size(), 1u) << settings;
   EXPECT_EQ(settings["scores"].begin().key().rfind("Meadow #", 0), 0u);
   EXPECT_EQ((*settings["scores"].begin())[0]["score"], 4321);
-  EXPECT_EQ((*settings["scores"].begin())[0]["initials"], "AAA");
+  EXPECT_EQ((*settings["scores"].begin())[0]["initials"], nlohmann::json("AAA"));
 }
 
 // Keyboard events made inside the page: the game runs, launches and scores on its own.
@@ -140,7 +134,7 @@ TEST_F(Game, APageKeyLaunchesTheBallAndItScores) {
     return JSON.stringify({scored, score: text('score'), paused, resumed, escaped, asked, back: visible('menu') && !app.game});
   )");
   EXPECT_EQ(r["scored"], true) << r;
-  EXPECT_NE(r["score"], "0");
+  EXPECT_NE(r["score"], nlohmann::json("0"));
   EXPECT_EQ(r["paused"], true);
   EXPECT_EQ(r["resumed"], true);
   EXPECT_EQ(r["escaped"], true);
@@ -162,7 +156,7 @@ TEST_F(Game, NativeKeysStartAGameAndScore) {
   )");
   EXPECT_EQ(r["started"], true);
   EXPECT_EQ(r["scored"], true) << r;
-  EXPECT_EQ(r["table"], "Meadow");
+  EXPECT_EQ(r["table"], nlohmann::json("Meadow"));
 }
 
 // The calls the native side makes for a controller, made here directly.
@@ -259,7 +253,7 @@ TEST_F(Game, LibraryTablesAreListedAndABrokenOneSaysWhy) {
   )");
   EXPECT_EQ(r["titles"], nlohmann::json({"Meadow", "Night Owl", "Lighthouse", "Broken.pinball", "Garbage.pinball", "My Own"}));
   EXPECT_NE(std::string(r["garbage"]).find("not valid JSON"), std::string::npos) << r;
-  EXPECT_EQ(r["broken"], "Broken: walls: needs at least 1 entry");
+  EXPECT_EQ(r["broken"], nlohmann::json("Broken: walls: needs at least 1 entry"));
   EXPECT_EQ(r["plays"], nlohmann::json({true, true, true, false, false, true}));
 }
 
@@ -281,7 +275,7 @@ TEST_F(Game, OpenedFilesArePlayedOrExplained) {
     return JSON.stringify({seen, playing: app.screen === 'game' && text('hud-table')});
   )");
   EXPECT_EQ(r["seen"], nlohmann::json({"the \"version\" field is missing", "menu", "expected an object", "menu"}));
-  EXPECT_EQ(r["playing"], "My Own");
+  EXPECT_EQ(r["playing"], nlohmann::json("My Own"));
 }
 
 TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
@@ -298,11 +292,11 @@ TEST_F(Game, SavingAShippedTableAsksBeforeReplacing) {
     await post({op: 'getSettings'});
     return JSON.stringify({asked, cards: document.querySelectorAll('#tables .card').length});
   )");
-  EXPECT_EQ(r["asked"], "\"Meadow\" is already in your library. Replace it?");
+  EXPECT_EQ(r["asked"], nlohmann::json("\"Meadow\" is already in your library. Replace it?"));
   EXPECT_EQ(r["cards"], 4);
   auto saved = nlohmann::json::parse(slurp(s.out() / "Tables" / "Meadow.pinball"), nullptr, false);
   ASSERT_FALSE(saved.is_discarded());
-  EXPECT_EQ(saved["name"], "Meadow");
+  EXPECT_EQ(saved["name"], nlohmann::json("Meadow"));
 }
 
 // One whole game: launch, flip, a pause when the window loses focus, every ball played out, the
@@ -366,7 +360,7 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
   EXPECT_EQ(r["resumed"], true) << r;
   EXPECT_EQ(r["asked"], true) << r;
   EXPECT_EQ(r["over"], true);
-  EXPECT_EQ(r["note"], "A new high score!");
+  EXPECT_EQ(r["note"], nlohmann::json("A new high score!"));
   EXPECT_EQ(std::string(r["first"]).substr(0, 3), "ZED") << r;
   // A generous bound: the figure itself is in the closing note and the benchmarks.
   std::cout << "frame gap p95 " << r["p95"] << " ms over " << r["frames"] << " frames\n";
@@ -377,16 +371,16 @@ TEST_F(Game, AWholeGameEndsInTheHighScores) {
   auto list = settings["scores"].begin();
   EXPECT_EQ(list.key().rfind("My Own #", 0), 0u) << settings;
   EXPECT_EQ((*list)[0]["score"], r["score"]);
-  EXPECT_EQ((*list)[0]["initials"], "ZED");
+  EXPECT_EQ((*list)[0]["initials"], nlohmann::json("ZED"));
   EXPECT_EQ((*list)[1]["score"], 5);
   ASSERT_EQ(settings["audits"].size(), 1u) << settings;
   EXPECT_EQ(settings["audits"].begin().key(), list.key());
   EXPECT_EQ(settings["audits"].begin().value()["games"], 1);
-  EXPECT_EQ(r["stats"]["screen"], "stats") << r;
+  EXPECT_EQ(r["stats"]["screen"], nlohmann::json("stats")) << r;
   EXPECT_EQ(r["stats"]["shown"], true) << r;
-  EXPECT_EQ(r["stats"]["rows"]["Games played"], "1") << r;
+  EXPECT_EQ(r["stats"]["rows"]["Games played"], nlohmann::json("1")) << r;
   EXPECT_EQ(r["stats"]["best"], true) << r;
-  EXPECT_EQ(r["instructions"], "My Own") << r;
+  EXPECT_EQ(r["instructions"], nlohmann::json("My Own")) << r;
 }
 
 }  // namespace

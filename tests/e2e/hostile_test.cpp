@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   const files = async () => (await post({op: 'list'})).map(e => e.file + ':' + e.json.length);
 )";
 
@@ -65,8 +64,7 @@ const char* kKeptAside = R"(
 
 // The program in normal mode on the sandbox's folders, quitting once the page's step is done.
 Outcome normal(Sandbox& s, const std::string& step) {
-  s.page("index.html", readyPage("<script>const post = body => window.webkit.messageHandlers.kickrail"
-                                 ".postMessage(body); " + step + ".then(() => post({op: 'quit'}));</script>"));
+  s.page("index.html", readyPage("<script>" + step + ".then(() => post({op: 'quit'}));</script>"));
   return s.run({}, 30);
 }
 
@@ -197,11 +195,11 @@ const Row kRows[] = {
        s.page("index.html", readyPage("<script>KR.openFile = f => (window.opened ||= []).push(f);</script>"));
        spit(s.out() / "Tables" / "caf\xe9.pinball", "{}");
        spit(s.root() / "in\xe9.pinball", "{}");
-       spit(s.root() / "script.js", std::string(kPoster) + R"(
+       auto script = s.script(std::string(kPoster) + R"(
          await new Promise(r => setTimeout(r, 300));
          return JSON.stringify([await files(), window.opened]);
        )");
-       return s.run({"--selftest", (s.root() / "script.js").string(), s.out().string(),
+       return s.run({"--selftest", script.string(), s.out().string(),
                      (s.root() / "in\xe9.pinball").string()});
      },
      [](Sandbox&, const Outcome& o) {
@@ -219,7 +217,6 @@ const Row kRows[] = {
        spit(former / "settings.json", "{\"kept\":1}");
        spit(former / "Tables" / "t.pinball", "{}");
        s.page("index.html", readyPage(R"(<script>
-         const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
          post({op: 'list'}).then(() => post({op: 'quit'}));
        </script>)"));
        return s.run({}, 30);
@@ -492,8 +489,8 @@ TEST(Hostile, TwoInstancesNeverBothCreateTheSameName) {
       return 'done';
     )";
   };
-  spit(s.root() / "a.js", body("a"));
-  spit(s.root() / "b.js", body("b"));
+  spit(s.root() / "a.js", std::string(kPrelude) + body("a"));
+  spit(s.root() / "b.js", std::string(kPrelude) + body("b"));
   auto a = s.start({"--selftest", (s.root() / "a.js").string(), s.out().string()});
   auto b = s.start({"--selftest", (s.root() / "b.js").string(), s.out().string()});
   auto tables = s.out() / "Tables";

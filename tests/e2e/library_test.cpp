@@ -6,14 +6,10 @@
 namespace tw::e2e {
 namespace {
 
-const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-)";
-
 TEST(Library, SaveListRemoveAndSettingsThroughTheBridge) {
   Sandbox s;
   s.page("index.html", readyPage());
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     const unit = '🎱e\u0301\u2028\u0000ä中文"\\\n';
     const big = unit.repeat(Math.ceil(5e6 / unit.length));
     const steps = [];
@@ -61,7 +57,7 @@ TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
   std::filesystem::create_directory_symlink("/usr/share/mime", s.root() / "shared" / "mime");
   s.env["XDG_DATA_DIRS"] = (s.root() / "shared").string();
   s.page("index.html", readyPage());
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     const told = new Promise(r => { KR.tablesFolderUnshown = r; });
     return [await post({op: 'reveal'}), await told].join();
   )");
@@ -78,10 +74,8 @@ TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {
   auto castle = slurp(fs::path(TILTWICK_WEB_DIR) / ".." / "examples" / "Castle.pinball");
   auto tables = s.out() / "Tables";
   spit(tables / "Gone.pinball", castle);
-  spit(s.root() / "script.js", std::string(kPoster) + R"(
-    const sleep = ms => new Promise(r => setTimeout(r, ms));
+  auto script = s.script(R"(
     const files = () => [...document.querySelectorAll('#tables .card[data-file]')].map(c => c.dataset.file);
-    const until = async test => { for (let i = 0; i < 500 && !test(); i++) await sleep(20); return test(); };
     const seen = [await until(() => files().includes('Gone.pinball'))];
     await post({op: 'shot', name: 'listed.png'});
     seen.push(await until(() => files().includes('Hand.pinball')));
@@ -89,7 +83,7 @@ TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {
     seen.push(await until(() => !files().includes('Gone.pinball')), files(), TW.app.view.screen);
     return JSON.stringify(seen);
   )");
-  auto pid = s.start({"--selftest", (s.root() / "script.js").string(), s.out().string()});
+  auto pid = s.start({"--selftest", script.string(), s.out().string()});
   auto waitFor = [](const fs::path& file) {
     for (int i = 0; i < 2000 && !fs::exists(file); ++i) usleep(10000);
   };

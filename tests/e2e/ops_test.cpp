@@ -5,11 +5,6 @@
 namespace tw::e2e {
 namespace {
 
-const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-  const until = async test => { while (!test()) await new Promise(r => setTimeout(r, 10)); };
-)";
-
 // A page that records the files it is asked to open and the keys it sees.
 std::string recordingPage() {
   return R"(<!doctype html><meta charset=utf-8><script>
@@ -25,7 +20,7 @@ TEST(Ops, OpenImportsFilesFromTheScriptAndTheCommandLine) {
   s.page("index.html", recordingPage());
   spit(s.root() / "Castle.pinball", "{\"castle\": true}");
   spit(s.root() / "Old.kickrail", "{}");
-  spit(s.root() / "script.js", std::string(kPoster) + R"(
+  s.script(R"(
     await until(() => opened.length === 1);  // the command line's file, before the script ran
     const replies = [await post({op: 'open', path: 'Castle.pinball'}),
                      await post({op: 'open', path: 'Castle.pinball'})];
@@ -40,7 +35,7 @@ TEST(Ops, OpenImportsFilesFromTheScriptAndTheCommandLine) {
 TEST(Ops, KeysArriveWithTheirCodes) {
   Sandbox s;
   s.page("index.html", recordingPage());
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     const key = (code, down, more = {}) => post({op: 'key', code, down, ...more});
     await key(0, true); await key(0, false);
     await key(0, true, {ch: 'A', flags: 131072});
@@ -73,7 +68,7 @@ TEST(Ops, ResizeAndSnapshot) {
   Sandbox s;
   s.page("index.html", readyPage("<body style='background:#f4c542'>"));
   spit(s.out() / "shot.png", "older");
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     const first = await post({op: 'shot', w: 800, h: 600, name: 'shot.png'});
     const size = innerWidth + 'x' + innerHeight;
     const refused = await post({op: 'shot', name: '../escape.png'}).catch(e => 'refused');

@@ -10,12 +10,6 @@ namespace tw::e2e {
 namespace {
 
 const char* kHelpers = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-  const sleep = ms => new Promise(r => setTimeout(r, ms));
-  const until = async (test, ms = 5000) => {
-    for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
-    return true;
-  };
   const pad = (name, value, at = 0) => post({op: 'pad', pad: at, name, value}).catch(() => {});
   const press = async (name, at = 0) => { await pad(name, 1, at); await sleep(80); await pad(name, 0, at); await sleep(80); };
   const key = code => ['keydown', 'keyup'].forEach(type => dispatchEvent(new KeyboardEvent(type, {code})));
@@ -32,7 +26,7 @@ class PadPage : public ::testing::Test {
       if (entry.path().filename() != "index.html")
         std::filesystem::create_directory_symlink(entry.path(), s.web() / entry.path().filename());
     auto html = slurp(web / "index.html");
-    html.insert(html.rfind("</body>"), "<script>(async () => {" + std::string(kHelpers) +
+    html.insert(html.rfind("</body>"), "<script>(async () => {" + std::string(kPrelude) + kHelpers +
                                            "try { await KR.app.ready;" + script +
                                            "} catch (e) { r.error = String(e); }"
                                            "await post({op: 'setSettings', json: JSON.stringify(r)});"

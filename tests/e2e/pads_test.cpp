@@ -24,10 +24,14 @@ std::string heard(Sandbox& s, const std::string& wanted) {
   return now;
 }
 
+// A page of this one script, after the prelude.
+std::string withPrelude(const char* script) {
+  return "<!doctype html><meta charset=utf-8><script>" + std::string(kPrelude) + script;
+}
+
 // A page that takes pads only once it is ready, a second after it starts, as a real page may.
-constexpr const char* kPage = R"(<!doctype html><meta charset=utf-8><script>
+constexpr const char* kPage = R"(
   const heard = [];
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   const note = what => { heard.push(what); post({op: 'setSettings', json: JSON.stringify(heard)}); };
   window.KR = {app: {ready: new Promise(done => setTimeout(() => {
     Object.assign(KR, {padHere: () => note('here'),
@@ -49,7 +53,7 @@ TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
   };
   for (const auto& c : cases) {
     Sandbox s;
-    s.page("index.html", kPage);
+    s.page("index.html", withPrelude(kPage));
     s.env["LD_PRELOAD"] = TILTWICK_PADS_PRELOAD;
     s.env["TEST_PADS"] = c.pads;
     if (c.unplug) s.env["TEST_UNPLUG"] = "1";
@@ -58,14 +62,13 @@ TEST(PadsOnThePage, AreToldWhenPluggedInBeforeThePageAndWhenTheLastLeaves) {
 }
 
 // Ready at once on its first load, then loaded again by itself: only the second load takes pads.
-constexpr const char* kReloading = R"(<!doctype html><meta charset=utf-8><script>
+constexpr const char* kReloading = R"(
   if (!sessionStorage.getItem('again')) {
     sessionStorage.setItem('again', '1');
     window.KR = {app: {ready: Promise.resolve()}};
     setTimeout(() => location.reload(), 300);
   } else {
     const heard = [];
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
     const note = what => { heard.push(what); post({op: 'setSettings', json: JSON.stringify(heard)}); };
     window.KR = {app: {ready: Promise.resolve()}, padHere: () => note('here'),
                  padGone: () => note('gone'), pad: (name, value) => note(name + '=' + value)};
@@ -74,7 +77,7 @@ constexpr const char* kReloading = R"(<!doctype html><meta charset=utf-8><script
 
 TEST(PadsOnThePage, AReloadedPageIsToldOfThePadThere) {
   Sandbox s;
-  s.page("index.html", kReloading);
+  s.page("index.html", withPrelude(kReloading));
   s.env["LD_PRELOAD"] = TILTWICK_PADS_PRELOAD;
   s.env["TEST_PADS"] = "1";
   const char* wanted = R"(["here","a=1","ly=-1"])";

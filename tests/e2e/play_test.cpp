@@ -6,7 +6,6 @@ namespace tw::e2e {
 namespace {
 
 const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
   const resized = () => new Promise(r => {
     window.addEventListener('resize', r, {once: true});
     setTimeout(r, 3000);

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -18,13 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char* kPoster = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-)";
-
 pid_t startScript(Sandbox& s, const std::string& script) {
-  spit(s.root() / "script.js", script);
-  return s.start({"--selftest", (s.root() / "script.js").string(), s.out().string()});
+  return s.start({"--selftest", s.script(script).string(), s.out().string()});
+}
+
+// The seed of the kill delays: TILTWICK_SEED's when set, so that a failing run can be replayed,
+// and printed either way.
+unsigned seed() {
+  const char* given = std::getenv("TILTWICK_SEED");
+  unsigned seed = given ? unsigned(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  std::printf("seed (TILTWICK_SEED): %u\n", seed);
+  return seed;
 }
 
 // Waits until the file exists and holds the text, for at most the limit.
@@ -74,7 +80,7 @@ TEST(Reliability, KilledWhileSavingLosesNothing) {
   auto go = s.out() / "Tables" / "Go.pinball";
   spit(table, texts[0]);
   spit(settings, texts[0]);
-  const std::string script = std::string(kPoster) + R"(
+  const std::string script = R"(
     const texts = ['a'.repeat(300000) + 'end-a', 'b'.repeat(200000) + 'end-b'];
     const go = await post({op: 'save', name: 'Go', json: 'go', over: true});
     if (go.file !== 'Go.pinball') return 'go ' + JSON.stringify(go);
@@ -85,7 +91,7 @@ TEST(Reliability, KilledWhileSavingLosesNothing) {
     }
   )";
 
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random(seed());
   std::uniform_int_distribution<int> delay(0, 400);
   int kills = 0, seen[2] = {0, 0};
   for (; kills < 50; ++kills) {
@@ -111,7 +117,7 @@ TEST(Reliability, KilledWhileSavingLosesNothing) {
   int leftovers = 0;
   for (const auto& entry : fs::directory_iterator(s.out() / "Tables"))
     if (entry.path() != table && entry.path() != go) ++leftovers;
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     const listed = await post({op: 'list'});
     return JSON.stringify(listed.map(e => [e.file, e.json.length]));
   )");
@@ -130,7 +136,7 @@ TEST(Reliability, KilledWhileImportingLeavesNoPartOfATable) {
   const auto big = repeat('i', 48 << 20, "end-i");
   spit(s.root() / "Big.pinball", big);
   auto tables = s.out() / "Tables";
-  const std::string script = std::string(kPoster) + R"(
+  const std::string script = R"(
     await post({op: 'open', path: 'Big.pinball'});
     await new Promise(() => {});
   )";
@@ -154,7 +160,7 @@ TEST(Reliability, KilledWhileImportingLeavesNoPartOfATable) {
     }
     caught += !whole;
   }
-  auto o = s.selftest(std::string(kPoster) + R"(
+  auto o = s.selftest(R"(
     return JSON.stringify((await post({op: 'list'})).map(e => [e.file, e.json.length]));
   )");
   EXPECT_TRUE(o.result == "[]\n" || o.result == "[[\"Big.pinball\"," + std::to_string(big.size()) + "]]\n")
@@ -167,7 +173,7 @@ TEST(Reliability, KilledWhileImportingLeavesNoPartOfATable) {
 TEST(Reliability, ADyingWebProcessReloadsThePage) {
   Sandbox s;
   s.page("index.html", readyPage());
-  pid_t pid = startScript(s, std::string(kPoster) + R"(
+  pid_t pid = startScript(s, R"(
     const runs = JSON.parse(await post({op: 'getSettings'})).runs || 0;
     await post({op: 'setSettings', json: JSON.stringify({runs: runs + 1})});
     // The first run waits for its end, with a reply still on its way.
@@ -192,7 +198,7 @@ TEST(Reliability, ADyingWebProcessReloadsThePage) {
 TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
   Sandbox s;
   s.page("index.html", readyPage());
-  pid_t pid = startScript(s, std::string(kPoster) + R"(
+  pid_t pid = startScript(s, R"(
     let state = 0x2545f491;
     const rand = n => {
       state ^= state << 13; state ^= state >>> 17; state ^= state << 5;
@@ -280,7 +286,6 @@ TEST(Reliability, ALongSessionAnswersEveryMessageAndKeepsItsMemory) {
     // A body may be cyclic, which JSON.stringify refuses.
     const show = body => { try { return JSON.stringify(body); } catch { return String(body.op); } };
     const answer = body => post(body).then(value => ({value}), e => ({error: e.message}));
-    const sleep = ms => new Promise(r => setTimeout(r, ms));
     // Tells the test how many messages have been answered, so it can read the memory then.
     const phase = async count => {
       await post({op: 'save', name: 'phase', json: String(count), over: true});

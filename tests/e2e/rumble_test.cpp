@@ -9,7 +9,6 @@ TEST(Rumble, EveryRequestIsAnsweredOnceAndInOrder) {
   Sandbox s;
   s.page("index.html", readyPage());
   auto o = s.selftest(R"(
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
     const said = [];
     await Promise.all([{op: 'rumble', left: 1, right: 0.5, ms: 120}, {op: 'rumble'},
                        {op: 'rumble', left: 'x', ms: NaN}].map((b, i) => post(b).then(v => said.push(i + v))));

@@ -33,8 +33,8 @@ void spit(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::string readyPage(const std::string& body) {
-  return "<!doctype html><meta charset=utf-8><script>window.KR={app:{ready:Promise.resolve()},"
-         "openFile(){},pad(){},padHere(){},padGone(){}};</script>" +
+  return "<!doctype html><meta charset=utf-8><script>" + std::string(kPrelude) +
+         "window.KR={app:{ready:Promise.resolve()},openFile(){},pad(){},padHere(){},padGone(){}};</script>" +
          body;
 }
 
@@ -118,9 +118,14 @@ Sandbox::~Sandbox() {
 
 void Sandbox::page(const std::string& name, const std::string& html) { spit(web() / name, html); }
 
-Outcome Sandbox::selftest(const std::string& script, double limit) {
-  spit(root_ / "script.js", script);
-  return run({"--selftest", (root_ / "script.js").string(), out().string()}, limit);
+std::filesystem::path Sandbox::script(const std::string& text) {
+  auto file = root_ / "script.js";
+  spit(file, std::string(kPrelude) + text);
+  return file;
+}
+
+Outcome Sandbox::selftest(const std::string& text, double limit) {
+  return run({"--selftest", script(text).string(), out().string()}, limit);
 }
 
 Outcome Sandbox::run(const std::vector<std::string>& args, double limit) {

@@ -10,9 +10,24 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::e2e {
+
+// What every script of these tests starts with, a self-test's and a test page's alike: post(body)
+// sends to the native side, sleep(ms) waits, and until(test, ms, what) waits for test() to hold,
+// failing after ms (20 s unless told) with an Error that says what it waited for (the test's own
+// text unless told).
+inline constexpr std::string_view kPrelude = R"(
+  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
+  const sleep = ms => new Promise(r => setTimeout(r, ms));
+  const until = async (test, ms = 20000, what = String(test)) => {
+    for (const t0 = performance.now(); !test(); await sleep(20))
+      if (performance.now() - t0 > ms) throw new Error('waited ' + ms + ' ms for ' + what);
+    return true;
+  };
+)";
 
 struct Outcome {
   int status = -1;     // exit status, or -1 when killed after the time limit
@@ -39,7 +54,9 @@ class Sandbox {
 
   // Writes a file of the page's folder.
   void page(const std::string& name, const std::string& html);
-  // Runs "--selftest script out" with the script text (none when nullopt-like empty name).
+  // Writes the self-test script, the prelude and then the text, and returns where it is.
+  std::filesystem::path script(const std::string& text);
+  // Runs "--selftest script out" with the script text after the prelude.
   Outcome selftest(const std::string& script, double limit = 60);
   // Runs the program with these arguments.
   Outcome run(const std::vector<std::string>& args, double limit = 60);
@@ -69,7 +86,7 @@ bool windowManager();
 // The WM_CLASS of every window on the X display, each as its instance and class joined by a space.
 std::set<std::string> windowClasses();
 
-// A page with a KR whose readiness resolves at once.
+// A page with a KR whose readiness resolves at once, and the prelude for its scripts.
 std::string readyPage(const std::string& body = "");
 
 }  // namespace tw::e2e

@@ -13,12 +13,6 @@ namespace tw::e2e {
 namespace {
 
 const char* kScript = R"(
-  const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-  const sleep = ms => new Promise(r => setTimeout(r, ms));
-  const until = async (test, ms = 20000) => {
-    for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
-    return true;
-  };
   const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
   const app = TW.app.view, r = TW.app.renderer, d = TW.app.display;
   await until(() => document.querySelector('#tables .card'));
@@ -98,13 +92,13 @@ TEST(Show, LampsAndTheDisplayAsOnScreen) {
 
   // The display: the ball and the score, a page of the prompt, then the jackpot's scene; on
   // screen exactly as composed.
-  EXPECT_EQ(r["before"]["lines"][0], "BALL 1");
-  EXPECT_EQ(r["before"]["lines"][1], "0");
+  EXPECT_EQ(r["before"]["lines"][0], nlohmann::json("BALL 1"));
+  EXPECT_EQ(r["before"]["lines"][1], nlohmann::json("0"));
   std::string prompt = r["prompt"], page = r["lit"]["lines"][2];
   for (auto& c : prompt) c = char(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_FALSE(page.empty());
   EXPECT_NE(prompt.find(page), std::string::npos) << page << " is not part of " << prompt;
-  EXPECT_EQ(r["jackpot"]["lines"][0], "JACKPOT");
+  EXPECT_EQ(r["jackpot"]["lines"][0], nlohmann::json("JACKPOT"));
   for (const auto& [image, seen] : {std::pair{&before, r["before"]}, {&lit, r["lit"]}, {&jackpot, r["jackpot"]}}) {
     std::string dots = seen["dots"];
     EXPECT_GT(std::count_if(dots.begin(), dots.end(), [](char c) { return c == '3'; }), 40) << seen["lines"];

@@ -198,12 +198,6 @@ TEST(Sound, MusicEffectsAndSilenceAsHeard) {
   std::string effects;
   for (const char* e : kEffects) effects += std::string("'") + e + "', ";
   auto script = std::string(R"(
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-    const sleep = ms => new Promise(r => setTimeout(r, ms));
-    const until = async (test, ms = 20000) => {
-      for (const t0 = performance.now(); !test(); await sleep(20)) if (performance.now() - t0 > ms) return false;
-      return true;
-    };
     const mark = name => post({op: 'setSettings', json: 'phase ' + name});
     const key = code => { dispatchEvent(new KeyboardEvent('keydown', {code})); dispatchEvent(new KeyboardEvent('keyup', {code})); };
     const app = TW.app.view;
@@ -253,7 +247,6 @@ TEST(Sound, MusicEffectsAndSilenceAsHeard) {
     return 'ok';
   )";
 
-  spit(s.root() / "script.js", script);
   // One recording of the whole run; each phase named in the settings text is where the recording
   // stood when its name appeared.
   auto file = s.root() / "sink.raw";
@@ -268,7 +261,7 @@ TEST(Sound, MusicEffectsAndSilenceAsHeard) {
   };
   for (int i = 0; i < 500 && !recorded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_GT(recorded(), 0u) << "the sink's monitor records nothing";
-  pid_t program = s.start({"--selftest", (s.root() / "script.js").string(), s.out().string()});
+  pid_t program = s.start({"--selftest", s.script(script).string(), s.out().string()});
   ASSERT_NE(program, 0);
   std::vector<std::pair<std::string, size_t>> marks;
   auto begun = std::chrono::steady_clock::now();

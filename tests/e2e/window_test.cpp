@@ -13,7 +13,6 @@ namespace {
 // The page notes what it sees in the settings file, then quits.
 std::string reporting(const std::string& what) {
   return readyPage(R"(<script>
-    const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
     setTimeout(async () => {
       await post({op: 'setSettings', json: JSON.stringify()" + what + R"()});
       await post({op: 'quit'});
@@ -87,26 +86,27 @@ TEST(Window, FullScreenAndMaximisedComeBackAndLeaveToTheSavedSize) {
     spit(s.root() / "state" / "Tiltwick" / "state.ini",
          std::string("[Kickrail]\nwidth=1000\nheight=700\n") + c.state);
     s.page("index.html", readyPage(std::string("<script>const start = '") + c.start + R"(';
-      const post = body => window.webkit.messageHandlers.kickrail.postMessage(body);
-      const until = async test => {
-        for (let i = 0; i < 400 && !test(); i++) await new Promise(r => setTimeout(r, 50));
-      };
       const wide = () => innerWidth === screen.width;
       const full = () => wide() && innerHeight === screen.height;
       const now = () => full() ? 'screen' : wide() ? 'wide' : 'windowed';
       (async () => {
-        await until(() => now() === start);
         const seen = [];
-        if (start === 'windowed') {
-          seen.push(innerWidth);
-          await post({op: 'full'});
-          await until(full);
-        }
-        seen.push(now());
-        if (full()) {
-          await post({op: 'full'});
-          await until(() => innerWidth === 1000);  // any other width waits out the limit
-          seen.push(innerWidth);
+        // What was not seen in time is told, and the page still quits.
+        try {
+          await until(() => now() === start);
+          if (start === 'windowed') {
+            seen.push(innerWidth);
+            await post({op: 'full'});
+            await until(full);
+          }
+          seen.push(now());
+          if (full()) {
+            await post({op: 'full'});
+            await until(() => innerWidth === 1000);
+            seen.push(innerWidth);
+          }
+        } catch (e) {
+          seen.push(String(e));
         }
         await post({op: 'setSettings', json: JSON.stringify(seen.join())});
         await post({op: 'quit'});

@@ -26,6 +26,7 @@ struct Queue : tw::Queue {
   void cancel(Ticket ticket) override {
     std::erase_if(items, [&](const Item& item) { return item.ticket == ticket; });
   }
+  void whenIdle(double seconds, Task task) override { add(seconds, std::move(task)); }
 
   // Runs everything queued, also what the tasks queue while running; returns how many ran.
   int drain() {

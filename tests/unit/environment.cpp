@@ -1,5 +1,5 @@
 // The unit tests' process gets a home and data folder of its own before GLib first looks them up,
-// so the Trash they use is theirs too.
+// so the Trash they use is theirs too. Made as the tests begin, so listing them makes none.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@ namespace {
 
 struct Home : ::testing::Environment {
   std::filesystem::path root;
-  Home() {
+  void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "tiltwick-unit-XXXXXX").string();
     root = mkdtemp(pattern.data());
     setenv("HOME", root.c_str(), 1);

@@ -285,13 +285,10 @@ TEST_F(Library, RevealCreatesTheFolderAndShowsIt) {
 // bytes of the name.
 TEST_F(Library, AFolderThatCouldNotBeShownIsNamedToThePage) {
   ASSERT_TRUE(p.workspace.unshown);
-  auto calls = p.web().calls.size();
   p.workspace.unshown(tables);
   p.workspace.unshown(p.temp.path / "caf\xe9");
-  ASSERT_EQ(p.web().calls.size(), calls + 2);
-  EXPECT_NE(p.web().calls[calls].body.find("KR?.tablesFolderUnshown?.(f)"), std::string::npos);
-  EXPECT_EQ(p.web().calls[calls].args, Value({{"f", tables.string()}}));
-  EXPECT_EQ(p.web().calls[calls + 1].args, Value({{"f", (p.temp.path / "caf\uFFFD").string()}}));
+  auto told = [](const fs::path& folder) { return "window.KR?.tablesFolderUnshown?.(" + Value(folder.string()).dump() + ")"; };
+  EXPECT_EQ(p.web().evaluated, (std::vector<std::string>{told(tables), told(p.temp.path / "caf\uFFFD")}));
 }
 
 TEST_F(Library, SettingsRoundTripByteForByte) {

@@ -91,12 +91,12 @@ TEST(Navigation, ADeadPageProcessReloadsThePage) {
   EXPECT_EQ(p.web().reloads, 2);
 }
 
-TEST(Js, EvaluatesWhenThereIsAWebViewAndOtherwiseDoesNothing) {
+TEST(Page, CallsWhenThereIsAWebViewAndOtherwiseDoesNothing) {
   fake::Platform p;
   auto app = p.app();
-  app->js("KR.padGone()");  // before launch: no web view, no crash
+  app->page.padGone(false);  // before launch: no web view, no crash
   app->launched();
-  app->js("KR.padGone()");
+  app->page.padGone(false);
   EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"KR.padGone()"});
 }
 

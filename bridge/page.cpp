@@ -1,0 +1,66 @@
+#include "bridge/page.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "controllers/number.h"
+
+namespace tw {
+
+namespace {
+
+enum class Entry { kept, optional };
+
+std::string json(const std::string& text) {
+  return Value(text).dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+
+// "KR.name(a,b)", or for an optional entry point "window.KR?.name?.(a,b)"; the arguments are
+// JSON texts already.
+std::string script(Entry entry, std::string_view name, std::initializer_list<std::string> args) {
+  std::string out = entry == Entry::optional ? "window.KR?." : "KR.";
+  out += name;
+  out += entry == Entry::optional ? "?.(" : "(";
+  for (const auto& arg : args) {
+    if (&arg != args.begin()) out += ',';
+    out += arg;
+  }
+  return out + ")";
+}
+
+}  // namespace
+
+void Page::ready(std::move_only_function<void(Result<Value>)> done) {
+  if (web_) web_->call("await KR.app.ready; return true", Value::object(), std::move(done));
+}
+
+void Page::openFile(const std::string& name) {
+  if (web_) web_->call("await " + script(Entry::kept, "openFile", {json(name)}), Value::object(), [](Result<Value>) {});
+}
+
+void Page::pad(const std::string& name, float value) {
+  if (web_) web_->evaluate(script(Entry::kept, "pad", {json(name), number(value)}));
+}
+
+void Page::padHere() {
+  if (web_) web_->evaluate(script(Entry::optional, "padHere", {"true"}));
+}
+
+void Page::padGone(bool held) {
+  if (!web_) return;
+  web_->evaluate(held ? script(Entry::kept, "padGone", {"true"}) : script(Entry::kept, "padGone", {}));
+}
+
+void Page::tablesChanged() {
+  if (web_) web_->evaluate(script(Entry::optional, "tablesChanged", {}));
+}
+
+void Page::settingsKept(const std::string& name) {
+  if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name)}));
+}
+
+void Page::tablesFolderUnshown(const std::string& folder) {
+  if (web_) web_->evaluate(script(Entry::optional, "tablesFolderUnshown", {json(folder)}));
+}
+
+}  // namespace tw
