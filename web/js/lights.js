@@ -19,7 +19,7 @@ const wave = (t, period) => (t % period) < period / 2;
 // or "chase" (a shot worth most now), as the insert's kind of part reads the game.
 const state = (kind, i, game) => byName[kind]?.lamp?.(i, game) ?? "off";
 
-class Lights {class Lights {
+class Lights {
   constructor() {
     this.show = null;    // the show running: { name, t, seconds, at: [x, y] as parts of the table }
     this.attract = false;
