@@ -5,6 +5,7 @@
 // the player's first input, is held still while the game is paused or hidden, and rests after
 // a quiet spell.
 import { Music } from "./music.js";
+import { byName } from "./parts/index.js";
 
 const REST = 3000;     // ms of quiet after which the context is suspended, so it stops rendering silence
 const MUSIC = 0.7;     // the music's share of its volume setting, under the effects
@@ -138,37 +139,11 @@ class Sound {
   // Plays the sound for a game event; force runs from 0 to 1.
   play(e, game) {
     if (this.volume <= 0 || !this.ready()) return;
-    const force = e.force ?? 0.5, t = game?.table;
+    const force = e.force ?? 0.5, part = byName[e.type];
+    if (part?.sound) { part.sound(this, e, game?.table, force); return; }
     switch (e.type) {
       case "flip": this.hiss(1800, 1.2, 0.05, 0.5); this.tone("square", 140, 70, 0.05, 0.12); break;
-      case "flipper": this.hiss(900, 2, 0.04, 0.2 + 0.5 * force); break;
-      case "bumper":
-        this.tone("sine", 520, 180, 0.16, 0.35 + 0.4 * force);
-        this.tone("square", 1400, 900, 0.03, 0.08);
-        this.hiss(2500, 3, 0.05, 0.3);
-        break;
-      case "sling": this.tone("sawtooth", 300, 90, 0.1, 0.18 + 0.2 * force); this.hiss(1200, 1, 0.06, 0.4); break;
-      case "target": this.tone("triangle", 700, 640, 0.09, 0.35); this.hiss(3200, 4, 0.02, 0.3); break;
-      case "lane": this.tone("sine", 1320, 1500, 0.12, 0.2); this.tone("sine", 1980, 2000, 0.2, 0.08, 0.04); break;
-      case "wall": this.hiss(600, 1.5, 0.03, 0.1 + 0.3 * force); break;
       case "launch": this.hiss(400, 0.7, 0.35, 0.2 + 0.5 * force); break;
-      case "spinner":
-        for (let i = 0; i < Math.min(8, e.spins ?? 1); i++) this.tone("square", 1200 - i * 60, 1000 - i * 60, 0.025, 0.07, i * 0.045);
-        break;
-      case "path":
-        // A ramp sweeps up with a saw's buzz; an orbit whirls round with a sine's.
-        if (t?.paths[e.index]?.kind === "orbit") { this.tone("sine", 420, 1100, 0.3, 0.25); this.tone("sine", 1100, 700, 0.25, 0.18, 0.28); }
-        else { this.tone("sawtooth", 220, 1300, 0.38, 0.14); this.notes([784, 988], 0.07, 0.18, "triangle"); }
-        break;
-      case "saucer": {
-        // The ball drops in with a thud and is kicked out when its hold is over.
-        const hold = t?.saucers[e.index]?.hold ?? 1;
-        this.tone("sine", 220, 110, 0.3, 0.35);
-        this.hiss(250, 1, 0.12, 0.5, hold, "lowpass");
-        this.tone("square", 95, 60, 0.12, 0.18, hold);
-        break;
-      }
-      case "kickback": this.hiss(300, 0.8, 0.3, 0.6); this.tone("sine", 90, 40, 0.25, 0.45); break;
       case "drain": this.tone("sawtooth", 330, 55, 0.9, 0.3); break;
       case "saved": this.tone("square", 660, 1320, 0.12, 0.12); this.tone("square", 1320, 660, 0.12, 0.12, 0.13); this.tone("square", 660, 1320, 0.2, 0.12, 0.26); break;
       case "skill": this.notes([523, 659, 784, 1046, 1318], 0.05, 0.22, "square", 1.2); break;

@@ -1,12 +1,14 @@
 // Audits as real machines keep them: what happened in one game, counted from its events, and the
 // running totals per table. The same counts serve the statistics screen and the balance report.
 import * as physics from "./physics.js";
+import { byName, ranked } from "./parts/index.js";
+import { saucerShot } from "./parts/saucer.js";
 
 const TICK = physics.TICK;
 // Counters a game adds to its table's totals; `shots` counts shots made by kind.
 const COUNTS = ["balls", "multiballs", "jackpots", "extraLit", "extraBalls", "combos", "modes", "modesDone",
                 "wizards", "tilts", "stuck", "skillShots"];
-const SHOTS = ["ramp", "orbit", "lock", "saucer", "scoop"];
+const SHOTS = ranked.flatMap(p => p.shots ?? []);
 const EVENTS = { ball: "balls", multiball: "multiballs", jackpot: "jackpots", extraLit: "extraLit", extraBall: "extraBalls",
                  combo: "combos", mode: "modes", modeDone: "modesDone", wizard: "wizards", tilt: "tilts", stuck: "stuck",
                  skill: "skillShots" };
@@ -18,13 +20,13 @@ function tally() {
   return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS) };
 }
 
-// The shot a saucer counts as: a lock is one, whatever holds it.
-const saucerShot = s => (s.role === "lock" ? "lock" : s.kind);
-
 // What kind of shot an event made, if any.
-function shot(table, e) {
-  if (e.type === "path") return table.paths[e.index].kind;
-  return e.type === "saucer" ? saucerShot(table.saucers[e.index]) : null;
+const shot = (table, e) => byName[e.type]?.shot?.(table, e.index) ?? null;
+
+// The kinds of shot a table has, in the audits' order.
+function shotsOf(table) {
+  const have = new Set(ranked.filter(p => p.shot).flatMap(p => table[p.key].map((x, i) => p.shot(table, i))));
+  return SHOTS.filter(k => have.has(k));
 }
 
 // Adds one tick's events of `game` to its tally.
@@ -63,4 +65,4 @@ function parse(raw) {
   return s;
 }
 
-export { SHOTS, tally, count, totals, add, parse, saucerShot };
+export { SHOTS, tally, count, totals, add, parse, shotsOf, saucerShot };
