@@ -14,7 +14,8 @@ const char* kHelpers = R"(
   const press = async (name, at = 0) => { await pad(name, 1, at); await sleep(80); await pad(name, 0, at); await sleep(80); };
   const key = code => ['keydown', 'keyup'].forEach(type => dispatchEvent(new KeyboardEvent(type, {code})));
   const visible = id => !document.getElementById(id).hidden;
-  const app = TW.app.view, r = {};
+  const r = {};
+  let app;  // the page's test view, there once its modules have run
 )";
 
 class PadPage : public ::testing::Test {
@@ -27,7 +28,7 @@ class PadPage : public ::testing::Test {
         std::filesystem::create_directory_symlink(entry.path(), s.web() / entry.path().filename());
     auto html = slurp(web / "index.html");
     html.insert(html.rfind("</body>"), "<script>(async () => {" + std::string(kPrelude) + kHelpers +
-                                           "try { await KR.app.ready;" + script +
+                                           "try { await KR.app.ready; app = TW.app.view;" + script +
                                            "} catch (e) { r.error = String(e); }"
                                            "await post({op: 'setSettings', json: JSON.stringify(r)});"
                                            "await post({op: 'quit'}); })();</script>\n");
