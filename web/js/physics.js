@@ -8,7 +8,8 @@
 // plain arithmetic on the world's own state is used. What a real machine varies from shot to shot
 // (the plunger's strength, a saucer's or kickback's kick, where a new ball sits) varies here by a
 // little, drawn from the world's own seeded generator: the same table, seed and inputs always give
-// the same game.
+// the same game. Each kind of part builds its own shapes and sensors here (parts/), in the
+// registry's order, which is also the order of every loop over them.
 import { TICK, RAD, RESTING, vary, segment } from "./parts/kit.js";
 import { byName, having } from "./parts/index.js";
 import { release } from "./parts/saucer.js";

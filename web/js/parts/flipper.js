@@ -11,10 +11,9 @@ const towards = (f, p) => Math.atan2(p[1] - f.pivot[1], p[0] - f.pivot[0]) / RAD
 // The angle `to` as the turn nearest to `from`, so a dragged tip never spins a whole round.
 const nearest = (from, to) => from + ((((to - from) % 360) + 540) % 360 - 180);
 
-// Dragging the tip at rest sets the length and the rest angle; the tip up, the up angle.
-const restTip = at("rest", f => end(f, f.rest), (f, p) =>
-  Object.assign(f, { length: Math.hypot(p[0] - f.pivot[0], p[1] - f.pivot[1]), rest: nearest(f.rest, towards(f, p)) }));
-const upTip = at("up", f => end(f, f.up), (f, p) => Object.assign(f, { up: nearest(f.up, towards(f, p)) }));
+// Dragging either tip sets the length, and the angle of that tip: at rest or up.
+const tip = angle => at(angle, f => end(f, f[angle]), (f, p) =>
+  Object.assign(f, { length: Math.hypot(p[0] - f.pivot[0], p[1] - f.pivot[1]), [angle]: nearest(f[angle], towards(f, p)) }));
 
 // The hull of the pivot and tip circles, drawn in the flipper's own frame.
 function paint(ctx, f, angle, style) {
@@ -84,7 +83,7 @@ export default {
   sound(s, e, t, force) { s.hiss(900, 2, 0.04, 0.2 + 0.5 * force); },
 
   editor: {
-    handles: handles(field("pivot"), restTip, upTip),
+    handles: handles(field("pivot"), tip("rest"), tip("up")),
     props: [{ name: "side", type: "choice", options: ["left", "right"] }, { name: "length", type: "number", min: 20, max: 400 },
             { name: "rest", type: "angle", min: -360, max: 360 }, { name: "up", type: "angle", min: -360, max: 360 },
             { name: "base", type: "number", min: 2, max: 60, def: 11 }, { name: "tip", type: "number", min: 1, max: 60, def: 5.5 },

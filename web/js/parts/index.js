@@ -43,4 +43,7 @@ const having = hook => lists.get(hook) ?? lists.set(hook, parts.filter(p => p[ho
 // The shot kinds, as the card and the audits rank them.
 const ranked = parts.filter(p => p.rank !== undefined).sort((a, b) => a.rank - b.rank);
 
-export { parts, byName, having, ranked };
+// The rumble an event of a part gives, [left, right, ms], or null.
+const feel = (e, table) => byName[e.type]?.feel?.(e, table) ?? null;
+
+export { parts, byName, having, ranked, feel };
