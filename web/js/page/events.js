@@ -2,6 +2,7 @@
 // words and the controller's rumble; and the end of the game.
 import * as settings from "../settings.js";
 import { native } from "../bridge.js";
+import { feel } from "../parts/index.js";
 import { banner, points } from "./ui.js";
 import { prefs, save } from "./player.js";
 import { sound, display, renderer } from "./devices.js";
@@ -23,29 +24,17 @@ function rumble(left, right, ms) {
 }
 
 export function happened(e) {
-  const g = session.game, t = g.table;
+  const g = session.game;
   sound.play(e, g);
   display.event(e, g);
   renderer.lights.event(e, g);
+  renderer.event(e);
+  const felt = feel(e, g.table);
+  if (felt) rumble(...felt);
   switch (e.type) {
-    case "bumper":
-      renderer.flash("bumper", e.index);
-      rumble(0.25 + 0.6 * e.force, 0.25 + 0.6 * e.force, 70);
-      break;
-    case "sling": {
-      renderer.flash("sling", e.index);
-      const left = t.slings[e.index].points[0][0] < t.size[0] / 2, f = 0.2 + 0.6 * e.force;
-      rumble(left ? f : f / 3, left ? f / 3 : f, 60);
-      break;
-    }
-    case "target": renderer.flash("target", e.index); break;
-    case "lane": renderer.flash("lane", e.index); break;
-    case "saucer": renderer.flash("saucer", e.index); break;
-    case "path": renderer.flash("path", e.index); break;
     case "drain": rumble(0.8, 0.8, 300); break;
-    case "kickback": rumble(0.9, 0.9, 120); banner("Kickback!"); break;
+    case "kickback": banner("Kickback!"); break;
     case "nudge": rumble(0.5, 0.5, 80); renderer.shake(e.direction); break;
-    case "flipper": renderer.flash("flipper", e.index); break;
     default: {
       const text = says(e, g);
       if (text) banner(text, e.type === "over" ? 1.6 : 2.2);

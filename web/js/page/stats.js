@@ -14,12 +14,6 @@ const SHOT_NAMES = { ramp: "Ramps", orbit: "Orbits", lock: "Locks", saucer: "Sau
 const clock = seconds => { const s = Math.round(seconds); return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`; };
 const n = v => Math.round(v).toLocaleString("en");
 
-// The kinds of shot a table has, in the audits' order.
-function shotKinds(table) {
-  const have = new Set([...table.paths.map(p => p.kind), ...table.saucers.map(audits.saucerShot)]);
-  return audits.SHOTS.filter(k => have.has(k));
-}
-
 // The screen's rows, [label, value], from a table's totals.
 function statsRows(sum, table) {
   const g = sum.games, each = v => (g ? `${n(v)} (${(v / g).toFixed(1)} a game)` : "0");
@@ -28,7 +22,7 @@ function statsRows(sum, table) {
     ["Average game", g ? clock(sum.seconds / g) : "–"],
     ["Average ball", sum.balls ? clock(sum.seconds / sum.balls) : "–"],
     ["Best score", g ? n(sum.best) : "–"],
-    ...shotKinds(table).map(k => [`${SHOT_NAMES[k]} made`, each(sum.shots[k])]),
+    ...audits.shotsOf(table).map(k => [`${SHOT_NAMES[k]} made`, each(sum.shots[k])]),
     ["Skill shots", each(sum.skillShots)],
     ["Combos", each(sum.combos)],
     ["Multiballs", each(sum.multiballs)],

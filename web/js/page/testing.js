@@ -1,7 +1,7 @@
 // What self-test scripts, benchmarks and the page's own tests may read and do. They read through
 // `view`, which nothing can be written through, and change the game only by the named operations
 // here, so that no test reaches into the game in progress.
-import { inFront, showingGame } from "./screens.js";
+import { inFront } from "./screens.js";
 import { prefs, save } from "./player.js";
 import { renderer, display, sound } from "./devices.js";
 import { session } from "./session.js";
@@ -33,7 +33,7 @@ function readOnly(target) {
 // while a frame is asked for.
 const view = Object.freeze({
   get screen() { return inFront()?.view ?? "menu"; },
-  get game() { return showingGame() || session.game ? readOnly(session.game) : null; },
+  get game() { return readOnly(session.game); },
   get paused() { return !!inFront()?.hush; },
   get capture() { return capturing(); },
   get settings() { return readOnly(prefs()); },
