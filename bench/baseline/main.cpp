@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
@@ -207,6 +208,38 @@ void ready(GObject* view, GAsyncResult* result, gpointer) {
   g_free(body);
 }
 
+// WebKit runs no module that a file page names beside it, so the page imports its modules from
+// "tiltwick:/page/", as Tiltwick serves them: the page's folder, read as it is.
+void script(WebKitURISchemeRequest* request, gpointer folder) {
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  gchar* text = nullptr;
+  gsize length = 0;
+  if (path.rfind("/page/", 0) != 0 || path.find("..") != std::string::npos ||
+      !g_file_get_contents((static_cast<const char*>(folder) + path.substr(5)).c_str(), &text, &length, nullptr)) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such script");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GInputStream* stream = g_memory_input_stream_new_from_data(text, gssize(length), g_free);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(length));
+  webkit_uri_scheme_response_set_content_type(response, "text/javascript; charset=utf-8");
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "null");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+void serveScripts(const std::string& folder) {
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, "tiltwick", script, g_strdup(folder.c_str()), g_free);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_local(security, "tiltwick");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "tiltwick");
+}
+
 void changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_FINISHED) call("await KR.app.ready; return true", ready);
 }
@@ -241,7 +274,9 @@ int main(int argc, char** argv) {
   }
   host.tables = host.support + "/Tables";
   const char* resources = std::getenv("TILTWICK_RESOURCES");
-  std::string page = std::string(resources ? resources : ".") + "/web/index.html";
+  std::string folder = std::string(resources ? resources : ".") + "/web";
+  std::string page = folder + "/index.html";
+  serveScripts(folder);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-with-reply-received::kickrail", G_CALLBACK(message), nullptr);
