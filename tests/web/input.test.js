@@ -66,5 +66,6 @@ test("controller buttons bind like keys: taken from other actions, unknown names
   settings.unbind(s, "plunger", "x", "pads");
   assert.deepEqual(s.pads.plunger, [], "buttons may all go: the keys remain");
   const read = settings.parse(JSON.stringify({ pads: { left: ["x", "x"], right: ["ly"], pause: "start", menu: [] } }));
-  assert.deepEqual(read.pads, { ...settings.PADS, left: ["x"], menu: [] });
+  assert.deepEqual(read.pads, { ...settings.PADS, left: ["x"], menu: [], nudgeLeft: ["rsl"] },
+                   "a button the stored bindings give an action is not also another's by default");
 });

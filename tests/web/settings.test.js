@@ -89,7 +89,7 @@ test("controller buttons and the left stick drive flippers and plunger", () => {
   const input = new Input();
   assert.equal(input.pad("lt", 1), "left");
   assert.equal(input.pad("lt", 1), null);
-  assert.equal(input.pad("start", 1), "pause");
+  assert.equal(input.pad("start", 1), "start");
   input.pad("ly", -0.6);
   let state = input.tick(1 / 120);
   assert.deepEqual(state, { left: true, right: false, pull: 0.6 });

@@ -9,7 +9,7 @@ import { refresh, libraryTables } from "./page/library.js";
 import { session } from "./page/session.js";
 import { wake, hear, stall } from "./page/loop.js";
 import { stir, rest } from "./page/attract.js";
-import { keyDown, keyUp, pad, padGone, showPad } from "./page/controls.js";
+import { keyDown, keyUp, pad, padGone, showPad, pointed } from "./page/controls.js";
 import { renderMenu, tablesChanged } from "./page/menu.js";
 import { play, pause, leave } from "./page/play.js";
 import { testing } from "./page/testing.js";
@@ -35,6 +35,7 @@ function wire() {
     hear();
   });
   addEventListener("pointermove", stir);
+  addEventListener("pointerdown", pointed);
   addEventListener("resize", wake);
 }
 

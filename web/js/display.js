@@ -24,7 +24,10 @@ const spell = text => String(text).toUpperCase().replace(/×/g, "x").replace(/[^
 function sceneFor(e, g) {
   const name = e.name ?? "";
   switch (e.type) {
-    case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : [`BALL ${e.ball}`, ""], seconds: 1.6, moves: "rise" };
+    case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : e.player ? [`PLAYER ${e.player} UP`, `BALL ${e.ball}`] : [`BALL ${e.ball}`, ""],
+                          seconds: 1.6, moves: "rise" };
+    case "player": return { lines: [`PLAYER ${e.players}`, "JOINS THE GAME"], seconds: 1.4, moves: "wipe" };
+    case "playerOver": return { lines: [`PLAYER ${e.player}`, `GAME OVER ${points(e.score)}`], seconds: 2, moves: "rise" };
     case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };
     case "multiplier": return { lines: [`BONUS x${e.multiplier}`, ""], seconds: 1.4, moves: "rise" };
     case "bank": return { lines: ["BANK COMPLETE", `+${points(e.points)}`], seconds: 1.6, moves: "wipe" };
@@ -83,10 +86,11 @@ class Display {
 
   clear() { this.scene = null; this.page = firstPage(); }
 
-  // Follows the window's layout (see layout.js), and composes and paints this frame.
-  draw(g, place, dt) {
+  // Follows the window's layout (see layout.js), and composes and paints this frame; with more
+  // than one player, `players` says who is up and the others' scores: { up, others: [{ player, score }] }.
+  draw(g, place, dt, players = null) {
     this.fit(place);
-    this.compose(g, dt);
+    this.compose(g, dt, players);
     this.paint();
   }
 
@@ -108,7 +112,7 @@ class Display {
     this.shown.fill(255);  // everything is painted again
   }
 
-  compose(g, dt) {
+  compose(g, dt, players = null) {
     const d = this.dots;
     d.fill(0);
     const s = this.scene;
@@ -125,8 +129,11 @@ class Display {
       this.text(this.lines[2], 0, 25, 1);
       return;
     }
-    const top = `BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
-    this.lines = [top, points(g.score), this.prompt(spell(g.prompt?.() || g.table.name), dt)];
+    const up = players ? `PLAYER ${players.up}  ` : "";
+    const top = `${up}BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
+    // The other players' scores take their turn with the prompt's pages.
+    const rest = (players?.others ?? []).map(o => `P${o.player}:${points(o.score)}`).join(" ");
+    this.lines = [top, points(g.score), this.prompt(spell([g.prompt?.() || g.table.name, rest].filter(Boolean).join(" ")), dt)];
     this.text(this.lines[0], 0, 0, 1, 2);
     const big = this.width(this.lines[1], 2) <= W ? 2 : 1;
     this.text(this.lines[1], 0, big === 2 ? 9 : 12, big);

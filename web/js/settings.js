@@ -2,17 +2,18 @@
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
 import * as audits from "./audits.js";
 
-const ACTIONS = ["left", "right", "plunger", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
+const ACTIONS = ["left", "right", "plunger", "start", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
 const KEYS = {
-  left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"],
+  left: ["ShiftLeft", "KeyZ"], right: ["ShiftRight", "Slash"], plunger: ["Space", "Enter"], start: ["Digit1", "KeyS"],
   nudgeLeft: ["KeyX", "ArrowLeft"], nudgeRight: ["Period", "ArrowRight"], nudgeUp: ["KeyC", "ArrowUp"],
   pause: ["KeyP"], menu: ["Escape"], full: ["KeyF"],
 };
 // Controller buttons by the native side's names. B and Back cancel the choosing of a binding,
 // so they keep the actions they have by default. The D-pad walks the menus; in a game, up
-// switches full screen.
-const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], nudgeLeft: ["x", "rsl"], nudgeRight: ["b", "rsr"],
-               nudgeUp: ["y", "rsu"], pause: ["start"], menu: ["back"], full: ["up"] };
+// switches full screen. Start starts a game and adds players, as a machine's start button does,
+// so the pad pauses with Back (the pause menu), and Start resumes a paused game.
+const PADS = { left: ["lb", "lt"], right: ["rb", "rt"], plunger: ["a"], start: ["start"], nudgeLeft: ["x", "rsl"],
+               nudgeRight: ["b", "rsr"], nudgeUp: ["y", "rsu"], pause: [], menu: ["back"], full: ["up"] };
 const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back", "up", "down", "dleft", "dright", "rsl", "rsr", "rsu"];
 const DEFAULTS = { keys: KEYS, pads: PADS };
 const TOP = 5;   // high scores kept per table
@@ -38,16 +39,20 @@ function parse(text) {
   if (isInitials(raw.initials)) s.initials = raw.initials;
   if (isObject(raw.machine))
     for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
-  if (isObject(raw.keys))
+  if (isObject(raw.keys)) {
     for (const a of ACTIONS) {
       const k = raw.keys[a];
       if (Array.isArray(k) && k.length && k.every(c => typeof c === "string" && c.length < 40)) s.keys[a] = k.slice(0, 4);
     }
-  if (isObject(raw.pads))
+    keepChosen(s.keys, raw.keys);
+  }
+  if (isObject(raw.pads)) {
     for (const a of ACTIONS) {
       const k = raw.pads[a];
       if (Array.isArray(k) && k.every(n => PAD_BUTTONS.includes(n))) s.pads[a] = [...new Set(k)].slice(0, KEYS_PER_ACTION);
     }
+    keepChosen(s.pads, raw.pads);
+  }
   if (isObject(raw.scores))
     for (const [name, list] of Object.entries(raw.scores)) {
       if (!Array.isArray(list)) continue;
@@ -58,6 +63,13 @@ function parse(text) {
   if (isObject(raw.audits))
     for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = audits.parse(a);
   return s;
+}
+
+// An action the stored bindings do not name (one newer than they are) takes its defaults, but
+// none that the player gave to another action: a key or button always does what they chose.
+function keepChosen(bindings, stored) {
+  const chosen = new Set(ACTIONS.filter(a => a in stored).flatMap(a => bindings[a]));
+  for (const a of ACTIONS) if (!(a in stored)) bindings[a] = bindings[a].filter(k => !chosen.has(k));
 }
 
 // Adds a finished game's audit tally to its table's totals, kept under the table's key.

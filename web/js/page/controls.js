@@ -10,20 +10,40 @@ import { prefs, used } from "./player.js";
 import { input } from "./devices.js";
 import { session } from "./session.js";
 import { stir } from "./attract.js";
-import { pause, resume } from "./play.js";
+import { play, pause, resume, join } from "./play.js";
+import { playFocused } from "./menu.js";
 import { initials } from "./over.js";
 import { capturing, captured } from "./options.js";
 
 const FLIPPING = ["left", "right", "plunger"];
 
 // Arrows walk the buttons of the question, else of the screen in front.
-const walk = step => moveFocus(asking() ? $("dialog") : $(inFront().focus), step);
+const front = () => (asking() ? $("dialog") : $(inFront().focus));
+const walk = step => moveFocus(front(), step);
+// Keys or a pad moved the focus last: the page shows where it is.
+const byKeys = on => document.documentElement.classList.toggle("by-keys", on);
+
+// Start resumes a paused game, plays the table again after a game, and on the menu plays the
+// table whose card has the focus.
+function start() {
+  if (inFront().hush) resume();
+  else if (isMode("over")) play(session.entry);
+  else if (isMode("menu")) playFocused();
+}
+
+// A presses the button in focus only where the player can see it; else it shows the focus first.
+function press() {
+  const el = document.activeElement;
+  if (el?.click && front().contains?.(el) !== false && el.offsetParent !== null && el !== document.body) el.click();
+  else walk(1);
+}
 const nudge = action => session.game.nudge(action.slice(5).toLowerCase());
 
 export function keyDown(e) {
   stir();
   const code = keys.keyCode(e);
   used("keys");
+  byKeys(true);
   if (capturing()) {
     e.preventDefault();
     captured(code !== "Escape" && code, "keys");
@@ -49,11 +69,13 @@ export function keyDown(e) {
     if (FLIPPING.includes(action)) input.key(action, true);
     else if (action.startsWith("nudge")) nudge(action);
     else if (action === "pause" || action === "menu") pause();
+    else if (action === "start") join();
     return;
   }
   const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
   if (code.startsWith("Arrow") && !slider) { e.preventDefault(); walk(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
   if (action === "pause" && inFront().hush) { e.preventDefault(); resume(); return; }
+  if (action === "start") { e.preventDefault(); start(); return; }
   if (action === "menu") { e.preventDefault(); back(); }
 }
 
@@ -72,6 +94,7 @@ export function pad(name, value) {
   const down = value > 0.5, fresh = down && !held.has(name);
   if (down) held.add(name); else held.delete(name);
   if (fresh || Math.abs(value) > 0.5) used("pad");
+  if (fresh) byKeys(true);
   if (capturing()) {
     if (fresh) capturePad(name);
     return;
@@ -80,6 +103,7 @@ export function pad(name, value) {
     if (pressed === "pause" || pressed === "menu") pause();
     else if (pressed === "full") native.full();
     else if (pressed?.startsWith("nudge")) nudge(pressed);
+    else if (pressed === "start") join();
     return;
   }
   if (!fresh) return;
@@ -95,10 +119,10 @@ export function pad(name, value) {
       break;
     case "up": walk(-1); break;
     case "down": walk(1); break;
-    case "a": document.activeElement?.click?.(); break;
+    case "a": press(); break;
     case "b": case "back": if (asking()) reply(false); else back(); break;
-    case "start": if (inFront().hush) resume(); break;
   }
+  if (input.action(name, prefs().pads) === "start") start();
 }
 
 // B or Back leaves the bindings as they are; any other button joins the action's.
@@ -116,6 +140,9 @@ function stepSlider(slider, by) {
   slider.dispatchEvent(new Event("input", { bubbles: true }));
   slider.dispatchEvent(new Event("change", { bubbles: true }));
 }
+
+// A click or a touch: the focus ring shows again only when keys or a pad move the focus.
+export const pointed = () => byKeys(false);
 
 export const showPad = on => { $("padmark").hidden = !on; };
 

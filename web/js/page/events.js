@@ -11,9 +11,9 @@ import { forgetPlaces } from "./loop.js";
 import { scoreboard } from "./over.js";
 
 function gameOver() {
-  settings.audit(prefs(), session.entry.key, session.tally);
+  for (const tally of session.tallies.values()) settings.audit(prefs(), session.entry.key, tally);
   save();
-  scoreboard(session.game, "Game over");
+  scoreboard(session.machine, "Game over");
 }
 
 let rumbled = 0;
@@ -47,7 +47,9 @@ export function happened(e) {
 // The banner's words for what the rules report.
 function says(e, g) {
   switch (e.type) {
-    case "ball": return e.again ? "Shoot again" : `Ball ${e.ball}`;
+    case "ball": return e.again ? "Shoot again" : e.player ? `Player ${e.player} up\nBall ${e.ball}` : `Ball ${e.ball}`;
+    case "player": return `Player ${e.players} joins`;
+    case "playerOver": return `Game over for player ${e.player}`;
     case "stuck": return "The ball was stuck: here it is again";
     case "saved": return "Ball saved";
     case "multiplier": return `Bonus multiplier ×${e.multiplier}`;

@@ -41,7 +41,8 @@ export function hear() {
 function updateHud() {
   const g = session.game, still = stands();
   put("score", points(g.score));
-  put("hud-ball", `Ball ${g.ball} of ${g.balls}`);
+  const m = session.machine;
+  put("hud-ball", (m.players.length > 1 ? `Player ${m.player} · ` : "") + `Ball ${g.ball} of ${g.balls}`);
   put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
   put("hud-prompt", still ? "" : g.prompt());
   const c = g.counting;
@@ -67,14 +68,15 @@ export function wake() {
 function frame(now) {
   loop.frame = 0;
   const dt = Math.min(0.25, Math.max(0, (now - (loop.last || now)) / 1000));
-  const g = session.game, still = stands();
+  const m = session.machine, still = stands();
   loop.last = moving() ? now : 0;
-  if (!g || !showingGame()) return;
+  if (!m || !showingGame()) return;
   try {
-    advance(g, dt);
-    if (session.game !== g) return;
+    advance(m, dt);
+    if (session.machine !== m) return;
+    const g = m.game;
     renderer.draw(g, loop.prev, still ? 1 : loop.acc / TICK, still ? 0 : dt);
-    display.draw(g, renderer.place, still ? 0 : dt);
+    display.draw(g, renderer.place, still ? 0 : dt, players(m));
     updateHud();
     hear();
   } catch (e) {
@@ -87,16 +89,20 @@ function frame(now) {
 }
 
 // Runs the ticks that the time since the last frame calls for.
-function advance(g, dt) {
+function advance(m, dt) {
   if (stands()) return;
   loop.acc += dt;
   while (loop.acc >= TICK) {
-    const w = g.world;
+    const g = m.game, w = g.world;
     loop.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
-    const events = g.tick(input.tick(TICK)).concat(injected.splice(0));
-    audits.count(session.tally, g, events);
+    const events = m.tick(input.tick(TICK)).concat(injected.splice(0));
+    audits.count(session.tallies.get(g), g, events);
     for (const e of events) happened(e);
     loop.acc -= TICK;
-    if (session.game !== g) return;
+    if (session.machine !== m) return;
   }
 }
+
+// Who is up and the others' scores, for the display, once there is more than one player.
+const players = m => (m.players.length < 2 ? null :
+  { up: m.player, others: m.players.flatMap((g, i) => (i === m.up ? [] : [{ player: i + 1, score: g.score }])) });

@@ -84,6 +84,13 @@ export function renderMenu() {
   menuHint();
 }
 
+// Start on the menu: the table whose card has the focus, else the first that can be played.
+export function playFocused() {
+  const cards = [...$("tables").querySelectorAll(".card")], playButton = c => c.querySelectorAll("button.primary")[0];
+  const card = cards.find(c => c.contains?.(document.activeElement) && playButton(c)) ?? cards.find(playButton);
+  if (card) playButton(card).click();
+}
+
 export function findTables() {
   shown = PAGE;
   renderMenu();

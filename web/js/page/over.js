@@ -25,26 +25,33 @@ register({
   },
 });
 
-// Shows the score of a game that is over; initials are asked when it makes the list.
-export async function scoreboard(g, title) {
-  const e = session.entry, name = e.table.name;
+// Shows the scores of a game that is over; each player whose score makes the list is asked for
+// initials in turn. `eligible`: the players' games that may enter the list.
+export async function scoreboard(m, title, eligible = m.players) {
+  const e = session.entry, name = e.table.name, many = m.players.length > 1;
   $("over").querySelector("h2").textContent = title;
-  $("over-score").textContent = points(g.score);
-  const at = settings.place(prefs(), e.key, name, g.score);
-  $("over-note").textContent = at === 0 ? "A new high score!" : at > 0 ? `Number ${at + 1} on this table.` : "";
-  if (at >= 0) {
-    display.say([at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`, "ENTER YOUR INITIALS"], Infinity);
-    sound.play({ type: "highScore" });
-  }
+  $("over-score").textContent = many ? m.players.map((g, i) => `Player ${i + 1}: ${points(g.score)}`).join(" · ")
+                                     : points(m.players[0].score);
   listScores(e, -1);
-  go("over");
-  if (at < 0) { focusFirst($("over")); return; }
-  const initials = await askInitials();
-  const date = new Date().toISOString().slice(0, 10);
-  const place = settings.record(prefs(), e.key, name, g.score, date, initials);
-  prefs().initials = initials;
-  save();
-  listScores(e, place);
+  let asked = false;
+  for (const g of eligible) {
+    const who = many ? `Player ${m.players.indexOf(g) + 1}: ` : "";
+    const at = settings.place(prefs(), e.key, name, g.score);
+    $("over-note").textContent = at < 0 ? "" : who + (at === 0 ? "a new high score!" : `number ${at + 1} on this table.`)
+      .replace(/^./, c => (who ? c : c.toUpperCase()));
+    if (at < 0) continue;
+    display.say([(many ? `PLAYER ${m.players.indexOf(g) + 1} ` : "") + (at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`), "ENTER YOUR INITIALS"], Infinity);
+    sound.play({ type: "highScore" });
+    if (!asked) go("over");
+    asked = true;
+    const initials = await askInitials();
+    const date = new Date().toISOString().slice(0, 10);
+    const place = settings.record(prefs(), e.key, name, g.score, date, initials);
+    prefs().initials = initials;
+    save();
+    listScores(e, place);
+  }
+  if (!asked) go("over");
   focusFirst($("over"));
 }
 

@@ -1,7 +1,7 @@
 // Starting a game, pausing and resuming it, and leaving it: the playing and paused screens.
 import * as settings from "../settings.js";
 import * as audits from "../audits.js";
-import { Game } from "../game.js";
+import { Machine } from "../machine.js";
 import { native } from "../bridge.js";
 import { $, banner, clearBanner, focusFirst } from "./ui.js";
 import { ask, reply, asking } from "./question.js";
@@ -9,7 +9,7 @@ import { register, go, inFront, isMode, playing } from "./screens.js";
 import { prefs } from "./player.js";
 import { input, sound, display } from "./devices.js";
 import { session } from "./session.js";
-import { wake, restart } from "./loop.js";
+import { wake, restart, report } from "./loop.js";
 import { scoreboard } from "./over.js";
 import { showProblem } from "./problem.js";
 import { openInstructions } from "./instructions.js";
@@ -39,8 +39,8 @@ export function play(e) {
     return showProblem(e);
   }
   session.entry = e;
-  session.game = new Game(e.table, { seed: newSeed(), machine: prefs().machine });
-  session.tally = audits.tally();
+  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine });
+  session.tallies = new Map([[session.game, audits.tally()]]);
   restart();
   input.release();
   sound.ready();
@@ -51,8 +51,16 @@ export function play(e) {
   banner(`${e.table.name}\nBall 1`);
 }
 
+// Start in a game: one more player joins, while the first ball lasts.
+export function join() {
+  const m = session.machine, e = m?.join();
+  if (!e) return;
+  session.tallies.set(m.players.at(-1), audits.tally());
+  report([e]);
+}
+
 export function toMenu() {
-  session.game = null;
+  session.machine = null;
   input.release();
   go("menu");
 }
@@ -70,15 +78,16 @@ export function resume() {
 
 export const togglePause = () => (isMode("paused") ? resume() : pause());
 
-// A game left before its end keeps its score once a ball has been played out.
+// A game left before its end keeps a player's score once a ball has been played out.
 const counts = g => !g.over && g.score > 0 && (g.ball > 1 || g.state !== "play");
 
-// Ends the game in play for another, offering the player their place among the high scores first.
+// Ends the game in play for another, offering the players their places among the high scores first.
 export async function endWithScore() {
-  const g = session.game, e = session.entry;
-  if (!g || !counts(g) || settings.place(prefs(), e.key, e.table.name, g.score) < 0) return;
-  g.end();
-  await scoreboard(g, "Game ended");
+  const m = session.machine, e = session.entry;
+  const kept = m?.players.filter(g => counts(g) && settings.place(prefs(), e.key, e.table.name, g.score) >= 0) ?? [];
+  if (!kept.length) return;
+  m.end();
+  await scoreboard(m, "Game ended", kept);
 }
 
 // Asks before the paused game is left; true once it is.

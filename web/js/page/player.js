@@ -5,7 +5,7 @@ import { keys } from "../input.js";
 import { native } from "../bridge.js";
 import { notice } from "./ui.js";
 
-export const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", nudgeLeft: "Nudge left",
+export const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", start: "Start", nudgeLeft: "Nudge left",
                               nudgeRight: "Nudge right", nudgeUp: "Nudge up", pause: "Pause", menu: "Pause menu", full: "Full screen" };
 
 let mine = settings.defaults();

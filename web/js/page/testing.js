@@ -78,8 +78,9 @@ export const testing = Object.freeze({
   snapshot() {
     const g = session.game;
     if (!g) return null;
-    const w = g.world;
+    const w = g.world, m = session.machine;
     return structuredClone({
+      player: m.player, players: m.players.map(p => p.score),
       score: g.score, ball: g.ball, balls: g.balls, ticks: g.ticks, state: g.state, over: g.over, launched: g.launched,
       world: { balls: w.balls.map(({ x, y, vx, vy, live }) => ({ x, y, vx, vy, live })),
                flippers: w.flippers.map(({ side, angle }) => ({ side, angle })), plunger: { pull: w.plunger.pull } },

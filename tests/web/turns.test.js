@@ -1,0 +1,39 @@
+import test from "node:test";
+import assert from "node:assert/strict";
+import { TW, KR, $, run } from "./page.js";
+
+const app = TW.app.view;
+const key = (code, k = "") => globalThis.dispatch("keydown", { code, key: k, repeat: false });
+const press = name => { KR.pad(name, 1); KR.pad(name, 0); };
+
+test("Start adds a player during the first ball; players take turns and each enters their initials", async () => {
+  await KR.app.ready;
+  $("problem").hidden = true;  // as the page's own markup has it
+  press("start");  // on the menu: the first table's game
+  run(30);
+  assert.equal(app.screen, "game");
+  key("Digit1");
+  run(2);
+  assert.deepEqual(TW.app.snapshot().players, [0, 0], "a second player joined");
+  assert.match($("hud-ball").textContent, /^Player 1 · Ball 1 of \d$/);
+  TW.app.set({ score: 5000 });
+  TW.app.finish();
+  run(30);
+  assert.equal(TW.app.snapshot().player, 2, "the first player's game over, the second is up");
+  assert.deepEqual(TW.app.display.lines.slice(0, 2), ["PLAYER 2 UP", "BALL 1"], "the display says whose turn it is");
+  run(120);
+  assert.match(TW.app.display.lines[0], /^PLAYER 2 {2}BALL 1/, "and keeps saying it beside the score");
+  TW.app.set({ score: 7000 });
+  TW.app.finish();
+  run(30);
+  assert.equal($("over-score").textContent, "Player 1: 5,000 · Player 2: 7,000");
+  for (const initials of ["ABC", "XYZ"]) {
+    assert.ok(!$("initials").hidden, `initials asked for ${initials}`);
+    for (const c of initials) key(`Key${c}`, c);
+    key("Enter");
+    await new Promise(r => setTimeout(r, 0));
+  }
+  const best = Object.values(app.settings.scores)[0].map(s => [s.initials, s.score]);
+  assert.deepEqual(best.slice(0, 2), [["XYZ", 7000], ["ABC", 5000]]);
+  assert.ok($("initials").hidden);
+});

@@ -1,0 +1,64 @@
+// The machine around the games: up to four players taking turns ball by ball, as on a real
+// machine. Each player has a game of their own on the same table, so the score, ball save, extra
+// balls, modes in progress, locks and the bonus multiplier are all the player's; nothing carries
+// over from one player to the next. Players join with Start while the first ball of the first
+// player is still in play.
+import { Game } from "./game.js";
+
+const MOST = 4;
+// Each player's seed differs, so that the same seed never gives two players the same kicks.
+const seedOf = (seed, i) => (seed + Math.imul(i, 0x9e3779b9)) >>> 0;
+
+class Machine {
+  constructor(table, { seed = 1, machine = {} } = {}) {
+    this.table = table;
+    this.seed = seed >>> 0;
+    this.options = machine;
+    this.players = [this.newGame(0)];
+    this.up = 0;  // the player whose turn it is
+  }
+
+  newGame(i) { return new Game(this.table, { seed: seedOf(this.seed, i), machine: this.options }); }
+
+  get game() { return this.players[this.up]; }
+  get over() { return this.players.every(g => g.over); }
+  get player() { return this.up + 1; }
+
+  // Players join until the first player's first ball is over.
+  get joinable() { return this.players.length < MOST && this.players[0].ball === 1 && !this.players[0].over; }
+
+  // Start pressed in a game: one more player, if one can join; the event that tells it, or null.
+  join() {
+    if (!this.joinable) return null;
+    this.players.push(this.newGame(this.players.length));
+    return { type: "player", players: this.players.length };
+  }
+
+  // One tick of the player whose turn it is; their turn ends when their ball does.
+  tick(input) {
+    const was = this.up, events = this.game.tick(input);
+    if (this.players.length === 1) return events;
+    const i = events.findIndex(e => (e.type === "ball" && !e.again) || e.type === "over");
+    if (i < 0) return events.map(e => (e.type === "ball" ? { ...e, player: this.player } : e));
+    const ended = events[i], next = this.nextUp();
+    if (next < 0) return events;  // the last game is over, and with it the machine's
+    this.up = next;
+    const turn = { type: "ball", ball: this.game.ball, player: this.player };
+    events.splice(i, 1, ...(ended.type === "over" ? [{ type: "playerOver", player: was + 1, score: ended.score }, turn] : [turn]));
+    return events;
+  }
+
+  // The next player after the one up whose game goes on, or -1 when every game is over.
+  nextUp() {
+    for (let step = 1; step <= this.players.length; step++) {
+      const i = (this.up + step) % this.players.length;
+      if (!this.players[i].over) return i;
+    }
+    return -1;
+  }
+
+  // Every player's game ended, as when the players leave it.
+  end() { for (const g of this.players) if (!g.over) g.end(); }
+}
+
+export { Machine, MOST };
