@@ -55,8 +55,8 @@ void Page::tablesChanged() {
   if (web_) web_->evaluate(script(Entry::optional, "tablesChanged", {}));
 }
 
-void Page::settingsKept(const std::string& name) {
-  if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name)}));
+void Page::settingsKept(const std::string& name, const std::string& folder) {
+  if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name), json(folder)}));
 }
 
 void Page::tablesFolderUnshown(const std::string& folder) {

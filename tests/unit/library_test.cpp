@@ -330,6 +330,8 @@ TEST_F(Library, SettingsThePageCouldNotTakeAreKeptAside) {
       {"a Latin-1 byte", [&] { spit(file, "{\"scores\": {\"Caf\xe9\": [9000]}}"); }, "{}"},
       {"not JSON", [&] { spit(file, "{\"scores\": "); }, "{\"scores\": "},
       {"over the size cap", [&] { spit(file, "{}"); fs::resize_file(file, kLargestText + 1); }, "{}"},
+      {"NULs after the JSON", [&] { spit(file, std::string("{\"scores\": {}}\0\0\0\0", 18)); }, std::string("{\"scores\": {}}\0\0\0\0", 18)},
+      {"two byte order marks", [&] { spit(file, "\xEF\xBB\xBF\xEF\xBB\xBF{}"); }, "\xEF\xBB\xBF{}"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -345,12 +347,50 @@ TEST_F(Library, SettingsThePageCouldNotTakeAreKeptAside) {
     EXPECT_EQ(slurp(file), "{\"new\": 1}");
     ASSERT_EQ(p.shell.lines.size(), 1u);
     EXPECT_TRUE(p.shell.lines[0].starts_with("Tiltwick: ")) << p.shell.lines[0];
-    EXPECT_NE(p.shell.lines[0].find(aside), std::string::npos) << p.shell.lines[0];
-    EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.settingsKept?.(\"" + aside + "\")"});
+    EXPECT_NE(p.shell.lines[0].find("“" + aside + "” in “" + support.string() + "”"), std::string::npos) << p.shell.lines[0];
+    EXPECT_EQ(p.shell.lines[0].find(".;"), std::string::npos) << p.shell.lines[0];
+    EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.settingsKept?.(\"" + aside + "\"," +
+                                                          Value(support.string()).dump() + ")"});
   }
   // Settings the page can read are simply replaced.
   EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
-  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-4"));
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-6"));
+}
+
+// Whatever the page writes it can read again, in any later run: an escape of half a surrogate
+// pair, a number past a double's range.
+TEST_F(Library, SettingsThePageWroteAreNeverKeptAside) {
+  fs::path file = p.data() / "Tiltwick/settings.json";
+  for (auto text : {"{\"scores\": {\"Moon \\ud83c.pinball\": [9000]}}", "{\"volume\": 1e400}"}) {
+    spit(file, text);
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+  }
+  EXPECT_FALSE(fs::exists(file.parent_path() / "settings.json.unreadable"));
+  EXPECT_TRUE(p.web().evaluated.empty());
+}
+
+// The same bytes are kept once however often a run is cut short before its write, and no number
+// of copies kept stops a save.
+TEST_F(Library, SettingsKeptAsideOnceAndWithoutLimit) {
+  fs::path support = p.data() / "Tiltwick", file = support / "settings.json";
+  for (int n = 2; n <= 1000; ++n) spit(support / ("settings.json.unreadable-" + std::to_string(n)), "old " + std::to_string(n));
+  spit(support / "settings.json.unreadable-x", "not one of ours");
+  for (int run = 0; run < 3; ++run) {
+    if (run < 2) {
+      spit(file, "{\"scores\": ");
+    } else {  // cut short between keeping the copy and writing
+      fs::remove(file);
+      fs::create_hard_link(support / "settings.json.unreadable-1001", file);
+    }
+    p.web().evaluated.clear();
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+    EXPECT_EQ(slurp(file), "{}");
+    EXPECT_EQ(p.web().evaluated.size(), 1u);
+    EXPECT_NE(p.web().evaluated.at(0).find("unreadable-1001"), std::string::npos) << p.web().evaluated.at(0);
+  }
+  EXPECT_EQ(slurp(support / "settings.json.unreadable-1001"), "{\"scores\": ");
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-1002"));
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable"));
 }
 
 TEST_F(Library, SettingsLoseTheirByteOrderMark) {
@@ -386,6 +426,19 @@ TEST_F(Library, WritesKeepModesAndTheSettingsLink) {
   EXPECT_EQ(slurp(dotfiles / "tiltwick.json"), "{\"a\": 1}");
   EXPECT_EQ(fs::status(dotfiles / "tiltwick.json").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+
+  // A link to a file not made yet is written through too; one into a folder that is not there
+  // is refused, and stays.
+  fs::remove(dotfiles / "tiltwick.json");
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{\"b\": 2}"}}), Value(true));
+  EXPECT_TRUE(fs::is_symlink(p.data() / "Tiltwick/settings.json"));
+  EXPECT_EQ(slurp(dotfiles / "tiltwick.json"), "{\"b\": 2}");
+  fs::remove(p.data() / "Tiltwick/settings.json");
+  fs::create_symlink("../../missing/tiltwick.json", p.data() / "Tiltwick/settings.json");
+  auto refused = post({{"op", "setSettings"}, {"json", "{}"}});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("tiltwick.json"), std::string::npos) << refused.error();
+  EXPECT_TRUE(fs::is_symlink(p.data() / "Tiltwick/settings.json"));
 
   spit(dotfiles / "shared.pinball", "theirs");
   fs::create_directories(tables);
