@@ -31,8 +31,9 @@ fs::path upgraded(const fs::path& entry) {
   return entry.parent_path() / (name + ".pinball");
 }
 
-// How long the folder is left to settle after a change before the page is told.
-constexpr double kSettle = 0.2;
+// How long the folder must be quiet after a change before the page is told, and the longest a
+// change waits while others keep coming, so that a folder that never settles is still followed.
+constexpr double kSettle = 0.2, kLongestWait = 3;
 
 // Room for most names' collation keys, so that a key is made in one go.
 constexpr std::size_t kKeyRoom = 128;
@@ -229,13 +230,19 @@ void Library::list(const fs::path& folder, bool text, Reply reply) {
 // settles.
 void Library::watch(const fs::path& folder) {
   if (watch_) return;
-  watch_ = watcher_.folder(folder, [this] {
-    if (std::exchange(changing_, true)) return;
-    queue_.after(kSettle, [this] {
-      changing_ = false;
-      page_.tablesChanged();
-    });
-  });
+  watch_ = watcher_.folder(folder, [this] { changed(); });
+}
+
+void Library::changed() {
+  queue_.cancel(quiet_);
+  quiet_ = queue_.after(kSettle, [this] { tell(); });
+  if (!longest_) longest_ = queue_.after(kLongestWait, [this] { tell(); });
+}
+
+void Library::tell() {
+  queue_.cancel(std::exchange(quiet_, 0));
+  queue_.cancel(std::exchange(longest_, 0));
+  page_.tablesChanged();
 }
 
 void App::save(const Message& msg, Reply reply) {

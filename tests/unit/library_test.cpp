@@ -88,6 +88,23 @@ TEST_F(Library, ChangesToTheFolderAreToldOnceTheySettle) {
   EXPECT_EQ(p.web().evaluated.size(), 2u);
 }
 
+// A folder that never settles is still followed, every few seconds, not at every change.
+TEST_F(Library, AStormOfChangesIsToldEveryFewSeconds) {
+  listed();
+  p.web().evaluated.clear();
+  std::vector<std::size_t> told;  // how often the page was told, as each change comes
+  for (int i = 0; i < 100; ++i)  // ten changes a second for ten seconds
+    p.queue.after(0.05 + 0.1 * i, [&] {
+      told.push_back(p.web().evaluated.size());
+      p.watcher.touch(tables);
+    });
+  p.settle();
+  EXPECT_EQ(p.web().evaluated.size(), 4u) << "after 3, 6 and 9 s, and once it settled";
+  EXPECT_EQ(told.at(29), 0u);
+  EXPECT_EQ(told.at(31), 1u);
+  EXPECT_EQ(told.at(99), 3u);
+}
+
 TEST_F(Library, ListUpgradesOlderFilesUnlessTheNewNameIsTaken) {
   spit(tables / "Old.kickrail", "old");
   spit(tables / "a.b.kickrail", "ab");
