@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
   tw::MainSerial rumbleQueue(queue);
   // Made after the files it reads and before the App whose work it runs, so that it waits for
   // that work before either goes.
-  tw::glib::Worker library;
+  tw::glib::Worker library, names;
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
-               cursor, menuBar, rumbleQueue, controllers, library, watcher},
+               cursor, menuBar, rumbleQueue, controllers, library, names, watcher},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.selfTest != nullptr, std::move(rest));

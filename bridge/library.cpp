@@ -253,13 +253,30 @@ void App::save(const Message& msg, Reply reply) {
   bool over = arg<bool>(msg, "over") == true;
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   if (ascii(target->filename().string()) || files.exists(*target)) return store(*target, *json, over, std::move(reply));
-  // A new name with marks may stand for a table stored decomposed; looking reads the whole folder.
-  auto& queue = ports_.queue;
-  ports_.library.post([this, &files = files, &queue, target = *target, json = *json, over, reply = std::move(reply)]() mutable {
-    queue.post([this, found = equivalentEntry(files, target), json, over, reply = std::move(reply)]() mutable {
-      store(found, json, over, std::move(reply));
-    });
+  // A new name with marks may stand for a table stored decomposed; looking reads the whole folder,
+  // on a queue of its own so that no listing holds it up.
+  auto id = ++lastSave_;
+  saving_.emplace(id, Saving{*target, *json, over, std::move(reply)});
+  ports_.names.post([this, &files = files, &queue = ports_.queue, id, target = *target] {
+    queue.post([this, id, found = equivalentEntry(files, target)] { saved(id, found); });
   });
+}
+
+void App::saved(std::uint64_t id, const fs::path& found) {
+  auto node = saving_.extract(id);
+  if (node.empty()) return;  // finished at the end of the run
+  auto& s = node.mapped();
+  store(found, s.json, s.over, std::move(s.reply));
+}
+
+// The main loop has ended, so the look-ups are made here, the player's tables written before the
+// program goes.
+void App::finishSaves() {
+  while (!saving_.empty()) {
+    auto node = saving_.extract(saving_.begin());
+    auto& s = node.mapped();
+    store(equivalentEntry(files, s.target), s.json, s.over, std::move(s.reply));
+  }
 }
 
 void App::store(const fs::path& target, const Text& json, bool over, Reply reply) {

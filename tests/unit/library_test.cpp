@@ -482,6 +482,27 @@ TEST_F(Library, SaveFindsACanonicallyEquivalentName) {
   EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value({{"file", "Ol\u00e9.pinball"}})}));
 }
 
+// A save never waits behind a listing, and one still looking when the program ends is written
+// before it goes, and answered once.
+TEST_F(Library, SavesPassListingsAndAreFinishedAtTheEnd) {
+  fake::Replies replies;
+  app->message(tw::fake::Message(Value{{"op", "list"}}), replies.make());
+  app->message(tw::fake::Message(Value{{"op", "save"}, {"name", "Ol\u00e9"}, {"json", "a"}}), replies.make());
+  while (p.names.drain() + p.queue.drain() > 0) {
+  }
+  EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value({{"file", "Ol\u00e9.pinball"}})}));
+  EXPECT_FALSE(p.library.tasks.empty()) << "the listing is still to run";
+
+  for (auto name : {"B\u00e9", "C\u00e9"})
+    app->message(tw::fake::Message(Value{{"op", "save"}, {"name", name}, {"json", "b"}}), replies.make());
+  app->willTerminate();
+  EXPECT_EQ(slurp(tables / "B\u00e9.pinball"), "b");
+  EXPECT_EQ(slurp(tables / "C\u00e9.pinball"), "b");
+  EXPECT_EQ(replies.got.size(), 3u);
+  p.settle();
+  EXPECT_EQ(replies.got.size(), 4u) << "the listing's reply alone";
+}
+
 TEST_F(Library, RemoveNeverTakesAFolderAndNamesNothingOddly) {
   spit(tables / "x.pinball" / "inside.txt", "kept");
   auto folder = post({{"op", "remove"}, {"file", "x.pinball"}});
