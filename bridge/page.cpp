@@ -59,6 +59,10 @@ void Page::settingsKept(const std::string& name, const std::string& folder) {
   if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name), json(folder)}));
 }
 
+void Page::fileUnopened(const std::string& name, const std::string& why) {
+  if (web_) web_->evaluate(script(Entry::optional, "fileUnopened", {json(name), json(why)}));
+}
+
 void Page::tablesFolderUnshown(const std::string& folder) {
   if (web_) web_->evaluate(script(Entry::optional, "tablesFolderUnshown", {json(folder)}));
 }

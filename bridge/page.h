@@ -25,6 +25,8 @@ class Page {
   // The settings file's text was kept under that name in that folder.
   void settingsKept(const std::string& name, const std::string& folder);
   void tablesFolderUnshown(const std::string& folder);
+  // A file handed over could not be imported, for that reason.
+  void fileUnopened(const std::string& name, const std::string& why);
 
  private:
   const std::unique_ptr<Web>& web_;
