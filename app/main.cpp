@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
   tw::glib::Session shell;
   auto rest = tw::withoutSelfTest(args);
   // GApplication would answer an unknown option only after the self-test has held it for good.
-  constexpr const char* usage = "use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT";
+  constexpr const char* usage =
+      "use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT; tiltwick --version, tiltwick --help";
   if (auto bad = tw::unknownOption(rest)) {
     if (*bad == "--help" || *bad == "-h") return std::puts(usage) < 0;
+    if (*bad == "--version") return std::puts("Tiltwick " TILTWICK_VERSION) < 0;
     shell.log("Tiltwick: unknown option \"" + *bad + "\"; " + usage);
     return 2;
   }
