@@ -17,6 +17,7 @@ void App::becameActive() {
 void App::resignedActive() { shortcuts(); }
 
 void App::willTerminate() {
+  finishSaves();
   playing = false;
   shortcuts();
 }

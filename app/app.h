@@ -1,7 +1,9 @@
 #pragma once
 // The application object: owns the window and the web view, answers the page, runs start-up.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,7 @@ struct Ports {
   Serial& rumbleQueue;
   Controllers& controllers;
   Serial& library;  // off the main loop: reading the tables folder
+  Serial& names;    // off the main loop, never behind a listing: a new name's other spellings
   Watcher& watcher;
 };
 
@@ -121,6 +124,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void list(const Message& msg, Reply reply);
   void list(bool text, Reply reply);
   void save(const Message& msg, Reply reply);
+  // Saves whose look-up is still under way, done now; at the end of the run.
+  void finishSaves();
   void remove(const Message& msg, Reply reply);
   void reveal(const Message& msg, Reply reply);
   void play(const Message& msg, Reply reply);  // "playing"
@@ -149,6 +154,16 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   // Saves the text as the table file, replacing one only when told to.
   void store(const std::filesystem::path& target, const Text& json, bool over, Reply reply);
   std::filesystem::path freeName(const std::filesystem::path& file);
+  // A save waiting for its look-up.
+  struct Saving {
+    std::filesystem::path target;
+    Text json;
+    bool over;
+    Reply reply;
+  };
+  void saved(std::uint64_t id, const std::filesystem::path& found);
+  std::map<std::uint64_t, Saving> saving_;
+  std::uint64_t lastSave_ = 0;
 
   Ports ports_;
   std::filesystem::path resources_;

@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
   tw::glib::Session shell;
   auto rest = tw::withoutSelfTest(args);
   // GApplication would answer an unknown option only after the self-test has held it for good.
-  constexpr const char* usage = "use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT";
+  constexpr const char* usage =
+      "use: tiltwick [FILE...] or tiltwick --selftest SCRIPT OUT; tiltwick --version, tiltwick --help";
   if (auto bad = tw::unknownOption(rest)) {
     if (*bad == "--help" || *bad == "-h") return std::puts(usage) < 0;
+    if (*bad == "--version") return std::puts("Tiltwick " TILTWICK_VERSION) < 0;
     shell.log("Tiltwick: unknown option \"" + *bad + "\"; " + usage);
     return 2;
   }
@@ -66,9 +68,9 @@ int main(int argc, char** argv) {
   tw::MainSerial rumbleQueue(queue);
   // Made after the files it reads and before the App whose work it runs, so that it waits for
   // that work before either goes.
-  tw::glib::Worker library;
+  tw::glib::Worker library, names;
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
-               cursor, menuBar, rumbleQueue, controllers, library, watcher},
+               cursor, menuBar, rumbleQueue, controllers, library, names, watcher},
               args, cwd, tw::resourceFolder(override, program));
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.selfTest != nullptr, std::move(rest));

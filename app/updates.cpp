@@ -16,7 +16,8 @@ bool App::validateMenuItem(MenuItem& item) {
   auto action = item.action();
   if (action == Action::toggleAutoUpdates) {
     item.setState(updates && updates->updater().automaticallyChecks());
-    return updates != nullptr;
+    // Without a feed the setting would switch nothing on.
+    return updates && updates->updater().hasFeed();
   }
   if (action == Action::checkForUpdates) return updates && updates->updater().canCheck();
   return true;

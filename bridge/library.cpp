@@ -31,8 +31,9 @@ fs::path upgraded(const fs::path& entry) {
   return entry.parent_path() / (name + ".pinball");
 }
 
-// How long the folder is left to settle after a change before the page is told.
-constexpr double kSettle = 0.2;
+// How long the folder must be quiet after a change before the page is told, and the longest a
+// change waits while others keep coming, so that a folder that never settles is still followed.
+constexpr double kSettle = 0.2, kLongestWait = 3;
 
 // Room for most names' collation keys, so that a key is made in one go.
 constexpr std::size_t kKeyRoom = 128;
@@ -229,13 +230,19 @@ void Library::list(const fs::path& folder, bool text, Reply reply) {
 // settles.
 void Library::watch(const fs::path& folder) {
   if (watch_) return;
-  watch_ = watcher_.folder(folder, [this] {
-    if (std::exchange(changing_, true)) return;
-    queue_.after(kSettle, [this] {
-      changing_ = false;
-      page_.tablesChanged();
-    });
-  });
+  watch_ = watcher_.folder(folder, [this] { changed(); });
+}
+
+void Library::changed() {
+  queue_.cancel(quiet_);
+  quiet_ = queue_.after(kSettle, [this] { tell(); });
+  if (!longest_) longest_ = queue_.after(kLongestWait, [this] { tell(); });
+}
+
+void Library::tell() {
+  queue_.cancel(std::exchange(quiet_, 0));
+  queue_.cancel(std::exchange(longest_, 0));
+  page_.tablesChanged();
 }
 
 void App::save(const Message& msg, Reply reply) {
@@ -246,13 +253,30 @@ void App::save(const Message& msg, Reply reply) {
   bool over = arg<bool>(msg, "over") == true;
   if (!target || !json) return reply.value({{"error", "That name can't be used."}});
   if (ascii(target->filename().string()) || files.exists(*target)) return store(*target, *json, over, std::move(reply));
-  // A new name with marks may stand for a table stored decomposed; looking reads the whole folder.
-  auto& queue = ports_.queue;
-  ports_.library.post([this, &files = files, &queue, target = *target, json = *json, over, reply = std::move(reply)]() mutable {
-    queue.post([this, found = equivalentEntry(files, target), json, over, reply = std::move(reply)]() mutable {
-      store(found, json, over, std::move(reply));
-    });
+  // A new name with marks may stand for a table stored decomposed; looking reads the whole folder,
+  // on a queue of its own so that no listing holds it up.
+  auto id = ++lastSave_;
+  saving_.emplace(id, Saving{*target, *json, over, std::move(reply)});
+  ports_.names.post([this, &files = files, &queue = ports_.queue, id, target = *target] {
+    queue.post([this, id, found = equivalentEntry(files, target)] { saved(id, found); });
   });
+}
+
+void App::saved(std::uint64_t id, const fs::path& found) {
+  auto node = saving_.extract(id);
+  if (node.empty()) return;  // finished at the end of the run
+  auto& s = node.mapped();
+  store(found, s.json, s.over, std::move(s.reply));
+}
+
+// The main loop has ended, so the look-ups are made here, the player's tables written before the
+// program goes.
+void App::finishSaves() {
+  while (!saving_.empty()) {
+    auto node = saving_.extract(saving_.begin());
+    auto& s = node.mapped();
+    store(equivalentEntry(files, s.target), s.json, s.over, std::move(s.reply));
+  }
 }
 
 void App::store(const fs::path& target, const Text& json, bool over, Reply reply) {

@@ -23,6 +23,8 @@ class Library {
 
  private:
   void watch(const std::filesystem::path& folder);
+  void changed();
+  void tell();
 
   Files& files_;
   Serial& worker_;
@@ -30,7 +32,8 @@ class Library {
   Watcher& watcher_;
   Page& page_;
   std::unique_ptr<Watch> watch_;  // from the first listing on
-  bool changing_ = false;         // a change to the folder waits to be told
+  Ticket quiet_ = 0;              // tells the page once the folder has been quiet
+  Ticket longest_ = 0;            // tells it when a change has waited the longest
 };
 
 }  // namespace tw

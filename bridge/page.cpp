@@ -55,8 +55,12 @@ void Page::tablesChanged() {
   if (web_) web_->evaluate(script(Entry::optional, "tablesChanged", {}));
 }
 
-void Page::settingsKept(const std::string& name) {
-  if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name)}));
+void Page::settingsKept(const std::string& name, const std::string& folder) {
+  if (web_) web_->evaluate(script(Entry::optional, "settingsKept", {json(name), json(folder)}));
+}
+
+void Page::fileUnopened(const std::string& name, const std::string& why) {
+  if (web_) web_->evaluate(script(Entry::optional, "fileUnopened", {json(name), json(why)}));
 }
 
 void Page::tablesFolderUnshown(const std::string& folder) {

@@ -22,8 +22,11 @@ class Page {
   // The last controller the page could play with left; or, when held, one left holding something.
   void padGone(bool held);
   void tablesChanged();
-  void settingsKept(const std::string& name);
+  // The settings file's text was kept under that name in that folder.
+  void settingsKept(const std::string& name, const std::string& folder);
   void tablesFolderUnshown(const std::string& folder);
+  // A file handed over could not be imported, for that reason.
+  void fileUnopened(const std::string& name, const std::string& why);
 
  private:
   const std::unique_ptr<Web>& web_;

@@ -22,6 +22,7 @@ class Settings {
 
  private:
   Result<void> keepUnreadable(const std::filesystem::path& file);
+  Result<std::filesystem::path> keptAside(const std::filesystem::path& file);
 
   Files& files_;
   Shell& shell_;

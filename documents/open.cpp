@@ -47,8 +47,10 @@ void App::open(const fs::path& file) {
   if (!inLibrary(file)) {
     (void)files.createFolders(tables());
     auto target = freeName(file);
-    if (auto copied = files.copyFile(file, target, kLargestText); !copied)
-      return ports_.shell.log("Tiltwick: " + copied.error());
+    if (auto copied = files.copyFile(file, target, kLargestText); !copied) {
+      ports_.shell.log("Tiltwick: " + copied.error());
+      return page.fileUnopened(toUtf8(name), copied.error());
+    }
     name = target.filename().string();
   }
   page.openFile(name);

@@ -21,8 +21,8 @@ struct Files {
   virtual bool exists(const std::filesystem::path& location) = 0;
   // Whether the location is a regular file or a link that leads to one.
   virtual bool isFile(const std::filesystem::path& location) = 0;
-  // The file a link at the location leads to when that is a regular file; otherwise the
-  // location itself.
+  // The file a link at the location leads to when that is a regular file, or where a chain of
+  // links ends at nothing; otherwise the location itself.
   virtual std::filesystem::path resolved(const std::filesystem::path& location) = 0;
   // Copies a file or a folder with everything in it; never replaces anything at the target.
   // Links are copied as links, but a relative link to a file that would lead elsewhere from the
@@ -54,6 +54,8 @@ struct Files {
   // Replaces the file with the text atomically: readers see the old file or the new, never part.
   // The new file keeps the old one's permissions.
   virtual Result<void> write(const std::filesystem::path& file, std::string_view text) = 0;
+  // Whether both are regular files holding the same bytes. Never waits on a pipe or device.
+  virtual bool same(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
   // Writes the text to a new file, atomically; fails when anything exists at the location at the
   // moment the file would take its name.
   virtual Result<void> create(const std::filesystem::path& file, std::string_view text) = 0;

@@ -19,6 +19,11 @@ Size room(Size monitor, const std::optional<Size>& workArea, double titleBar) {
   return {free.width, std::max(0.0, free.height - titleBar)};
 }
 
+Size least(Size minimum, const std::optional<Size>& room) {
+  if (!room) return minimum;
+  return {std::min(minimum.width, room->width), std::min(minimum.height, room->height)};
+}
+
 Frame restored(const Frame& saved, const std::optional<Size>& room, Size minimum) {
   Frame out = saved;
   auto valid = [](double v) { return std::isfinite(v) && v > 0; };

@@ -31,6 +31,10 @@ struct Frame {
 // nor does Xvfb alone); less the title bar either way.
 Size room(Size monitor, const std::optional<Size>& workArea, double titleBar);
 
+// The smallest the window's content may be made: the minimum, but never more than the room, so
+// that on a small screen the whole window still fits.
+Size least(Size minimum, const std::optional<Size>& room);
+
 // The saved frame made to fit: a size that is not one goes, and a size is at least the minimum and
 // at most the room, which wins where the two disagree.
 Frame restored(const Frame& saved, const std::optional<Size>& room, Size minimum);

@@ -18,6 +18,8 @@ struct Updater {
   virtual void setAutomaticallyChecks(bool on) = 0;
   // Whether a check could start now: false while one is running, and when there is no feed.
   virtual bool canCheck() = 0;
+  // Whether there is a feed to check at all.
+  virtual bool hasFeed() = 0;
 };
 
 // What the updater asks the program. Called on the main thread.

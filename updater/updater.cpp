@@ -93,7 +93,8 @@ class Controller : public UpdateController, public Updater {
     setAutomaticChecks(on);
     if (started_) arm();
   }
-  bool canCheck() override { return !running_ && !location().empty(); }
+  bool canCheck() override { return !running_ && hasFeed(); }
+  bool hasFeed() override { return !location().empty(); }
 
  private:
   std::string location() { return delegate_.feedLocation(*this).value_or(feed_); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -291,11 +292,28 @@ bool LocalFiles::isFile(const fs::path& location) {
   return fs::is_regular_file(location, ec);
 }
 
+// The kernel's own bound on a chain of links.
+constexpr int kMostLinks = 40;
+
+// Where a chain of links ends when it ends at nothing: the file the player's link means, not
+// written yet.
+std::optional<fs::path> danglingEnd(fs::path at) {
+  std::error_code ec;
+  for (int hop = 0; hop < kMostLinks && fs::is_symlink(at, ec); ++hop) {
+    auto next = fs::read_symlink(at, ec);
+    if (ec) return std::nullopt;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  if (fs::exists(fs::symlink_status(at, ec))) return std::nullopt;
+  return fs::weakly_canonical(at, ec);
+}
+
 fs::path LocalFiles::resolved(const fs::path& location) {
   std::error_code ec;
   if (!fs::is_symlink(location, ec)) return location;
   auto target = fs::canonical(location, ec);
-  return !ec && fs::is_regular_file(target, ec) ? target : location;
+  if (!ec) return fs::is_regular_file(target, ec) ? target : location;
+  return danglingEnd(location).value_or(location);
 }
 
 Result<void> LocalFiles::copy(const fs::path& from, const fs::path& to) {
@@ -403,6 +421,29 @@ Result<void> put(const fs::path& file, std::string_view text, std::optional<mode
 // leaves the old text or the new, never an empty file.
 Result<void> LocalFiles::write(const fs::path& file, std::string_view text) {
   return put(file, text, permissions(file), renameReplace);
+}
+
+bool LocalFiles::same(const fs::path& a, const fs::path& b) {
+  constexpr auto any = std::numeric_limits<std::uintmax_t>::max();
+  auto one = openRegular(a, any), other = openRegular(b, any);
+  if (!one || !other) return false;
+  struct stat sa {}, sb {};
+  if (fstat(one->get(), &sa) != 0 || fstat(other->get(), &sb) != 0) return false;
+  if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+  if (sa.st_size != sb.st_size) return false;
+  constexpr std::size_t piece = 64 << 10;
+  auto bufA = std::make_unique<char[]>(piece), bufB = std::make_unique<char[]>(piece);
+  for (;;) {
+    auto got = ::read(one->get(), bufA.get(), piece);
+    if (got < 0) return false;
+    if (got == 0) return ::read(other->get(), bufB.get(), 1) == 0;
+    for (ssize_t have = 0; have < got;) {
+      auto more = ::read(other->get(), bufB.get() + have, got - have);
+      if (more <= 0) return false;
+      have += more;
+    }
+    if (std::memcmp(bufA.get(), bufB.get(), got) != 0) return false;
+  }
 }
 
 Result<void> LocalFiles::create(const fs::path& file, std::string_view text) {

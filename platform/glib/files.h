@@ -23,6 +23,7 @@ class LocalFiles : public Files {
   Result<void> remove(const std::filesystem::path& location) override;
   Result<std::string> read(const std::filesystem::path& file, std::uintmax_t most) override;
   Result<void> write(const std::filesystem::path& file, std::string_view text) override;
+  bool same(const std::filesystem::path& a, const std::filesystem::path& b) override;
   Result<void> create(const std::filesystem::path& file, std::string_view text) override;
   void sweep(const std::filesystem::path& folder) override;
 };

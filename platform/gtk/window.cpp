@@ -226,10 +226,12 @@ class AppWindow : public Window {
     auto web = std::make_unique<WebView>(events, queue_, wanted_.background);
     auto* view = web->widget();
     gtk_container_add(GTK_CONTAINER(window_.get()), view);
-    if (wanted_.offscreen)
+    if (wanted_.offscreen) {
       fit(wanted_.content);
-    else
-      gtk_widget_set_size_request(view, points(wanted_.minimum.width), points(wanted_.minimum.height));
+    } else {
+      auto minimum = frame::least(wanted_.minimum, room(window()));
+      gtk_widget_set_size_request(view, points(minimum.width), points(minimum.height));
+    }
     gtk_widget_show_all(window_.get());  // an offscreen window is rendered, never on screen
     if (!wanted_.offscreen) gtk_widget_hide(window_.get());
     gtk_widget_grab_focus(view);

@@ -51,6 +51,7 @@ struct Platform {
   Serial rumbleQueue;
   Controllers controllers;
   Serial library;
+  Serial names;
   Watcher watcher;
 
   std::filesystem::path resources() const { return temp.path / "resources"; }
@@ -67,7 +68,7 @@ struct Platform {
 
   Ports ports() {
     return {toolkit, queue, shell, defaults, files, workspace, framework,
-            hotKeys, activities, cursor, menuBar, rumbleQueue, controllers, library, watcher};
+            hotKeys, activities, cursor, menuBar, rumbleQueue, controllers, library, names, watcher};
   }
 
   // An App for these arguments (after the program path), not yet launched.
@@ -85,9 +86,9 @@ struct Platform {
 
   Web& web() { return *toolkit.last->web; }
 
-  // Runs the rumble queue, the library's and the main queue until none has work left.
+  // Runs the rumble queue, the library's, the names' and the main queue until none has work left.
   void settle() {
-    while (rumbleQueue.drain() + library.drain() + queue.drain() > 0) {
+    while (rumbleQueue.drain() + library.drain() + names.drain() + queue.drain() > 0) {
     }
   }
 };

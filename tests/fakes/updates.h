@@ -14,12 +14,14 @@ struct Updates : UpdateController, Updater {
   std::vector<MenuItem*> checks;  // the sender of each interactive check
   bool automatic = true;
   bool idle = true;
+  bool feed = true;
 
   void checkForUpdates(MenuItem* sender) override { checks.push_back(sender); }
   Updater& updater() override { return *this; }
   bool automaticallyChecks() override { return automatic; }
   void setAutomaticallyChecks(bool on) override { automatic = on; }
-  bool canCheck() override { return idle; }
+  bool canCheck() override { return idle && feed; }
+  bool hasFeed() override { return feed; }
 };
 
 struct UpdateFramework : tw::UpdateFramework {

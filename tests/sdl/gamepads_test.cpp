@@ -145,7 +145,7 @@ struct Backend : ::testing::Test {
   void launch() {
     Ports ports{p.toolkit,    main,     p.shell,       p.defaults, p.files,
                 p.workspace,  p.framework, p.hotKeys, p.activities, p.cursor,
-                p.menuBar,    rumbleQueue, *pads,   p.library,  p.watcher};
+                p.menuBar,    rumbleQueue, *pads,   p.library,  p.names,   p.watcher};
     app = std::make_unique<App>(ports, std::vector<std::string>{"tiltwick"}, p.temp.path,
                                 p.resources());
     app->launched();

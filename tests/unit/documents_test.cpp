@@ -78,17 +78,23 @@ TEST_F(Documents, FilesBeforeReadinessWaitAndKeepTheirOrder) {
   EXPECT_TRUE(app->waiting.empty());
 }
 
-TEST_F(Documents, ACopyFailureLogsOneLineAndTellsThePageNothing) {
+// The page hears why a file could not be opened, and so does the log; nothing is offered.
+TEST_F(Documents, ACopyFailureIsLoggedAndToldToThePage) {
   becomeReady();
+  p.web().evaluated.clear();
   app->opened({outside / "missing.pinball"});
   ASSERT_EQ(p.shell.lines.size(), 1u);
   EXPECT_EQ(p.shell.lines[0].rfind("Tiltwick: ", 0), 0u);
   EXPECT_NE(p.shell.lines[0].find("missing.pinball"), std::string::npos);
-  spit(outside / "x.pinball", "x");
+  spit(outside / "x\xe9.pinball", "x");
   p.files.failing = {"copy"};
-  app->opened({outside / "x.pinball"});
+  app->opened({outside / "x\xe9.pinball"});
   EXPECT_EQ(p.shell.lines.size(), 2u);
   EXPECT_TRUE(offered().empty());
+  ASSERT_EQ(p.web().evaluated.size(), 2u);
+  auto why = p.shell.lines[0].substr(std::string_view("Tiltwick: ").size());
+  EXPECT_EQ(p.web().evaluated[0], "window.KR?.fileUnopened?.(\"missing.pinball\"," + Value(why).dump() + ")");
+  EXPECT_EQ(p.web().evaluated[1], "window.KR?.fileUnopened?.(\"x\uFFFD.pinball\",\"copy failed\")");
 }
 
 // What is not a file to import is refused with one line each, and nothing is copied; a name

@@ -43,6 +43,15 @@ TEST(Frame, RestoredFitsTheSizeBetweenTheMinimumAndTheRoom) {
   }
 }
 
+// A screen smaller than the minimum makes the window smaller: it fits first.
+TEST(Frame, TheLeastSizeNeverExceedsTheRoom) {
+  EXPECT_EQ(least(kMinimum, kArea), kMinimum);
+  EXPECT_EQ(least(kMinimum, Size{1024, 520}), (Size{900, 520}));
+  EXPECT_EQ(least(kMinimum, Size{960, 480}), (Size{900, 480}));
+  EXPECT_EQ(least(kMinimum, Size{640, 400}), (Size{640, 400}));
+  EXPECT_EQ(least(kMinimum, std::nullopt), kMinimum);
+}
+
 TEST(Frame, RestoredKeepsTheStatesAndAnOriginOnlyWhenSaved) {
   Frame saved{std::nullopt, std::nullopt, true, true};
   EXPECT_EQ(restored(saved, kArea, kMinimum), saved);

@@ -88,6 +88,23 @@ TEST_F(Library, ChangesToTheFolderAreToldOnceTheySettle) {
   EXPECT_EQ(p.web().evaluated.size(), 2u);
 }
 
+// A folder that never settles is still followed, every few seconds, not at every change.
+TEST_F(Library, AStormOfChangesIsToldEveryFewSeconds) {
+  listed();
+  p.web().evaluated.clear();
+  std::vector<std::size_t> told;  // how often the page was told, as each change comes
+  for (int i = 0; i < 100; ++i)  // ten changes a second for ten seconds
+    p.queue.after(0.05 + 0.1 * i, [&] {
+      told.push_back(p.web().evaluated.size());
+      p.watcher.touch(tables);
+    });
+  p.settle();
+  EXPECT_EQ(p.web().evaluated.size(), 4u) << "after 3, 6 and 9 s, and once it settled";
+  EXPECT_EQ(told.at(29), 0u);
+  EXPECT_EQ(told.at(31), 1u);
+  EXPECT_EQ(told.at(99), 3u);
+}
+
 TEST_F(Library, ListUpgradesOlderFilesUnlessTheNewNameIsTaken) {
   spit(tables / "Old.kickrail", "old");
   spit(tables / "a.b.kickrail", "ab");
@@ -330,6 +347,8 @@ TEST_F(Library, SettingsThePageCouldNotTakeAreKeptAside) {
       {"a Latin-1 byte", [&] { spit(file, "{\"scores\": {\"Caf\xe9\": [9000]}}"); }, "{}"},
       {"not JSON", [&] { spit(file, "{\"scores\": "); }, "{\"scores\": "},
       {"over the size cap", [&] { spit(file, "{}"); fs::resize_file(file, kLargestText + 1); }, "{}"},
+      {"NULs after the JSON", [&] { spit(file, std::string("{\"scores\": {}}\0\0\0\0", 18)); }, std::string("{\"scores\": {}}\0\0\0\0", 18)},
+      {"two byte order marks", [&] { spit(file, "\xEF\xBB\xBF\xEF\xBB\xBF{}"); }, "\xEF\xBB\xBF{}"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -345,12 +364,50 @@ TEST_F(Library, SettingsThePageCouldNotTakeAreKeptAside) {
     EXPECT_EQ(slurp(file), "{\"new\": 1}");
     ASSERT_EQ(p.shell.lines.size(), 1u);
     EXPECT_TRUE(p.shell.lines[0].starts_with("Tiltwick: ")) << p.shell.lines[0];
-    EXPECT_NE(p.shell.lines[0].find(aside), std::string::npos) << p.shell.lines[0];
-    EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.settingsKept?.(\"" + aside + "\")"});
+    EXPECT_NE(p.shell.lines[0].find("“" + aside + "” in “" + support.string() + "”"), std::string::npos) << p.shell.lines[0];
+    EXPECT_EQ(p.shell.lines[0].find(".;"), std::string::npos) << p.shell.lines[0];
+    EXPECT_EQ(p.web().evaluated, std::vector<std::string>{"window.KR?.settingsKept?.(\"" + aside + "\"," +
+                                                          Value(support.string()).dump() + ")"});
   }
   // Settings the page can read are simply replaced.
   EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
-  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-4"));
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-6"));
+}
+
+// Whatever the page writes it can read again, in any later run: an escape of half a surrogate
+// pair, a number past a double's range.
+TEST_F(Library, SettingsThePageWroteAreNeverKeptAside) {
+  fs::path file = p.data() / "Tiltwick/settings.json";
+  for (auto text : {"{\"scores\": {\"Moon \\ud83c.pinball\": [9000]}}", "{\"volume\": 1e400}"}) {
+    spit(file, text);
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+  }
+  EXPECT_FALSE(fs::exists(file.parent_path() / "settings.json.unreadable"));
+  EXPECT_TRUE(p.web().evaluated.empty());
+}
+
+// The same bytes are kept once however often a run is cut short before its write, and no number
+// of copies kept stops a save.
+TEST_F(Library, SettingsKeptAsideOnceAndWithoutLimit) {
+  fs::path support = p.data() / "Tiltwick", file = support / "settings.json";
+  for (int n = 2; n <= 1000; ++n) spit(support / ("settings.json.unreadable-" + std::to_string(n)), "old " + std::to_string(n));
+  spit(support / "settings.json.unreadable-x", "not one of ours");
+  for (int run = 0; run < 3; ++run) {
+    if (run < 2) {
+      spit(file, "{\"scores\": ");
+    } else {  // cut short between keeping the copy and writing
+      fs::remove(file);
+      fs::create_hard_link(support / "settings.json.unreadable-1001", file);
+    }
+    p.web().evaluated.clear();
+    EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{}"}}), Value(true));
+    EXPECT_EQ(slurp(file), "{}");
+    EXPECT_EQ(p.web().evaluated.size(), 1u);
+    EXPECT_NE(p.web().evaluated.at(0).find("unreadable-1001"), std::string::npos) << p.web().evaluated.at(0);
+  }
+  EXPECT_EQ(slurp(support / "settings.json.unreadable-1001"), "{\"scores\": ");
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable-1002"));
+  EXPECT_FALSE(fs::exists(support / "settings.json.unreadable"));
 }
 
 TEST_F(Library, SettingsLoseTheirByteOrderMark) {
@@ -387,6 +444,19 @@ TEST_F(Library, WritesKeepModesAndTheSettingsLink) {
   EXPECT_EQ(fs::status(dotfiles / "tiltwick.json").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
+  // A link to a file not made yet is written through too; one into a folder that is not there
+  // is refused, and stays.
+  fs::remove(dotfiles / "tiltwick.json");
+  EXPECT_EQ(post({{"op", "setSettings"}, {"json", "{\"b\": 2}"}}), Value(true));
+  EXPECT_TRUE(fs::is_symlink(p.data() / "Tiltwick/settings.json"));
+  EXPECT_EQ(slurp(dotfiles / "tiltwick.json"), "{\"b\": 2}");
+  fs::remove(p.data() / "Tiltwick/settings.json");
+  fs::create_symlink("../../missing/tiltwick.json", p.data() / "Tiltwick/settings.json");
+  auto refused = post({{"op", "setSettings"}, {"json", "{}"}});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("tiltwick.json"), std::string::npos) << refused.error();
+  EXPECT_TRUE(fs::is_symlink(p.data() / "Tiltwick/settings.json"));
+
   spit(dotfiles / "shared.pinball", "theirs");
   fs::create_directories(tables);
   fs::create_symlink(dotfiles / "shared.pinball", tables / "Shared.pinball");
@@ -410,6 +480,27 @@ TEST_F(Library, SaveFindsACanonicallyEquivalentName) {
   EXPECT_TRUE(replies.got.empty());
   p.settle();
   EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value({{"file", "Ol\u00e9.pinball"}})}));
+}
+
+// A save never waits behind a listing, and one still looking when the program ends is written
+// before it goes, and answered once.
+TEST_F(Library, SavesPassListingsAndAreFinishedAtTheEnd) {
+  fake::Replies replies;
+  app->message(tw::fake::Message(Value{{"op", "list"}}), replies.make());
+  app->message(tw::fake::Message(Value{{"op", "save"}, {"name", "Ol\u00e9"}, {"json", "a"}}), replies.make());
+  while (p.names.drain() + p.queue.drain() > 0) {
+  }
+  EXPECT_EQ(replies.got, (std::vector<Result<Value>>{Value({{"file", "Ol\u00e9.pinball"}})}));
+  EXPECT_FALSE(p.library.tasks.empty()) << "the listing is still to run";
+
+  for (auto name : {"B\u00e9", "C\u00e9"})
+    app->message(tw::fake::Message(Value{{"op", "save"}, {"name", name}, {"json", "b"}}), replies.make());
+  app->willTerminate();
+  EXPECT_EQ(slurp(tables / "B\u00e9.pinball"), "b");
+  EXPECT_EQ(slurp(tables / "C\u00e9.pinball"), "b");
+  EXPECT_EQ(replies.got.size(), 3u);
+  p.settle();
+  EXPECT_EQ(replies.got.size(), 4u) << "the listing's reply alone";
 }
 
 TEST_F(Library, RemoveNeverTakesAFolderAndNamesNothingOddly) {

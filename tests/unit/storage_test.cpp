@@ -5,6 +5,7 @@
 
 #include "fakes/disk.h"
 #include "fakes/platform.h"
+#include "storage/json.h"
 #include "storage/names.h"
 
 namespace tw {
@@ -13,6 +14,50 @@ namespace {
 namespace fs = std::filesystem;
 using fake::slurp;
 using fake::spit;
+
+// The page's parser is the judge: what JSON.parse takes, and only that.
+TEST(PageParses, AgreesWithJsonParse) {
+  using namespace std::string_literals;
+  std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  struct Case {
+    std::string text;
+    bool parses;
+  } cases[] = {
+      {" \t\r\n{\"a\": [1, -0.5e+3, true, false, null, {\"b\": \"é🎱\u2028\"}]} \n", true},
+      {"{\"Moon \\ud83c\": [9000], \"\\udc00\\u00E9\\/\\b\\f\\n\\r\\t\\\"\\\\\": 1}", true},
+      {"1e400", true},
+      {"\"\"", true},
+      {deep, true},
+      {"{}\0\0\0\0"s, false},
+      {"{} \0 not json"s, false},
+      {"\xEF\xBB\xBF{}", false},
+      {"\f{}", false},
+      {"", false},
+      {"{\"a\": 1,}", false},
+      {"[1,]", false},
+      {"[1 2]", false},
+      {"{\"a\" 1}", false},
+      {"{a: 1}", false},
+      {"{\"a\": 1", false},
+      {"[", false},
+      {"01", false},
+      {"1.", false},
+      {".5", false},
+      {"-", false},
+      {"1e", false},
+      {"+1", false},
+      {"NaN", false},
+      {"tru", false},
+      {"\"\\u12\"", false},
+      {"\"\\x\"", false},
+      {"\"tab\there\"", false},
+      {"\"\xc3\x28\"", false},
+      {"'single'", false},
+      {"{} {}", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pageParses(c.text), c.parses) << (c.text.size() < 80 ? c.text : "deep nesting");
+}
 
 TEST(Folders, CarryOverFromTheOlderLocations) {
   // Each case lays out some files under the home folder, reads tables, and looks at the result.

@@ -47,11 +47,14 @@ TEST(Updates, ValidateMenuItemFollowsTheControllerAndItsUpdater) {
     std::optional<Action> action;
     bool enabled;
     std::vector<bool> states;
+    bool feed = true;
   } cases[] = {
       {true, true, true, Action::toggleAutoUpdates, true, {true}},
       {true, false, true, Action::toggleAutoUpdates, true, {false}},
       {true, true, false, Action::toggleAutoUpdates, true, {true}},
       {false, true, true, Action::toggleAutoUpdates, false, {false}},
+      {true, true, true, Action::toggleAutoUpdates, false, {true}, false},
+      {true, true, true, Action::checkForUpdates, false, {}, false},
       {true, true, true, Action::checkForUpdates, true, {}},
       {true, true, false, Action::checkForUpdates, false, {}},
       {false, true, true, Action::checkForUpdates, false, {}},
@@ -66,6 +69,7 @@ TEST(Updates, ValidateMenuItemFollowsTheControllerAndItsUpdater) {
     if (c.controller) {
       p.framework.last->automatic = c.automatic;
       p.framework.last->idle = c.idle;
+      p.framework.last->feed = c.feed;
     }
     Item item(c.action);
     EXPECT_EQ(app->validateMenuItem(item), c.enabled) << &c - cases;
