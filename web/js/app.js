@@ -86,7 +86,10 @@ window.KR = {
   padGone,
   tablesChanged,
   // The settings file could not be read, so it was kept aside before these settings replaced it.
-  settingsKept: file => notice(`Your earlier settings could not be read. They were kept as "${file}" beside the new ones.`),
+  settingsKept: (file, folder) =>
+    notice(`Your earlier settings could not be read. They were kept as "${file}" ${folder ? `in ${folder}` : "beside the new ones"}.`),
+  // A table file handed over by the desktop could not be taken into the library.
+  fileUnopened: (file, why) => notice(`"${file}" could not be opened: ${why}`),
 };
 // What self-test scripts, benchmarks and the page's own tests may see and do; nothing else of the
 // page is reachable from outside it.

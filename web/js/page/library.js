@@ -26,8 +26,16 @@ let library = [];  // { file, json, table?, error? } each
 
 export const libraryTables = () => library;
 
-export async function refresh() {
+async function list() {
   library = (await native.list()).map(e => entry({ file: e.file }, e.json));
+}
+
+// At most one listing runs and one waits, so a storm of changes never piles listings up; each
+// caller gets a listing that began after it asked.
+let running = null, waiting = null;
+export function refresh() {
+  if (!running) return (running = list().finally(() => { running = null; }));
+  return (waiting ??= running.catch(() => {}).then(() => { waiting = null; return refresh(); }));
 }
 
 // The shipped tables, then the library's, by position.
