@@ -27,13 +27,17 @@ test("Start adds a player during the first ball; players take turns and each ent
   TW.app.finish();
   run(30);
   assert.equal($("over-score").textContent, "Player 1: 5,000 · Player 2: 7,000");
-  for (const initials of ["ABC", "XYZ"]) {
-    assert.ok(!$("initials").hidden, `initials asked for ${initials}`);
-    for (const c of initials) key(`Key${c}`, c);
-    key("Enter");
-    await new Promise(r => setTimeout(r, 0));
-  }
+  // The first player types theirs; the second turns letters with the flippers and takes them with Start.
+  assert.ok(!$("initials").hidden);
+  for (const c of "ABC") key(`Key${c}`, c);
+  key("Enter");
+  await new Promise(r => setTimeout(r, 0));
+  assert.ok(!$("initials").hidden, "the second player's turn");
+  run(1);
+  assert.deepEqual(TW.app.display.lines.slice(0, 2), ["(A) B  C ", "PLAYER 2 INITIALS"], "entered on the display");
+  for (const name of ["rb", "rb", "start", "lb", "start", "start"]) press(name);
+  await new Promise(r => setTimeout(r, 0));
   const best = Object.values(app.settings.scores)[0].map(s => [s.initials, s.score]);
-  assert.deepEqual(best.slice(0, 2), [["XYZ", 7000], ["ABC", 5000]]);
+  assert.deepEqual(best.slice(0, 2), [["CAC", 7000], ["ABC", 5000]]);
   assert.ok($("initials").hidden);
 });

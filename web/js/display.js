@@ -84,6 +84,9 @@ class Display {
   // A scene of the page's own, e.g. a high score to be entered.
   say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
 
+  // Lines held still until something else is shown, e.g. initials being entered.
+  hold(lines) { this.scene = { lines: lines.map(spell), seconds: Infinity, moves: "hold", t: 0 }; }
+
   clear() { this.scene = null; this.page = firstPage(); }
 
   // Follows the window's layout (see layout.js), and composes and paints this frame; with more

@@ -58,7 +58,10 @@ export function keyDown(e) {
     e.preventDefault();
     const named = { ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Backspace: "back",
                     Enter: "enter", NumpadEnter: "enter" }[code];
-    initials(named ?? (e.key?.length === 1 ? e.key.toUpperCase() : ""));
+    const typed = e.key?.length === 1 && /[a-z0-9]/i.test(e.key) ? e.key.toUpperCase() : "";
+    // As on a machine: the flippers turn the letter and Start takes it.
+    const flipped = { left: "down", right: "up", start: "next" }[input.action(code, prefs().keys)];
+    initials(named ?? (typed || flipped || ""));
     return;
   }
   const action = input.action(code, prefs().keys);
@@ -108,7 +111,8 @@ export function pad(name, value) {
   }
   if (!fresh) return;
   if (isMode("initials")) {
-    const named = { up: "up", down: "down", dleft: "left", dright: "right", a: "enter", start: "enter", b: "back" }[name];
+    const named = { up: "up", down: "down", dleft: "left", dright: "right", a: "enter", b: "back" }[name] ??
+                  { left: "down", right: "up", start: "next" }[input.action(name, prefs().pads)];
     if (named) initials(named);
     return;
   }

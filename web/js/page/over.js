@@ -5,6 +5,7 @@ import { register, go } from "./screens.js";
 import { prefs, save, scoreList } from "./player.js";
 import { sound, display } from "./devices.js";
 import { session } from "./session.js";
+import { wake } from "./loop.js";
 import { play, toMenu } from "./play.js";
 
 const overScreen = { view: "game", focus: "over", back() { toMenu(); } };
@@ -44,12 +45,14 @@ export async function scoreboard(m, title, eligible = m.players) {
     sound.play({ type: "highScore" });
     if (!asked) go("over");
     asked = true;
-    const initials = await askInitials();
+    const initials = await askInitials(many ? `PLAYER ${m.players.indexOf(g) + 1} INITIALS` : "ENTER YOUR INITIALS");
     const date = new Date().toISOString().slice(0, 10);
     const place = settings.record(prefs(), e.key, name, g.score, date, initials);
     prefs().initials = initials;
     save();
     listScores(e, place);
+    display.hold([initials, place === 0 ? "HIGH SCORE" : `NUMBER ${place + 1}`]);
+    wake();
   }
   if (!asked) go("over");
   focusFirst($("over"));
@@ -68,10 +71,11 @@ function listScores(e, place) {
 
 const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-function askInitials() {
+// The initials are entered on the score display, as on a machine; the panel mirrors them.
+function askInitials(title) {
   const last = prefs().initials.padEnd(3, "A");
   return new Promise(resolve => {
-    const q = { letters: [...last], at: 0, done: resolve };
+    const q = { letters: [...last], at: 0, done: resolve, title };
     go("initials");
     entering = q;
     drawInitials();
@@ -81,17 +85,20 @@ function askInitials() {
 function drawInitials() {
   const q = entering;
   if (!q) return;
+  display.hold([q.letters.map((c, i) => (i === q.at ? `(${c})` : ` ${c} `)).join(""), q.title]);
+  wake();  // the game is over, so no frame would draw them
   [...$("initials-slots").children].forEach((el, i) => {
     el.textContent = q.letters[i];
     el.className = i === q.at ? "at" : "";
   });
 }
 
-// One step of entering initials: a typed letter, or "up", "down", "left", "right", "back", "enter".
+// One step of entering initials: a typed letter, or "up", "down", "left", "right", "back",
+// "next" (the letter is chosen: on to the next, and after the last they are entered) or "enter".
 export function initials(what) {
   const q = entering;
   if (!q) return;
-  if (what === "enter") {
+  if (what === "enter" || (what === "next" && q.at === 2)) {
     go("over");
     q.done(q.letters.join(""));
     return;
@@ -100,7 +107,7 @@ export function initials(what) {
   if (what === "up") turn(1);
   else if (what === "down") turn(-1);
   else if (what === "left" || what === "back") q.at = Math.max(0, q.at - 1);
-  else if (what === "right") q.at = Math.min(2, q.at + 1);
+  else if (what === "right" || what === "next") q.at = Math.min(2, q.at + 1);
   else if (what.length === 1 && LETTERS.includes(what)) {
     q.letters[q.at] = what;
     q.at = Math.min(2, q.at + 1);
