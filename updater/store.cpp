@@ -17,39 +17,19 @@ constexpr const char* kLast = "LastCheck";
 constexpr const char* kStarts = "Starts";
 constexpr const char* kSkipped = "SkippedVersion";
 
-constexpr auto kKeep = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-
-// The defaults as they are on disk; none when the file exists but cannot be read.
-std::optional<glib::Own<GKeyFile>> loadDefaults() {
-  auto file = glib::own(g_key_file_new());
-  glib::Own<GError> error;
-  if (g_key_file_load_from_file(file.get(), glib::defaultsPath().c_str(), kKeep, glib::out(error)))
-    return file;
-  if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return file;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<bool> automaticChecks() {
-  auto file = loadDefaults();
-  if (!file) return true;
+  auto file = glib::loadDefaults();
+  if (!file) return false;
   glib::Own<GError> error;
   bool on = g_key_file_get_boolean(file->get(), kDefaults, kAutomatic, glib::out(error));
   if (error) return std::nullopt;
   return on;
 }
 
-std::optional<std::string> publicKey() {
-  auto file = loadDefaults();
-  if (!file) return std::nullopt;
-  auto key = glib::own(g_key_file_get_string(file->get(), kDefaults, "UpdatePublicKey", nullptr));
-  if (!key) return std::nullopt;
-  return std::string(key.get());
-}
-
 void setAutomaticChecks(bool on) {
-  auto file = loadDefaults();
+  auto file = glib::loadDefaults();
   if (!file) return;
   g_key_file_set_boolean(file->get(), kDefaults, kAutomatic, on);
   auto path = glib::defaultsPath();

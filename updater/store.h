@@ -10,15 +10,14 @@
 namespace tw::updates {
 
 // The automatic-check setting as the user chose it, none before they did. A defaults file that
-// cannot be read counts as a choice of on: the question could not be answered for good.
+// cannot be read at all counts as a choice of off: no check the user may have declined is made,
+// and no question is asked whose answer could not be kept.
 std::optional<bool> automaticChecks();
 
-// Stores the setting, leaving every other default as it is; a defaults file that cannot be read
-// is the user's to mend and is never replaced.
+// Stores the setting, leaving every other default as it is (a line that could not be read stays,
+// as a comment); a defaults file that cannot be read at all is the user's to mend and is never
+// replaced.
 void setAutomaticChecks(bool on);
-
-// The public key that signs downloads, when the user's defaults name one ("UpdatePublicKey").
-std::optional<std::string> publicKey();
 
 // When the last check started, in seconds since 1970, if one ever did.
 std::optional<std::int64_t> lastCheck();

@@ -187,7 +187,7 @@ class Controller : public UpdateController, public Updater {
   void tell(Item item, std::string notes) {
     running_ = false;
     bool interactive = std::exchange(interactive_, false);
-    auto o = std::make_shared<Offer>(offer(std::move(item), ours_, std::move(notes), key()));
+    auto o = std::make_shared<Offer>(offer(std::move(item), ours_, std::move(notes), key_));
     present(interactive, [this, o] {
       prompt_.available(*o, guarded(alive_, [this, o](Choice choice) { chose(*o, choice); }));
     });
@@ -197,15 +197,13 @@ class Controller : public UpdateController, public Updater {
     if (choice == Choice::skip && !o.critical) setSkipped(comparable(o.item, ours_).text);
     if (choice != Choice::get || !o.download || running_) return;
     running_ = true;
-    download(session_.get(), *o.item.enclosure, key(), downloads(), cancellable_.get(), queue_,
+    download(session_.get(), *o.item.enclosure, key_, downloads(), cancellable_.get(), queue_,
              kDownloadSeconds, [this](std::uint64_t got, std::uint64_t total) { prompt_.progress(got, total); },
              [this](Result<std::filesystem::path> file) {
       running_ = false;
       prompt_.downloaded(std::move(file));
     });
   }
-
-  std::string key() { return publicKey().value_or(key_); }
 
   static std::filesystem::path downloads() {
     const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
@@ -215,7 +213,7 @@ class Controller : public UpdateController, public Updater {
   Queue& queue_;
   Ours ours_;
   std::string feed_;
-  std::string key_;
+  std::string key_;  // the build's; nothing the user's defaults say changes it
   Limits limits_;
   double poll_;
   Prompt& prompt_;

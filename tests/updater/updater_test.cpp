@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/glib/queue.h"
+#include "platform/glib/shell.h"
 #include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
@@ -329,10 +331,59 @@ TEST_F(UpdaterTest, TheSettingKeepsTheRestOfTheDefaults) {
   EXPECT_NE(after.find("UpdateFeedOverride=http://127.0.0.1:1/f.xml"), std::string::npos);
   EXPECT_NE(after.find("CheckForUpdatesAutomatically=false"), std::string::npos);
 
-  write(defaultsFile(), "this is not a key file");
-  setAutomaticChecks(false);
-  EXPECT_EQ(read(defaultsFile()), "this is not a key file");
-  EXPECT_EQ(automaticChecks(), true);
+}
+
+// A line GKeyFile cannot read costs only that line: the rest is read, the line is reported once
+// and kept when the setting is saved, and nothing unreadable turns automatic checks on.
+TEST_F(UpdaterTest, ADefaultsFileIsReadAsFarAsItGoes) {
+  const std::string feedLine = "UpdateFeedOverride=http://127.0.0.1:1/f.xml";
+  struct Case {
+    std::string name, text;
+    std::optional<bool> automatic;
+    std::optional<std::string> feed;
+    std::string replaced = "";  // the line that saving the setting rewrites
+  } cases[] = {
+      {"a line without =", "[Defaults]\nnot a key\nCheckForUpdatesAutomatically=false\n" + feedLine + "\n",
+       false, "http://127.0.0.1:1/f.xml"},
+      {"a bad group", "[Defaults\nCheckForUpdatesAutomatically=true\n[Defaults]\n" + feedLine, std::nullopt,
+       "http://127.0.0.1:1/f.xml"},
+      {"keys above any group", "CheckForUpdatesAutomatically=true\n[Defaults]\n", std::nullopt, std::nullopt},
+      {"no key file at all", "this is not a key file", std::nullopt, std::nullopt},
+      {"a value that is no boolean", "[Defaults]\nCheckForUpdatesAutomatically=maybe\n", std::nullopt,
+       std::nullopt, "CheckForUpdatesAutomatically=maybe"},
+  };
+  glib::KeyFileDefaults defaults;
+  for (const auto& c : cases) {
+    write(defaultsFile(), c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(automaticChecks(), c.automatic) << c.name;
+    EXPECT_EQ(defaults.text("UpdateFeedOverride"), c.feed) << c.name;
+    EXPECT_EQ(automaticChecks(), c.automatic) << c.name;
+    std::istringstream log(testing::internal::GetCapturedStderr());
+    std::vector<std::string> told;
+    for (std::string line; std::getline(log, line);) told.push_back(line);
+    EXPECT_EQ(told.empty(), c.name == "a value that is no boolean") << c.name;
+    EXPECT_EQ(std::set<std::string>(told.begin(), told.end()).size(), told.size()) << c.name << ": told again";
+    setAutomaticChecks(false);
+    EXPECT_EQ(automaticChecks(), false) << c.name;
+    EXPECT_EQ(defaults.text("UpdateFeedOverride"), c.feed) << c.name;
+    auto after = read(defaultsFile());
+    std::istringstream lines(c.text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line == c.replaced) continue;
+      EXPECT_NE(after.find(line), after.npos) << c.name << ": " << line << " is lost from\n" << after;
+    }
+  }
+  // A file that cannot be read at all is never replaced, and counts as checks switched off.
+  std::filesystem::remove(defaultsFile());
+  std::filesystem::create_directories(defaultsFile());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(automaticChecks(), false);
+  setAutomaticChecks(true);
+  EXPECT_EQ(automaticChecks(), false);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be read"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(defaultsFile()));
+  std::filesystem::remove(defaultsFile());
 }
 
 }  // namespace
@@ -535,8 +586,8 @@ std::string base64(const std::string& bytes) {
 
 // A publisher's key pair, and its signatures.
 struct Publisher {
-  std::string secret = std::string(ED25519_KEY_SIZE, '\x07'), pub = std::string(ED25519_KEY_SIZE, 0);
-  Publisher() {
+  std::string secret, pub = std::string(ED25519_KEY_SIZE, 0);
+  explicit Publisher(char seed = '\x07') : secret(ED25519_KEY_SIZE, seed) {
     ed25519_sha512_public_key(reinterpret_cast<uint8_t*>(pub.data()), reinterpret_cast<const uint8_t*>(secret.data()));
   }
   std::string key() const { return base64(pub); }
@@ -556,7 +607,7 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
   // reports back. Not yet understood; the ASan and plain builds run this test.
   GTEST_SKIP() << "the download's check on GIO's worker does not come back under ThreadSanitizer";
 #endif
-  Publisher publisher;
+  Publisher publisher, impostor('\x09');
   std::string body;
   for (int i = 0; body.size() < (3u << 20); ++i) body += std::to_string(i) + " ";
   server.answers["/t.tgz"] = test::ok(body);
@@ -569,6 +620,7 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
   struct Case {
     std::string name, feed, key, seen;
     bool download;
+    std::string userKey = "";  // what the user's defaults say the key is
   } cases[] = {
       {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved t.tgz", true},
       {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved t-2.tgz", true},
@@ -581,12 +633,16 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
       {"longer than it is", item(publisher.sign(body), body.size() + 10), publisher.key(),
        "The download has " + std::to_string(body.size()) + " bytes, not the " + std::to_string(body.size() + 10) +
            " the feed gives.", true},
-      {"no key built in", item(publisher.sign(body), body.size()), "", "1.3 over 1.2: Signed", false},
+      {"signed by the key the user's defaults name", item(impostor.sign(body), body.size()), publisher.key(),
+       "The download is not signed by Tiltwick's publisher, so it was thrown away.", true, impostor.key()},
+      {"no key built in, one in the user's defaults", item(impostor.sign(body), body.size()), "",
+       "1.3 over 1.2: Signed", false, impostor.key()},
   };
   delegate.location = server.at("/feed.xml");
   shown.choice = Choice::get;
   for (const auto& c : cases) {
     server.answers["/feed.xml"] = test::ok(c.feed);
+    write(defaultsFile(), "[Defaults]\nUpdatePublicKey=" + c.userKey + "\n");
     shown.seen.clear();
     shown.got.clear();
     auto controller = make(false, "", {}, "1.2", "", c.key);
