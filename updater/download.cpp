@@ -70,12 +70,16 @@ std::string fileName(const std::string& location) {
   return safe ? name : "Tiltwick update";
 }
 
+bool downloadable(const Enclosure& file, const std::string& key) {
+  return !file.signature.empty() && !key.empty() && file.length > 0 && file.length <= kLargestDownload;
+}
+
 void download(SoupSession* session, const Enclosure& file, const std::string& key,
               const std::filesystem::path& folder, GCancellable* cancellable, Queue& queue,
               unsigned seconds, std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
               std::move_only_function<void(Result<std::filesystem::path>)> done) {
-  if (file.length == 0 || file.length > kLargestDownload)
-    return done(Failure("The feed gives no size for the download that can be checked."));
+  if (file.length == 0) return done(Failure("The feed gives no size for the download, so it cannot be checked."));
+  if (file.length > kLargestDownload) return done(Failure("The download is larger than 512 MiB, too large for an update."));
   auto check = std::make_shared<std::unique_ptr<Check>>(std::make_unique<Check>());
   auto& c = **check;
   c.body.reserve(file.length);

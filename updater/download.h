@@ -18,6 +18,10 @@ namespace tw::updates {
 // The largest download taken; a package of this program is a few MiB.
 inline constexpr std::uint64_t kLargestDownload = std::uint64_t(512) << 20;
 
+// Whether the enclosure can be downloaded and checked: signed, with a key to check it by, and a
+// length the feed gives within the largest download.
+bool downloadable(const Enclosure& file, const std::string& key);
+
 // Fetches the enclosure within the seconds, reporting the bytes so far as they arrive; then, on
 // a thread of GIO's pool, checks it against the key and saves it under a free name in the
 // folder. done runs once on the main thread with the saved file, or a sentence saying what went

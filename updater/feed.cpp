@@ -305,30 +305,22 @@ Result<std::vector<Item>> parseFeed(std::string_view xml) {
   return reader.items();
 }
 
-const Version& comparable(const Item& item, const Ours& ours) {
-  return item.build && (ours.build || !item.version) ? *item.build : *item.version;
-}
-
-const Version& against(const Item& item, const Ours& ours) {
-  return item.build && ours.build ? *ours.build : ours.version;
-}
-
 bool critical(const Item& item, const Ours& ours) {
-  return item.critical && (!item.criticalBelow || against(item, ours) < *item.criticalBelow);
+  return item.critical && (!item.criticalBelow || !ours.build || *ours.build < *item.criticalBelow);
 }
 
-std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours) {
+std::optional<Item> newest(const std::vector<Item>& items) {
   const Item* best = nullptr;
   for (const auto& i : items)
-    if (!best || comparable(i, ours) > comparable(*best, ours)) best = &i;
+    if (!best || i.release() > best->release()) best = &i;
   if (!best) return std::nullopt;
   return *best;
 }
 
 Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours) {
   if (!items) return Failure(items.error());
-  auto best = newest(*items, ours);
-  if (best && comparable(*best, ours) > against(*best, ours)) return best;
+  auto best = newest(*items);
+  if (best && best->release() > ours) return best;
   return std::optional<Item>();
 }
 

@@ -39,6 +39,8 @@ struct Item {
 
   // The version to show: the one people read, else the build number.
   const Version& shown() const { return version ? *version : *build; }
+  // What the item is ordered by, against others and against ours.
+  Release release() const { return {shown(), build}; }
 };
 
 // Reads a feed piece by piece as it arrives, so that no one step of reading a large feed holds
@@ -61,17 +63,12 @@ class FeedReader {
 // The items of a whole feed, as FeedReader reads them.
 Result<std::vector<Item>> parseFeed(std::string_view xml);
 
-// What an item is compared with ours by: its build number when both have one, else the version
-// people read (or the build number when that is all the item gives).
-const Version& comparable(const Item& item, const Ours& ours);
-// The side of ours that comparable(item, ours) is set against.
-const Version& against(const Item& item, const Ours& ours);
-
-// Whether the item is critical for us.
+// Whether the item is critical for us: always, or while our build number is below the one its
+// marker names; a marker we have no build number to compare with counts.
 bool critical(const Item& item, const Ours& ours);
 
-// The item with the highest version, the first one of equals; none for no items.
-std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours);
+// The item with the highest release, the first one of equals; none for no items.
+std::optional<Item> newest(const std::vector<Item>& items);
 
 // The newest of the items when it is newer than ours.
 Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours);

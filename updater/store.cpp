@@ -16,6 +16,7 @@ constexpr const char* kState = "Updates";
 constexpr const char* kLast = "LastCheck";
 constexpr const char* kStarts = "Starts";
 constexpr const char* kSkipped = "SkippedVersion";
+constexpr const char* kSkippedBuild = "SkippedBuild";
 
 }  // namespace
 
@@ -61,16 +62,20 @@ std::int64_t countStart() {
   return starts;
 }
 
-std::optional<std::string> skipped() {
+std::optional<Release> skipped() {
   auto file = glib::loadState();
   auto text = glib::own(g_key_file_get_string(file.get(), kState, kSkipped, nullptr));
-  if (!text) return std::nullopt;
-  return std::string(text.get());
+  auto version = Version::parse(text ? text.get() : "");
+  if (!version) return std::nullopt;
+  auto build = glib::own(g_key_file_get_string(file.get(), kState, kSkippedBuild, nullptr));
+  return Release{std::move(*version), Version::parse(build ? build.get() : "")};
 }
 
-void setSkipped(const std::string& version) {
+void setSkipped(const Release& release) {
   auto file = glib::loadState();
-  g_key_file_set_string(file.get(), kState, kSkipped, version.c_str());
+  g_key_file_set_string(file.get(), kState, kSkipped, release.version.text.c_str());
+  if (release.build) g_key_file_set_string(file.get(), kState, kSkippedBuild, release.build->text.c_str());
+  else g_key_file_remove_key(file.get(), kState, kSkippedBuild, nullptr);
   glib::saveState(file.get());
 }
 

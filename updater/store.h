@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "updater/version.h"
+
 namespace tw::updates {
 
 // The automatic-check setting as the user chose it, none before they did. A defaults file that
@@ -26,8 +28,8 @@ void setLastCheck(std::int64_t when);
 // Counts this start of the program and answers how many there have been, this one included.
 std::int64_t countStart();
 
-// The version the user chose to skip, as the feed wrote it, if any.
-std::optional<std::string> skipped();
-void setSkipped(const std::string& version);
+// The release the user chose to skip, as the feed wrote it, if any.
+std::optional<Release> skipped();
+void setSkipped(const Release& release);
 
 }  // namespace tw::updates

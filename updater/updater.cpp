@@ -23,7 +23,7 @@ constexpr unsigned kDownloadSeconds = 30 * 60;
 std::int64_t now() { return g_get_real_time() / G_USEC_PER_SEC; }
 
 Ours ours(const Options& options) {
-  auto version = Version::parse(options.version).value_or(Version{options.version, {}, {}});
+  auto version = Version::parse(options.version).value_or(Version{options.version, {}});
   return {std::move(version), Version::parse(options.build)};
 }
 
@@ -36,7 +36,7 @@ Offer offer(Item item, const Ours& ours, std::string notes, const std::string& k
   const auto* url = item.enclosure ? &item.enclosure->url : nullptr;
   o.page = webAddress(item.link) ? item.link : webAddress(item.notesLink) ? item.notesLink
            : url && webAddress(*url) ? *url : std::string();
-  o.download = item.enclosure && !item.enclosure->signature.empty() && !key.empty();
+  o.download = item.enclosure && downloadable(*item.enclosure, key);
   o.item = std::move(item);
   return o;
 }
@@ -165,8 +165,8 @@ class Controller : public UpdateController, public Updater {
   // A newer item: offered unless it came unasked and the user skipped it, with its notes.
   void consider(Item item) {
     bool interactive = interactive_;
-    auto skip = skipped().and_then([](const std::string& s) { return Version::parse(s); });
-    if (!interactive && skip && comparable(item, ours_) <= *skip && !critical(item, ours_))
+    auto skip = skipped();
+    if (!interactive && skip && item.release() <= *skip && !critical(item, ours_))
       return report({});
     if (!item.notes.empty() || !webAddress(item.notesLink)) {
       auto notes = item.plainNotes ? plainNotes(item.notes) : htmlNotes(item.notes);
@@ -194,7 +194,7 @@ class Controller : public UpdateController, public Updater {
   }
 
   void chose(const Offer& o, Choice choice) {
-    if (choice == Choice::skip && !o.critical) setSkipped(comparable(o.item, ours_).text);
+    if (choice == Choice::skip && !o.critical) setSkipped(o.item.release());
     if (choice != Choice::get || !o.download || running_) return;
     running_ = true;
     download(session_.get(), *o.item.enclosure, key_, downloads(), cancellable_.get(), queue_,

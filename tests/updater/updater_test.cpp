@@ -463,7 +463,8 @@ TEST_F(UpdaterTest, ASkippedVersionComesBackOnlyWhenAskedFor) {
   shown.choice = Choice::skip;
   auto first = make(true);
   ASSERT_TRUE(spin([&] { return !shown.seen.empty(); }, 10));
-  EXPECT_EQ(skipped(), "1.3");
+  ASSERT_TRUE(skipped());
+  EXPECT_EQ(skipped()->version.text, "1.3");
   shown.choice.reset();
   struct Case {
     std::string version;
@@ -478,7 +479,7 @@ TEST_F(UpdaterTest, ASkippedVersionComesBackOnlyWhenAskedFor) {
     shown.seen.clear();
     server.asked.clear();
     std::filesystem::remove(stateFile());
-    setSkipped("1.3");
+    setSkipped({*Version::parse("1.3"), std::nullopt});
     server.answers["/feed.xml"] = test::ok(feed(c.version, "Spring"));
     auto controller = make(!c.asked);
     if (c.asked) controller->checkForUpdates(nullptr);
@@ -635,6 +636,9 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
            " the feed gives.", true},
       {"signed by the key the user's defaults name", item(impostor.sign(body), body.size()), publisher.key(),
        "The download is not signed by Tiltwick's publisher, so it was thrown away.", true, impostor.key()},
+      {"no length given", item(publisher.sign(body), 0), publisher.key(), "1.3 over 1.2: Signed", false},
+      {"longer than any update", item(publisher.sign(body), (512u << 20) + 1), publisher.key(), "1.3 over 1.2: Signed",
+       false},
       {"no key built in, one in the user's defaults", item(impostor.sign(body), body.size()), "",
        "1.3 over 1.2: Signed", false, impostor.key()},
   };
@@ -653,6 +657,9 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
     spin([] { return false; }, c.download ? 0 : 0.2);
     EXPECT_EQ(shown.seen.back(), c.seen) << c.name;
     EXPECT_EQ(shown.offers.back().download, c.download) << c.name;
+    if (!c.download) {
+      EXPECT_EQ(shown.offers.back().page, "https://t.example/") << c.name;  // "Open Web Page"
+    }
     if (c.name == "good") {
       auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       std::cout << "signed download: " << body.size() << " bytes, " << shown.got.size()
