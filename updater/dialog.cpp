@@ -43,11 +43,28 @@ gboolean clicked(GtkLabel* label, const char* uri, gpointer) {
   return TRUE;
 }
 
+// Whether GtkLabel takes the markup: Pango's own markup, and links, which GtkLabel takes out
+// before Pango sees the rest. Links become spans for Pango to check the nesting.
+bool labelMarkup(const std::string& markup) {
+  std::string plain;
+  for (std::size_t at = 0; at < markup.size();) {
+    auto next = markup.find('<', at);
+    plain.append(markup, at, next - at);
+    if (next == markup.npos) break;
+    auto end = markup.find('>', next);
+    if (end == markup.npos) return false;
+    auto tag = std::string_view(markup).substr(next, end + 1 - next);
+    plain += tag.starts_with("<a ") ? "<span>" : tag == "</a>" ? "</span>" : std::string(tag);
+    at = end + 1;
+  }
+  return pango_parse_markup(plain.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
 // The notes under the text, scrolled when long.
 void addNotes(GtkWidget* d, const std::string& markup) {
   auto* label = gtk_label_new(nullptr);
   // Made from the feed by the notes converter; should it still not parse, it shows as written.
-  if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr)) {
+  if (labelMarkup(markup)) {
     gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
   } else {
     auto valid = glib::own(g_utf8_make_valid(markup.c_str(), -1));
@@ -134,20 +151,27 @@ void Dialogs::ask(std::move_only_function<void(bool)> answer) {
   harmless(d, kNo);
 }
 
+// Cancel stops the download; closing the window only hides it, and it never comes back for
+// this download, so nothing of it pops up over a game the player went back to.
+void Dialogs::downloading(std::move_only_function<void()> cancel) {
+  if (progress_) gtk_widget_destroy(progress_);
+  progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
+  bar_ = gtk_progress_bar_new();
+  gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
+  gtk_widget_set_name(bar_, "progress");
+  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar_,
+                     FALSE, FALSE, 0);
+  g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
+  g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
+  gtk_dialog_add_button(GTK_DIALOG(progress_), "Cancel", GTK_RESPONSE_CANCEL);
+  respond(progress_, [cancel = std::move(cancel)](GtkDialog*, gint response) mutable {
+    if (response == GTK_RESPONSE_CANCEL) cancel();
+  });
+  gtk_widget_show_all(progress_);
+}
+
 void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
-  if (!progress_) {
-    progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
-    bar_ = gtk_progress_bar_new();
-    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
-    gtk_widget_set_name(bar_, "progress");
-    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar_,
-                       FALSE, FALSE, 0);
-    g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
-    g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
-    gtk_window_set_deletable(GTK_WINDOW(progress_), FALSE);
-    gtk_widget_show_all(progress_);
-  }
   if (!bar_) return;
   auto text = glib::own(g_format_size(got));
   auto of = glib::own(g_format_size(total));

@@ -13,11 +13,12 @@ class Dialogs : public Prompt {
   void available(const Offer& offer, std::move_only_function<void(Choice)> chosen) override;
   void failed(const std::string& message) override;
   void ask(std::move_only_function<void(bool)> answer) override;
+  void downloading(std::move_only_function<void()> cancel) override;
   void progress(std::uint64_t got, std::uint64_t total) override;
   void downloaded(Result<std::filesystem::path> file) override;
 
  private:
-  GtkWidget* progress_ = nullptr;  // the download's window, while one runs
+  GtkWidget* progress_ = nullptr;  // the download's window, while one runs and it is open
   GtkWidget* bar_ = nullptr;       // its progress bar
 };
 

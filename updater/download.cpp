@@ -32,10 +32,12 @@ std::filesystem::path free(const std::filesystem::path& folder, const std::strin
   return path;
 }
 
-void verify(GTask* task, gpointer, gpointer data, GCancellable*) {
+void verify(GTask* task, gpointer, gpointer data, GCancellable* cancellable) {
   auto& c = *static_cast<Check*>(data);
   if (!signedBy(c.body, c.signature, c.key)) {
     c.saved = Failure("The download is not signed by Tiltwick's publisher, so it was thrown away.");
+  } else if (g_cancellable_is_cancelled(cancellable)) {
+    c.saved = Failure("The download was cancelled.");  // never reported: the caller is gone or gave up
   } else {
     std::error_code ec;
     std::filesystem::create_directories(c.folder, ec);
@@ -76,7 +78,8 @@ bool downloadable(const Enclosure& file, const std::string& key) {
 
 void download(SoupSession* session, const Enclosure& file, const std::string& key,
               const std::filesystem::path& folder, GCancellable* cancellable, Queue& queue,
-              unsigned seconds, std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
+              unsigned seconds, unsigned stall,
+              std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
               std::move_only_function<void(Result<std::filesystem::path>)> done) {
   if (file.length == 0) return done(Failure("The feed gives no size for the download, so it cannot be checked."));
   if (file.length > kLargestDownload) return done(Failure("The download is larger than 512 MiB, too large for an update."));
@@ -89,7 +92,7 @@ void download(SoupSession* session, const Enclosure& file, const std::string& ke
   c.name = fileName(file.url);
   c.done = std::move(done);
   auto total = file.length;
-  Limits limits{std::size_t(total), seconds, "The download"};
+  Limits limits{std::size_t(total), seconds, "The download", stall};
   auto own = glib::ref(cancellable);
   fetch(session, file.url, cancellable, queue, limits,
         [check, total, progress = std::move(progress)](std::string_view piece) mutable {

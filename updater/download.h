@@ -22,14 +22,15 @@ inline constexpr std::uint64_t kLargestDownload = std::uint64_t(512) << 20;
 // length the feed gives within the largest download.
 bool downloadable(const Enclosure& file, const std::string& key);
 
-// Fetches the enclosure within the seconds, reporting the bytes so far as they arrive; then, on
+// Fetches the enclosure within the seconds, given up once `stall` seconds pass without a byte, reporting the bytes so far as they arrive; then, on
 // a thread of GIO's pool, checks it against the key and saves it under a free name in the
 // folder. done runs once on the main thread with the saved file, or a sentence saying what went
 // wrong; a file whose length or signature is wrong is never saved. Neither runs once the
-// cancellable is cancelled.
+// cancellable is cancelled, and nothing is saved after that.
 void download(SoupSession* session, const Enclosure& file, const std::string& key,
               const std::filesystem::path& folder, GCancellable* cancellable, Queue& queue,
-              unsigned seconds, std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
+              unsigned seconds, unsigned stall,
+              std::move_only_function<void(std::uint64_t, std::uint64_t)> progress,
               std::move_only_function<void(Result<std::filesystem::path>)> done);
 
 // The name a downloaded file is saved under: the location's last part, or "Tiltwick update"

@@ -58,6 +58,7 @@ class Controller : public UpdateController, public Updater {
         key_(options.key),
         limits_(options.limits),
         poll_(options.poll),
+        stall_(options.stall),
         prompt_(prompt),
         delegate_(delegate),
         session_(soup_session_new()),
@@ -70,6 +71,7 @@ class Controller : public UpdateController, public Updater {
     queue_.cancel(timer_);
     queue_.cancel(holding_);
     g_cancellable_cancel(cancellable_.get());
+    if (download_) g_cancellable_cancel(download_.get());
   }
 
   // The first start never checks; the second asks whether to, once, unless the user has chosen.
@@ -197,12 +199,25 @@ class Controller : public UpdateController, public Updater {
     if (choice == Choice::skip && !o.critical) setSkipped(o.item.release());
     if (choice != Choice::get || !o.download || running_) return;
     running_ = true;
-    download(session_.get(), *o.item.enclosure, key_, downloads(), cancellable_.get(), queue_,
-             kDownloadSeconds, [this](std::uint64_t got, std::uint64_t total) { prompt_.progress(got, total); },
+    download_ = glib::own(g_cancellable_new());
+    prompt_.downloading(guarded(alive_, [this] { cancelDownload(); }));
+    download(session_.get(), *o.item.enclosure, key_, downloads(), download_.get(), queue_, kDownloadSeconds,
+             stall_, [this](std::uint64_t got, std::uint64_t total) {
+               if (!delegate_.busy(*this)) prompt_.progress(got, total);
+             },
              [this](Result<std::filesystem::path> file) {
       running_ = false;
-      prompt_.downloaded(std::move(file));
+      download_.reset();
+      present(false, [this, file = std::move(file)]() mutable { prompt_.downloaded(std::move(file)); });
     });
+  }
+
+  // Neither the download's pieces nor its end are heard of again; the check can run anew.
+  void cancelDownload() {
+    if (!download_) return;
+    g_cancellable_cancel(download_.get());
+    download_.reset();
+    running_ = false;
   }
 
   static std::filesystem::path downloads() {
@@ -216,10 +231,12 @@ class Controller : public UpdateController, public Updater {
   std::string key_;  // the build's; nothing the user's defaults say changes it
   Limits limits_;
   double poll_;
+  unsigned stall_;
   Prompt& prompt_;
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
+  glib::Own<GCancellable> download_;  // the download under way's, which the user may cancel
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::optional<FeedReader> reading_;  // the feed of the check under way
   std::optional<Task> held_;           // what a scheduled check found, waiting for the user

@@ -67,6 +67,13 @@ struct Shown : Prompt {
     seen.push_back("ask");
     if (answer) a(*answer);
   }
+  std::move_only_function<void()> cancel;  // the download's, once one begins
+  std::function<void()> onDownloading;  // what the player does as it begins
+  void downloading(std::move_only_function<void()> c) override {
+    seen.push_back("downloading");
+    cancel = std::move(c);
+    if (onDownloading) onDownloading();
+  }
   std::vector<std::uint64_t> got;  // each progress report
   void progress(std::uint64_t bytes, std::uint64_t total) override {
     if (got.empty() || got.back() != bytes) got.push_back(bytes);
@@ -99,8 +106,8 @@ class UpdaterTest : public testing::Test {
   // the server's "/feed.xml".
   std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "", Limits limits = {},
                                          std::string version = "1.2", std::string build = "",
-                                         std::string key = "") {
-    framework = std::make_unique<Framework>(Options{version, build, builtIn, key, limits, 0.05}, shown, queue);
+                                         std::string key = "", unsigned stall = 30) {
+    framework = std::make_unique<Framework>(Options{version, build, builtIn, key, limits, 0.05, stall}, shown, queue);
     return framework->controller(start, delegate);
   }
 
@@ -652,7 +659,7 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
     auto controller = make(false, "", {}, "1.2", "", c.key);
     auto start = std::chrono::steady_clock::now();
     controller->checkForUpdates(nullptr);
-    ASSERT_TRUE(spin([&] { return shown.seen.size() >= (c.download ? 2u : 1u); }, 20))
+    ASSERT_TRUE(spin([&] { return shown.seen.size() >= (c.download ? 3u : 1u); }, 20))
         << c.name << ": " << (shown.seen.empty() ? "nothing" : shown.seen.back()) << ", " << shown.got.size() << " pieces";
     spin([] { return false; }, c.download ? 0 : 0.2);
     EXPECT_EQ(shown.seen.back(), c.seen) << c.name;
@@ -671,6 +678,56 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
   std::size_t saved = 0;
   for (const auto& e : std::filesystem::directory_iterator(downloads)) saved += !e.path().empty();
   EXPECT_EQ(saved, 2u);
+}
+
+// A download that stalls is given up; one the player cancels is never heard of again; and what
+// arrives while a game is played is neither shown in progress nor reported until play stops.
+TEST_F(UpdaterTest, DownloadsStallCancelAndWaitForPlay) {
+  Publisher publisher;
+  const std::string body(100000, 'x');
+  server.answers["/t.tgz"] = test::ok(body);
+  server.answers["/slow.tgz"] = test::trickling(1500);
+  server.answers["/trickle.tgz"] = test::trickling(20);
+  auto feedOf = [&](const std::string& path) {
+    return items("<item><title>Signed</title><enclosure url='" + server.at(path) + "' length='" +
+                 std::to_string(body.size()) + "' sparkle:version='1.3' sparkle:edSignature='" +
+                 publisher.sign(body) + "'/></item>");
+  };
+  delegate.location = server.at("/feed.xml");
+  shown.choice = Choice::get;
+  auto start = [&](const std::string& path) {
+    server.answers["/feed.xml"] = test::ok(feedOf(path));
+    shown.seen.clear();
+    shown.got.clear();
+    auto controller = make(false, "", {}, "1.2", "", publisher.key(), 1);
+    controller->checkForUpdates(nullptr);
+    EXPECT_TRUE(spin([&] { return shown.seen.size() >= 2; }, 10));
+    return controller;
+  };
+
+  auto stalled = start("/slow.tgz");
+  ASSERT_TRUE(spin([&] { return shown.seen.size() >= 3; }, 10));
+  EXPECT_EQ(shown.seen.back(), "The download at " + server.at("/slow.tgz") + " stalled: nothing arrived for 1 seconds.");
+  EXPECT_TRUE(stalled->updater().canCheck());
+
+  auto cancelled = start("/trickle.tgz");
+  ASSERT_TRUE(spin([&] { return !shown.got.empty(); }, 10));
+  EXPECT_FALSE(cancelled->updater().canCheck());
+  shown.cancel();
+  EXPECT_TRUE(cancelled->updater().canCheck());
+  auto reports = shown.got.size();
+  spin([] { return false; }, 0.5);
+  EXPECT_EQ(shown.seen.back(), "downloading");
+  EXPECT_EQ(shown.got.size(), reports);
+
+  shown.onDownloading = [&] { delegate.playing = true; };  // back to the game at once
+  auto played = start("/t.tgz");
+  spin([] { return false; }, 1);
+  EXPECT_TRUE(shown.got.empty());
+  EXPECT_EQ(shown.seen.back(), "downloading");
+  delegate.playing = false;
+  ASSERT_TRUE(spin([&] { return shown.seen.back() != "downloading"; }, 10));
+  EXPECT_EQ(shown.seen.back().rfind("saved t", 0), 0u) << shown.seen.back();
 }
 
 TEST(Download, FileNamesAreSafe) {
