@@ -11,14 +11,22 @@ namespace {
 
 enum { kSkip = 1, kLater, kGet, kNo, kYes };
 
-GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
+// The program's active window, else its first: before the window is first activated there is no
+// active one, and a dialog without a parent opens in a corner, or behind the window.
+GtkWindow* parent() {
   auto* app = g_application_get_default();
-  auto* parent = GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app))
-                                         : nullptr;
-  auto* d = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
+  if (!GTK_IS_APPLICATION(app)) return nullptr;
+  if (auto* active = gtk_application_get_active_window(GTK_APPLICATION(app))) return active;
+  GList* windows = gtk_application_get_windows(GTK_APPLICATION(app));
+  return windows ? GTK_WINDOW(windows->data) : nullptr;
+}
+
+GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
+  auto* d = gtk_message_dialog_new(parent(), GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
                                    "%s", primary.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), "%s", secondary.c_str());
   gtk_window_set_title(GTK_WINDOW(d), "Software Update");
+  gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER_ON_PARENT);
   return d;
 }
 
@@ -105,10 +113,18 @@ void respond(GtkWidget* d, F f) {
 
 }  // namespace
 
+// What a check found replaces what the last one found: checks in a row leave one dialog.
+void Dialogs::result(GtkWidget* d) {
+  if (result_) gtk_widget_destroy(result_);
+  result_ = d;
+  g_object_add_weak_pointer(G_OBJECT(d), reinterpret_cast<gpointer*>(&result_));
+}
+
 void Dialogs::upToDate(const std::string& ours) {
   auto* d = dialog(GTK_MESSAGE_INFO, "You're up to date",
                    "Tiltwick " + ours + " is the newest version available.");
   gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  result(d);
   show(d);
 }
 
@@ -129,12 +145,14 @@ void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)
     if (choice == Choice::get && !page.empty()) open(gtk_window_get_transient_for(GTK_WINDOW(d)), page.c_str());
     chosen(choice);
   });
+  result(d);
   harmless(d, kLater);
 }
 
 void Dialogs::failed(const std::string& message) {
   auto* d = dialog(GTK_MESSAGE_WARNING, "Tiltwick could not check for updates", message);
   gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  result(d);
   show(d);
 }
 

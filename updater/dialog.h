@@ -18,6 +18,9 @@ class Dialogs : public Prompt {
   void downloaded(Result<std::filesystem::path> file) override;
 
  private:
+  void result(GtkWidget* d);
+
+  GtkWidget* result_ = nullptr;    // what the last check found, while it is shown
   GtkWidget* progress_ = nullptr;  // the download's window, while one runs and it is open
   GtkWidget* bar_ = nullptr;       // its progress bar
 };

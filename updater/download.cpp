@@ -21,14 +21,23 @@ struct Check {
   std::move_only_function<void(Result<std::filesystem::path>)> done;
 };
 
-// A name in the folder that nothing has yet: "t.tar.gz", then "t-2.tar.gz" and so on.
+// Where a name's extension starts: its last one, with ".tar" before a compressor's.
+std::size_t extension(const std::string& name) {
+  auto dot = name.rfind('.');
+  if (dot == name.npos || dot == 0) return name.size();
+  auto tar = name.rfind(".tar.", dot);
+  return tar != name.npos && tar > 0 && tar + 4 == dot ? tar : dot;
+}
+
+// A name in the folder that nothing has yet: "t-2.0.tar.gz", then "t-2.0 (2).tar.gz" and so on,
+// so that the number never reads as part of the version.
 std::filesystem::path free(const std::filesystem::path& folder, const std::string& name) {
-  auto dot = name.find('.', 1);
-  auto stem = name.substr(0, dot), rest = dot == name.npos ? "" : name.substr(dot);
+  auto at = extension(name);
+  auto stem = name.substr(0, at), rest = name.substr(at);
   auto path = folder / name;
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-    path = folder / (stem + "-" + std::to_string(n) + rest);
+    path = folder / (stem + " (" + std::to_string(n) + ")" + rest);
   return path;
 }
 
@@ -66,6 +75,8 @@ std::string fileName(const std::string& location) {
   auto name = path.substr(path.find_last_of('/') + 1);
   auto unescaped = glib::own(g_uri_unescape_string(name.c_str(), "/"));
   name = unescaped ? unescaped.get() : "";
+  // Control characters would only garble the name in the file manager and in messages.
+  std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   bool safe = !name.empty() && name.front() != '.' && name.size() < 200 &&
               g_utf8_validate(name.c_str(), -1, nullptr) &&
               name.find_first_of(std::string("\\\0", 2)) == name.npos;

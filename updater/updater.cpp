@@ -81,9 +81,12 @@ class Controller : public UpdateController, public Updater {
     auto starts = countStart();
     arm();
     if (automaticChecks() || starts < 2 || location().empty()) return;
-    present(false, [this] {
-      prompt_.ask(guarded(alive_, [this](bool yes) { setAutomaticallyChecks(yes); }));
-    });
+    // Asked once start-up is over, so that the question opens over the program's window.
+    queue_.post(guarded(alive_, [this] {
+      present(false, [this] {
+        prompt_.ask(guarded(alive_, [this](bool yes) { setAutomaticallyChecks(yes); }));
+      });
+    }));
   }
 
   // The sender only says which menu item asked; the dialog goes with the active window.

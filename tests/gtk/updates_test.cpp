@@ -137,6 +137,25 @@ TEST(GtkUpdates, HeldWhilePlayingShownAfterAndReturnIsHarmless) {
   EXPECT_EQ(updates::skipped(), std::nullopt);
   if (widget) gtk_widget_destroy(widget);
 
+  // Checks in a row leave one dialog, over the program's window even before it was activated.
+  auto* main = gtk_application_window_new(gtktest::application());
+  gtk_widget_show(main);
+  for (int i = 0; i < 3; ++i) {
+    auto asked = server.asked.size();
+    controller->checkForUpdates(nullptr);
+    ASSERT_TRUE(gtktest::until([&] { return server.asked.size() > asked && controller->updater().canCheck(); }));
+    gtktest::settle();
+  }
+  int open = 0;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) open += GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data));
+  g_list_free(all);
+  EXPECT_EQ(open, 1);
+  ASSERT_NE(shownDialog(), nullptr);
+  EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(shownDialog())), GTK_WINDOW(main));
+  gtk_widget_destroy(GTK_WIDGET(shownDialog()));
+  gtk_widget_destroy(main);
+
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }

@@ -618,11 +618,11 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
   Publisher publisher, impostor('\x09');
   std::string body;
   for (int i = 0; body.size() < (3u << 20); ++i) body += std::to_string(i) + " ";
-  server.answers["/t.tgz"] = test::ok(body);
+  server.answers["/tiltwick-2.0.tar.gz"] = test::ok(body);
   auto downloads = std::filesystem::path(g_get_home_dir()) / "Downloads";
   auto item = [&](const std::string& signature, std::size_t length) {
     return items("<item><title>Signed</title><link>https://t.example/</link><enclosure url='" +
-                 server.at("/t.tgz") + "' length='" + std::to_string(length) +
+                 server.at("/tiltwick-2.0.tar.gz") + "' length='" + std::to_string(length) +
                  "' sparkle:version='1.3' sparkle:edSignature='" + signature + "'/></item>");
   };
   struct Case {
@@ -630,14 +630,14 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
     bool download;
     std::string userKey = "";  // what the user's defaults say the key is
   } cases[] = {
-      {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved t.tgz", true},
-      {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved t-2.tgz", true},
+      {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved tiltwick-2.0.tar.gz", true},
+      {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved tiltwick-2.0 (2).tar.gz", true},
       {"signed over other bytes", item(publisher.sign(body + "x"), body.size()), publisher.key(),
        "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
       {"not a signature", item("bm90IGEgc2lnbmF0dXJl", body.size()), publisher.key(),
        "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
       {"shorter than it is", item(publisher.sign(body), body.size() - 10), publisher.key(),
-       "The download at " + server.at("/t.tgz") + " is larger than " + std::to_string(body.size() - 10) + " bytes.", true},
+       "The download at " + server.at("/tiltwick-2.0.tar.gz") + " is larger than " + std::to_string(body.size() - 10) + " bytes.", true},
       {"longer than it is", item(publisher.sign(body), body.size() + 10), publisher.key(),
        "The download has " + std::to_string(body.size()) + " bytes, not the " + std::to_string(body.size() + 10) +
            " the feed gives.", true},
@@ -671,7 +671,7 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
       auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       std::cout << "signed download: " << body.size() << " bytes, " << shown.got.size()
                 << " progress reports, checked and saved in " << ms << " ms\n";
-      EXPECT_EQ(read(downloads / "t.tgz"), body);
+      EXPECT_EQ(read(downloads / "tiltwick-2.0.tar.gz"), body);
       EXPECT_EQ(shown.got.back(), body.size());
     }
   }
@@ -740,6 +740,8 @@ TEST(Download, FileNamesAreSafe) {
       {"https://t.example/a/.hidden", "Tiltwick update"},
       {"https://t.example/", "Tiltwick update"},
       {"https://t.example/a/x%00y", "Tiltwick update"},
+      {"https://t.example/a/t%0A%09%1Bb%7F.tgz", "tb.tgz"},
+      {"https://t.example/a/%0A", "Tiltwick update"},
       {"not a location", "Tiltwick update"},
   };
   for (const auto& c : cases) EXPECT_EQ(fileName(c.location), c.name) << c.location;
