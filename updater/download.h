@@ -1,6 +1,7 @@
 #pragma once
-// Downloading an item's file: fetched whole into memory, its length and Ed25519 signature
-// checked away from the main loop before anything else touches it, then saved.
+// Downloading an item's file: written to a hidden file in the folder as it arrives, its length
+// and Ed25519 signature checked from that file away from the main loop, and only then given its
+// name.
 
 #include <libsoup/soup.h>
 

@@ -683,6 +683,7 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
 // A download that stalls is given up; one the player cancels is never heard of again; and what
 // arrives while a game is played is neither shown in progress nor reported until play stops.
 TEST_F(UpdaterTest, DownloadsStallCancelAndWaitForPlay) {
+  std::filesystem::remove_all(std::filesystem::path(g_get_home_dir()) / "Downloads");
   Publisher publisher;
   const std::string body(100000, 'x');
   server.answers["/t.tgz"] = test::ok(body);
@@ -719,6 +720,10 @@ TEST_F(UpdaterTest, DownloadsStallCancelAndWaitForPlay) {
   spin([] { return false; }, 0.5);
   EXPECT_EQ(shown.seen.back(), "downloading");
   EXPECT_EQ(shown.got.size(), reports);
+  // Neither left a part of itself behind.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(g_get_home_dir()) / "Downloads", ec))
+    ADD_FAILURE() << "left behind: " << e.path();
 
   shown.onDownloading = [&] { delegate.playing = true; };  // back to the game at once
   auto played = start("/t.tgz");
