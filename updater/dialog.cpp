@@ -120,6 +120,17 @@ void Dialogs::result(GtkWidget* d) {
   g_object_add_weak_pointer(G_OBJECT(d), reinterpret_cast<gpointer*>(&result_));
 }
 
+// Shown at once, so that a slow feed never leaves the player wondering; closing it calls the
+// check off as Cancel does.
+void Dialogs::checking(std::move_only_function<void()> cancel) {
+  auto* d = dialog(GTK_MESSAGE_OTHER, "Checking for updates…", "");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), nullptr);
+  gtk_dialog_add_button(GTK_DIALOG(d), "Cancel", GTK_RESPONSE_CANCEL);
+  respond(d, [cancel = std::move(cancel)](GtkDialog*, gint) mutable { cancel(); });
+  result(d);
+  gtk_widget_show_all(d);
+}
+
 void Dialogs::upToDate(const std::string& ours) {
   auto* d = dialog(GTK_MESSAGE_INFO, "You're up to date",
                    "Tiltwick " + ours + " is the newest version available.");

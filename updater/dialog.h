@@ -9,6 +9,7 @@ namespace tw::updates {
 
 class Dialogs : public Prompt {
  public:
+  void checking(std::move_only_function<void()> cancel) override;
   void upToDate(const std::string& ours) override;
   void available(const Offer& offer, std::move_only_function<void(Choice)> chosen) override;
   void failed(const std::string& message) override;

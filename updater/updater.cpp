@@ -72,6 +72,7 @@ class Controller : public UpdateController, public Updater {
     queue_.cancel(holding_);
     g_cancellable_cancel(cancellable_.get());
     if (download_) g_cancellable_cancel(download_.get());
+    if (checking_) g_cancellable_cancel(checking_.get());
   }
 
   // The first start never checks; the second asks whether to, once, unless the user has chosen.
@@ -138,14 +139,17 @@ class Controller : public UpdateController, public Updater {
   void check(bool interactive) {
     // Asking while a background check runs makes that check report to the user.
     interactive_ = interactive_ || interactive;
+    if (running_ && !download_ && interactive) showChecking();
     if (running_) return;
     last_ = now();
     setLastCheck(*last_);
     auto location = this->location();
     if (location.empty()) return report(Failure("No update feed is set, so there is nothing to check."));
     running_ = true;
+    checking_ = glib::own(g_cancellable_new());
+    if (interactive) showChecking();
     reading_.emplace();
-    fetch(session_.get(), location, cancellable_.get(), queue_, limits_,
+    fetch(session_.get(), location, checking_.get(), queue_, limits_,
           [this](std::string_view piece) { reading_->add(piece); },
           [this, location](Result<void> fetched) {
       auto found = fetched ? newer(reading_->items(), ours_) : Failure(fetched.error());
@@ -157,6 +161,20 @@ class Controller : public UpdateController, public Updater {
       if (!*found) return report({});
       consider(std::move(**found));
     });
+  }
+
+  void showChecking() {
+    prompt_.checking(guarded(alive_, [this] { cancelCheck(); }));
+  }
+
+  // The check's fetches are called off and never heard of again; another may start at once.
+  void cancelCheck() {
+    if (!checking_ || !running_ || download_) return;
+    g_cancellable_cancel(checking_.get());
+    checking_.reset();
+    reading_.reset();
+    running_ = false;
+    interactive_ = false;
   }
 
   void report(Result<void> outcome) {
@@ -180,7 +198,7 @@ class Controller : public UpdateController, public Updater {
     // The notes' page is fetched as the feed is, and shown as text; without it the offer stands.
     auto link = item.notesLink;
     auto body = std::make_shared<std::string>();
-    fetch(session_.get(), link, cancellable_.get(), queue_, limits_,
+    fetch(session_.get(), link, checking_.get(), queue_, limits_,
           [body](std::string_view piece) { body->append(piece); },
           [this, body, item = std::move(item)](Result<void> fetched) mutable {
       auto notes = !fetched ? std::string()
@@ -239,6 +257,7 @@ class Controller : public UpdateController, public Updater {
   UpdaterDelegate& delegate_;
   glib::Own<SoupSession> session_;
   glib::Own<GCancellable> cancellable_;
+  glib::Own<GCancellable> checking_;  // the check under way's, which the user may cancel
   glib::Own<GCancellable> download_;  // the download under way's, which the user may cancel
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::optional<FeedReader> reading_;  // the feed of the check under way

@@ -32,6 +32,9 @@ struct Offer {
 // gone by then, and they then do nothing.
 struct Prompt {
   virtual ~Prompt() = default;
+  // A check the user asked for has begun; cancel calls it off. What the check ends with takes
+  // its place.
+  virtual void checking(std::move_only_function<void()> cancel) = 0;
   // Nothing in the feed is newer than our version.
   virtual void upToDate(const std::string& ours) = 0;
   // A newer version; the choice comes back through chosen.

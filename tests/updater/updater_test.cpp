@@ -55,6 +55,12 @@ struct Shown : Prompt {
   std::optional<Choice> choice;    // given to each offer at once, if set
   std::optional<bool> answer;      // likewise to the question
   std::vector<Offer> offers;
+  int checks = 0;                              // "Checking for updates…" shown
+  std::move_only_function<void()> stop;        // its Cancel
+  void checking(std::move_only_function<void()> c) override {
+    ++checks;
+    stop = std::move(c);
+  }
   void upToDate(const std::string& ours) override { seen.push_back("up to date " + ours); }
   void available(const Offer& o, std::move_only_function<void(Choice)> chosen) override {
     offers.push_back(o);
@@ -228,6 +234,34 @@ TEST_F(UpdaterTest, InteractiveCheckTellsWhatItFound) {
     EXPECT_EQ(check(*controller), c.seen);
   }
   EXPECT_EQ(delegate.asked, 3);
+}
+
+// A check the player asked for says so at once and can be called off; one that came unasked
+// shows nothing until it has something to say.
+TEST_F(UpdaterTest, ACheckShowsItselfAndCanBeCancelled) {
+  server.answers["/slow.xml"] = test::trickling(50);
+  delegate.location = server.at("/slow.xml");
+  auto controller = make(false);
+  controller->checkForUpdates(nullptr);
+  EXPECT_EQ(shown.checks, 1);
+  EXPECT_FALSE(controller->updater().canCheck());
+  ASSERT_TRUE(spin([&] { return !server.asked.empty(); }, 10));
+  shown.stop();
+  EXPECT_TRUE(controller->updater().canCheck());
+  spin([] { return false; }, 0.5);
+  EXPECT_TRUE(shown.seen.empty());
+  // Another check may start at once, and reports as usual.
+  server.answers["/feed.xml"] = test::ok(feed("1.3"));
+  delegate.location = server.at("/feed.xml");
+  EXPECT_EQ(check(*controller), "1.3 over 1.2: Tiltwick");
+  EXPECT_EQ(shown.checks, 2);
+
+  setAutomaticChecks(true);
+  setLastCheck(now() - 2 * kDay);
+  shown.checks = 0;
+  auto scheduled = make(true);
+  ASSERT_TRUE(spin([&] { return shown.seen.size() > 1; }, 10));
+  EXPECT_EQ(shown.checks, 0);
 }
 
 TEST_F(UpdaterTest, CannotCheckWhileACheckRuns) {
