@@ -36,6 +36,9 @@ struct Item {
   std::string notes;      // the description: HTML, or plain text when plainNotes
   bool plainNotes = false;
   std::optional<Enclosure> enclosure;
+  std::string channel;            // sparkle:channel; empty for the default channel everyone gets
+  std::uint64_t rollout = 0;      // sparkle:phasedRolloutInterval in seconds; 0 for none
+  bool informational = false;     // sparkle:informationalUpdate: told of, never downloaded
 
   // The version to show: the one people read, else the build number.
   const Version& shown() const { return version ? *version : *build; }
@@ -62,6 +65,21 @@ class FeedReader {
 
 // The items of a whole feed, as FeedReader reads them.
 Result<std::vector<Item>> parseFeed(std::string_view xml);
+
+// A phased rollout reaches the install's group (0 to 6) that many intervals after the item's
+// publication; a check the user asked for, a critical item, or an item without a readable date
+// is not held back.
+inline constexpr int kRolloutGroups = 7;
+struct Rollout {
+  int group = 0;
+  std::int64_t now = 0;      // seconds since 1970
+  bool interactive = false;
+};
+
+// Whether the item is for us: on the default channel or one the user chose, and reached by its
+// rollout. published is the item's date in seconds since 1970, when it can be read.
+bool eligible(const Item& item, const std::vector<std::string>& channels,
+              std::optional<std::int64_t> published, const Rollout& rollout, bool critical);
 
 // Whether the item is critical for us: always, or while our build number is below the one its
 // marker names; a marker we have no build number to compare with counts.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/glib/state.h"
+#include "updater/feed.h"
 
 namespace tw::updates {
 
@@ -17,6 +18,8 @@ constexpr const char* kLast = "LastCheck";
 constexpr const char* kStarts = "Starts";
 constexpr const char* kSkipped = "SkippedVersion";
 constexpr const char* kSkippedBuild = "SkippedBuild";
+constexpr const char* kChannels = "UpdateChannels";
+constexpr const char* kGroup = "RolloutGroup";
 
 }  // namespace
 
@@ -37,6 +40,27 @@ void setAutomaticChecks(bool on) {
   auto folder = glib::own(g_path_get_dirname(path.c_str()));
   g_mkdir_with_parents(folder.get(), 0700);
   g_key_file_save_to_file(file->get(), path.c_str(), nullptr);
+}
+
+std::vector<std::string> channels() {
+  auto file = glib::loadDefaults();
+  if (!file) return {};
+  glib::Own<gchar*> list(g_key_file_get_string_list(file->get(), kDefaults, kChannels, nullptr, nullptr));
+  std::vector<std::string> out;
+  for (auto** c = list.get(); c && *c; ++c)
+    if (**c) out.emplace_back(*c);
+  return out;
+}
+
+int rolloutGroup() {
+  auto file = glib::loadState();
+  glib::Own<GError> error;
+  auto group = g_key_file_get_int64(file.get(), kState, kGroup, glib::out(error));
+  if (!error && group >= 0 && group < kRolloutGroups) return int(group);
+  group = g_random_int_range(0, kRolloutGroups);
+  g_key_file_set_int64(file.get(), kState, kGroup, group);
+  glib::saveState(file.get());
+  return int(group);
 }
 
 std::optional<std::int64_t> lastCheck() {

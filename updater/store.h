@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "updater/version.h"
 
@@ -20,6 +21,12 @@ std::optional<bool> automaticChecks();
 // as a comment); a defaults file that cannot be read at all is the user's to mend and is never
 // replaced.
 void setAutomaticChecks(bool on);
+
+// The channels the user chose beside the default one ("UpdateChannels", a list such as "beta;").
+std::vector<std::string> channels();
+
+// This install's phased-rollout group, 0 to 6, drawn once at random and kept.
+int rolloutGroup();
 
 // When the last check started, in seconds since 1970, if one ever did.
 std::optional<std::int64_t> lastCheck();

@@ -27,6 +27,13 @@ Ours ours(const Options& options) {
   return {std::move(version), Version::parse(options.build)};
 }
 
+// The item's publication date, as RSS writes it (RFC 822), in seconds since 1970.
+std::optional<std::int64_t> published(const std::string& date) {
+  auto when = glib::own(soup_date_time_new_from_http_string(date.c_str()));
+  if (!when) return std::nullopt;
+  return g_date_time_to_unix(when.get());
+}
+
 Offer offer(Item item, const Ours& ours, std::string notes, const std::string& key) {
   Offer o;
   o.version = item.shown().text;
@@ -36,7 +43,7 @@ Offer offer(Item item, const Ours& ours, std::string notes, const std::string& k
   const auto* url = item.enclosure ? &item.enclosure->url : nullptr;
   o.page = webAddress(item.link) ? item.link : webAddress(item.notesLink) ? item.notesLink
            : url && webAddress(*url) ? *url : std::string();
-  o.download = item.enclosure && downloadable(*item.enclosure, key);
+  o.download = item.enclosure && !item.informational && downloadable(*item.enclosure, key);
   o.item = std::move(item);
   return o;
 }
@@ -152,7 +159,7 @@ class Controller : public UpdateController, public Updater {
     fetch(session_.get(), location, checking_.get(), queue_, limits_,
           [this](std::string_view piece) { reading_->add(piece); },
           [this, location](Result<void> fetched) {
-      auto found = fetched ? newer(reading_->items(), ours_) : Failure(fetched.error());
+      auto found = fetched ? newer(forUs(reading_->items()), ours_) : Failure(fetched.error());
       reading_.reset();
       if (!fetched) return report(Failure(fetched.error()));
       if (!found)
@@ -161,6 +168,17 @@ class Controller : public UpdateController, public Updater {
       if (!*found) return report({});
       consider(std::move(**found));
     });
+  }
+
+  // The items of our channels that their rollouts have reached.
+  Result<std::vector<Item>> forUs(Result<std::vector<Item>> items) {
+    if (!items) return items;
+    auto chosen = channels();
+    Rollout rollout{rolloutGroup(), now(), interactive_};
+    std::erase_if(*items, [&](const Item& i) {
+      return !eligible(i, chosen, published(i.date), rollout, critical(i, ours_));
+    });
+    return items;
   }
 
   void showChecking() {

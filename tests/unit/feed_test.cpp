@@ -233,6 +233,45 @@ TEST(Feed, CriticalForBuildsBelowTheMark) {
   EXPECT_FALSE(critical(i, ours("1.0")));
 }
 
+TEST(Feed, ChannelsRolloutsAndInformationalItems) {
+  auto items = parseFeed(feed(R"(
+    <item><title>beta</title><sparkle:channel> beta </sparkle:channel><sparkle:version>3</sparkle:version></item>
+    <item><title>phased</title><sparkle:phasedRolloutInterval>86400</sparkle:phasedRolloutInterval>
+      <sparkle:informationalUpdate/><sparkle:version>2</sparkle:version></item>)"));
+  ASSERT_TRUE(items) << items.error();
+  ASSERT_EQ(items->size(), 2u);
+  const auto &beta = (*items)[0], &phased = (*items)[1];
+  EXPECT_EQ(beta.channel, "beta");
+  EXPECT_EQ(phased.rollout, 86400u);
+  EXPECT_TRUE(phased.informational);
+  EXPECT_FALSE(beta.informational);
+
+  const std::int64_t day = 86400, at = 1'800'000'000;
+  Item huge = phased;
+  huge.rollout = UINT64_MAX;
+  struct Case {
+    const char* name;
+    const Item& item;
+    std::vector<std::string> channels;
+    std::optional<std::int64_t> published;
+    Rollout rollout;
+    bool critical, eligible;
+  } cases[] = {
+      {"another channel", beta, {}, at, {0, at, false}, false, false},
+      {"a chosen channel", beta, {"alpha", "beta"}, at, {0, at, false}, false, true},
+      {"asked for, still another channel", beta, {}, at, {0, at, true}, false, false},
+      {"group 0 at once", phased, {}, at, {0, at, false}, false, true},
+      {"group 3 after 2 days", phased, {}, at, {3, at + 2 * day, false}, false, false},
+      {"group 3 after 3 days", phased, {}, at, {3, at + 3 * day, false}, false, true},
+      {"asked for", phased, {}, at, {6, at, true}, false, true},
+      {"critical", phased, {}, at, {6, at, false}, true, true},
+      {"no readable date", phased, {}, std::nullopt, {6, at, false}, false, true},
+      {"an interval past counting", huge, {}, at, {1, at + 1000 * day, false}, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(eligible(c.item, c.channels, c.published, c.rollout, c.critical), c.eligible) << c.name;
+}
+
 TEST(Feed, EmptyChannelHasNothingNewer) {
   auto got = newer(feed(""), ours("0.1"));
   ASSERT_TRUE(got) << got.error();

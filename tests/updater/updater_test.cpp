@@ -769,6 +769,36 @@ TEST_F(UpdaterTest, DownloadsStallCancelAndWaitForPlay) {
   EXPECT_EQ(shown.seen.back().rfind("saved t", 0), 0u) << shown.seen.back();
 }
 
+// Beta items reach only players who chose the beta channel; an informational item leads to its
+// page, never to a download.
+TEST_F(UpdaterTest, ChannelsAndInformationalItems) {
+  Publisher publisher;
+  auto xml = items(
+      "<item><title>Beta</title><sparkle:channel>beta</sparkle:channel><link>https://t.example/b</link>"
+      "<enclosure url='https://t.example/b.tgz' length='10' sparkle:version='3.0' sparkle:edSignature='" +
+      publisher.sign("x") + "'/></item>"
+      "<item><title>Stable</title><sparkle:informationalUpdate/><link>https://t.example/s</link>"
+      "<enclosure url='https://t.example/s.tgz' length='10' sparkle:version='2.0' sparkle:edSignature='" +
+      publisher.sign("x") + "'/></item>");
+  server.answers["/feed.xml"] = test::ok(xml);
+  delegate.location = server.at("/feed.xml");
+  struct Case {
+    std::string defaults, seen;
+    bool download;
+  } cases[] = {
+      {"", "2.0 over 1.2: Stable", false},
+      {"[Defaults]\nUpdateChannels=beta;\n", "3.0 over 1.2: Beta", true},
+  };
+  for (const auto& c : cases) {
+    write(defaultsFile(), c.defaults);
+    auto controller = make(false, "", {}, "1.2", "", publisher.key());
+    EXPECT_EQ(check(*controller), c.seen) << c.defaults;
+    ASSERT_FALSE(shown.offers.empty());
+    EXPECT_EQ(shown.offers.back().download, c.download) << c.defaults;
+    EXPECT_FALSE(shown.offers.back().page.empty());
+  }
+}
+
 TEST(Download, FileNamesAreSafe) {
   struct Case {
     const char *location, *name;
