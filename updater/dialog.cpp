@@ -11,14 +11,22 @@ namespace {
 
 enum { kSkip = 1, kLater, kGet, kNo, kYes };
 
-GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
+// The program's active window, else its first: before the window is first activated there is no
+// active one, and a dialog without a parent opens in a corner, or behind the window.
+GtkWindow* parent() {
   auto* app = g_application_get_default();
-  auto* parent = GTK_IS_APPLICATION(app) ? gtk_application_get_active_window(GTK_APPLICATION(app))
-                                         : nullptr;
-  auto* d = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
+  if (!GTK_IS_APPLICATION(app)) return nullptr;
+  if (auto* active = gtk_application_get_active_window(GTK_APPLICATION(app))) return active;
+  GList* windows = gtk_application_get_windows(GTK_APPLICATION(app));
+  return windows ? GTK_WINDOW(windows->data) : nullptr;
+}
+
+GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::string& secondary) {
+  auto* d = gtk_message_dialog_new(parent(), GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
                                    "%s", primary.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), "%s", secondary.c_str());
   gtk_window_set_title(GTK_WINDOW(d), "Software Update");
+  gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER_ON_PARENT);
   return d;
 }
 
@@ -43,11 +51,28 @@ gboolean clicked(GtkLabel* label, const char* uri, gpointer) {
   return TRUE;
 }
 
+// Whether GtkLabel takes the markup: Pango's own markup, and links, which GtkLabel takes out
+// before Pango sees the rest. Links become spans for Pango to check the nesting.
+bool labelMarkup(const std::string& markup) {
+  std::string plain;
+  for (std::size_t at = 0; at < markup.size();) {
+    auto next = markup.find('<', at);
+    plain.append(markup, at, next - at);
+    if (next == markup.npos) break;
+    auto end = markup.find('>', next);
+    if (end == markup.npos) return false;
+    auto tag = std::string_view(markup).substr(next, end + 1 - next);
+    plain += tag.starts_with("<a ") ? "<span>" : tag == "</a>" ? "</span>" : std::string(tag);
+    at = end + 1;
+  }
+  return pango_parse_markup(plain.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr);
+}
+
 // The notes under the text, scrolled when long.
 void addNotes(GtkWidget* d, const std::string& markup) {
   auto* label = gtk_label_new(nullptr);
   // Made from the feed by the notes converter; should it still not parse, it shows as written.
-  if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr)) {
+  if (labelMarkup(markup)) {
     gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
   } else {
     auto valid = glib::own(g_utf8_make_valid(markup.c_str(), -1));
@@ -88,10 +113,29 @@ void respond(GtkWidget* d, F f) {
 
 }  // namespace
 
+// What a check found replaces what the last one found: checks in a row leave one dialog.
+void Dialogs::result(GtkWidget* d) {
+  if (result_) gtk_widget_destroy(result_);
+  result_ = d;
+  g_object_add_weak_pointer(G_OBJECT(d), reinterpret_cast<gpointer*>(&result_));
+}
+
+// Shown at once, so that a slow feed never leaves the player wondering; closing it calls the
+// check off as Cancel does.
+void Dialogs::checking(std::move_only_function<void()> cancel) {
+  auto* d = dialog(GTK_MESSAGE_OTHER, "Checking for updates…", "");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), nullptr);
+  gtk_dialog_add_button(GTK_DIALOG(d), "Cancel", GTK_RESPONSE_CANCEL);
+  respond(d, [cancel = std::move(cancel)](GtkDialog*, gint) mutable { cancel(); });
+  result(d);
+  gtk_widget_show_all(d);
+}
+
 void Dialogs::upToDate(const std::string& ours) {
   auto* d = dialog(GTK_MESSAGE_INFO, "You're up to date",
                    "Tiltwick " + ours + " is the newest version available.");
   gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  result(d);
   show(d);
 }
 
@@ -112,12 +156,14 @@ void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)
     if (choice == Choice::get && !page.empty()) open(gtk_window_get_transient_for(GTK_WINDOW(d)), page.c_str());
     chosen(choice);
   });
+  result(d);
   harmless(d, kLater);
 }
 
 void Dialogs::failed(const std::string& message) {
   auto* d = dialog(GTK_MESSAGE_WARNING, "Tiltwick could not check for updates", message);
   gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  result(d);
   show(d);
 }
 
@@ -134,20 +180,27 @@ void Dialogs::ask(std::move_only_function<void(bool)> answer) {
   harmless(d, kNo);
 }
 
+// Cancel stops the download; closing the window only hides it, and it never comes back for
+// this download, so nothing of it pops up over a game the player went back to.
+void Dialogs::downloading(std::move_only_function<void()> cancel) {
+  if (progress_) gtk_widget_destroy(progress_);
+  progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
+  bar_ = gtk_progress_bar_new();
+  gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
+  gtk_widget_set_name(bar_, "progress");
+  gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar_,
+                     FALSE, FALSE, 0);
+  g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
+  g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
+  gtk_dialog_add_button(GTK_DIALOG(progress_), "Cancel", GTK_RESPONSE_CANCEL);
+  respond(progress_, [cancel = std::move(cancel)](GtkDialog*, gint response) mutable {
+    if (response == GTK_RESPONSE_CANCEL) cancel();
+  });
+  gtk_widget_show_all(progress_);
+}
+
 void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
-  if (!progress_) {
-    progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
-    bar_ = gtk_progress_bar_new();
-    gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
-    gtk_widget_set_name(bar_, "progress");
-    gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(progress_))), bar_,
-                       FALSE, FALSE, 0);
-    g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
-    g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
-    gtk_window_set_deletable(GTK_WINDOW(progress_), FALSE);
-    gtk_widget_show_all(progress_);
-  }
   if (!bar_) return;
   auto text = glib::own(g_format_size(got));
   auto of = glib::own(g_format_size(total));

@@ -62,8 +62,8 @@ std::optional<Version> version(std::string written, const std::string& fallback)
 // The item being read: the text of the first of each of its elements that the reader wants, and
 // every enclosure's attributes.
 struct Pending {
-  std::string title, date, build, version, link, notesLink, notes, os, below;
-  bool plain = false, critical = false;
+  std::string title, date, build, version, link, notesLink, notes, os, below, channel, rollout;
+  bool plain = false, critical = false, informational = false;
   std::vector<Offered> enclosures;
   unsigned seen = 0;            // the elements met, one bit each
   std::string* text = nullptr;  // where the open element's own text goes
@@ -85,6 +85,9 @@ struct Pending {
     out.notesLink = trim(std::move(notesLink));
     out.notes = std::move(notes);
     out.plainNotes = plain;
+    out.channel = trim(std::move(channel));
+    out.rollout = length(rollout);
+    out.informational = informational;
     if (chosen) out.enclosure = Enclosure{trim(chosen->url), length(chosen->length), trim(chosen->signature)};
     return out;
   }
@@ -105,6 +108,8 @@ constexpr Field kFields[] = {
     {"releaseNotesLink", true, &Pending::notesLink},
     {"description", false, &Pending::notes},
     {"os", true, &Pending::os},
+    {"channel", true, &Pending::channel},
+    {"phasedRolloutInterval", true, &Pending::rollout},
 };
 
 // The attributes of elements the reader wants; values come five to an attribute: name, prefix,
@@ -199,6 +204,7 @@ struct FeedReader::Parser {
 
   // A critical update is marked directly in the item or, in older feeds, among its tags.
   void marked(const xmlChar* name, const xmlChar* uri, Attributes attributes) {
+    if (named(name, uri, "informationalUpdate", true)) pending->informational = true;
     if (!named(name, uri, "criticalUpdate", true)) return;
     pending->critical = true;
     pending->below = attributes.get("version", true).value_or("");
@@ -305,30 +311,35 @@ Result<std::vector<Item>> parseFeed(std::string_view xml) {
   return reader.items();
 }
 
-const Version& comparable(const Item& item, const Ours& ours) {
-  return item.build && (ours.build || !item.version) ? *item.build : *item.version;
-}
-
-const Version& against(const Item& item, const Ours& ours) {
-  return item.build && ours.build ? *ours.build : ours.version;
+bool eligible(const Item& item, const std::vector<std::string>& channels,
+              std::optional<std::int64_t> published, const Rollout& rollout, bool critical) {
+  if (!item.channel.empty() && std::find(channels.begin(), channels.end(), item.channel) == channels.end())
+    return false;
+  if (!item.rollout || !published || rollout.interactive || critical) return true;
+  // An interval or date so far off that the sum overflows is never reached.
+  std::int64_t wait = 0, reached = 0;
+  if (item.rollout > std::uint64_t(INT64_MAX) || __builtin_mul_overflow(std::int64_t(item.rollout), rollout.group, &wait) ||
+      __builtin_add_overflow(*published, wait, &reached))
+    return rollout.group == 0;
+  return reached <= rollout.now;
 }
 
 bool critical(const Item& item, const Ours& ours) {
-  return item.critical && (!item.criticalBelow || against(item, ours) < *item.criticalBelow);
+  return item.critical && (!item.criticalBelow || !ours.build || *ours.build < *item.criticalBelow);
 }
 
-std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours) {
+std::optional<Item> newest(const std::vector<Item>& items) {
   const Item* best = nullptr;
   for (const auto& i : items)
-    if (!best || comparable(i, ours) > comparable(*best, ours)) best = &i;
+    if (!best || i.release() > best->release()) best = &i;
   if (!best) return std::nullopt;
   return *best;
 }
 
 Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours) {
   if (!items) return Failure(items.error());
-  auto best = newest(*items, ours);
-  if (best && comparable(*best, ours) > against(*best, ours)) return best;
+  auto best = newest(*items);
+  if (best && best->release() > ours) return best;
   return std::optional<Item>();
 }
 

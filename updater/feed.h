@@ -36,9 +36,14 @@ struct Item {
   std::string notes;      // the description: HTML, or plain text when plainNotes
   bool plainNotes = false;
   std::optional<Enclosure> enclosure;
+  std::string channel;            // sparkle:channel; empty for the default channel everyone gets
+  std::uint64_t rollout = 0;      // sparkle:phasedRolloutInterval in seconds; 0 for none
+  bool informational = false;     // sparkle:informationalUpdate: told of, never downloaded
 
   // The version to show: the one people read, else the build number.
   const Version& shown() const { return version ? *version : *build; }
+  // What the item is ordered by, against others and against ours.
+  Release release() const { return {shown(), build}; }
 };
 
 // Reads a feed piece by piece as it arrives, so that no one step of reading a large feed holds
@@ -61,17 +66,27 @@ class FeedReader {
 // The items of a whole feed, as FeedReader reads them.
 Result<std::vector<Item>> parseFeed(std::string_view xml);
 
-// What an item is compared with ours by: its build number when both have one, else the version
-// people read (or the build number when that is all the item gives).
-const Version& comparable(const Item& item, const Ours& ours);
-// The side of ours that comparable(item, ours) is set against.
-const Version& against(const Item& item, const Ours& ours);
+// A phased rollout reaches the install's group (0 to 6) that many intervals after the item's
+// publication; a check the user asked for, a critical item, or an item without a readable date
+// is not held back.
+inline constexpr int kRolloutGroups = 7;
+struct Rollout {
+  int group = 0;
+  std::int64_t now = 0;      // seconds since 1970
+  bool interactive = false;
+};
 
-// Whether the item is critical for us.
+// Whether the item is for us: on the default channel or one the user chose, and reached by its
+// rollout. published is the item's date in seconds since 1970, when it can be read.
+bool eligible(const Item& item, const std::vector<std::string>& channels,
+              std::optional<std::int64_t> published, const Rollout& rollout, bool critical);
+
+// Whether the item is critical for us: always, or while our build number is below the one its
+// marker names; a marker we have no build number to compare with counts.
 bool critical(const Item& item, const Ours& ours);
 
-// The item with the highest version, the first one of equals; none for no items.
-std::optional<Item> newest(const std::vector<Item>& items, const Ours& ours);
+// The item with the highest release, the first one of equals; none for no items.
+std::optional<Item> newest(const std::vector<Item>& items);
 
 // The newest of the items when it is newer than ours.
 Result<std::optional<Item>> newer(Result<std::vector<Item>> items, const Ours& ours);

@@ -35,7 +35,9 @@ struct Request {
   gulong linked = 0;
   Queue* queue = nullptr;
   Ticket deadline = 0;
+  Ticket stalling = 0;  // the stall limit's, restarted with every piece
   bool late = false;
+  bool stalled = false;
   Limits limits;
   std::string first;     // the location asked for, as the user knows it
   std::string location;  // where the request goes now, after redirects
@@ -48,6 +50,7 @@ struct Request {
 
   ~Request() {
     if (deadline) queue->cancel(deadline);
+    if (stalling) queue->cancel(stalling);
     if (linked) g_cancellable_disconnect(outer.get(), linked);
   }
 
@@ -59,6 +62,9 @@ struct Request {
   }
 
   Failure failed(const Own<GError>& error) const {
+    if (stalled)
+      return Failure(limits.what + " at " + first + " stalled: nothing arrived for " +
+                     std::to_string(limits.stall) + " seconds.");
     if (late)
       return Failure(limits.what + " at " + first + " did not arrive within " +
                      std::to_string(limits.seconds) + " seconds.");
@@ -69,6 +75,18 @@ struct Request {
 
 void send(std::unique_ptr<Request> r);
 void readMore(std::unique_ptr<Request> r);
+
+// A server that holds the connection open and sends nothing is given up after the stall limit,
+// counted afresh from each piece, well before the whole fetch's deadline.
+void watch(Request& r) {
+  if (!r.limits.stall) return;
+  r.queue->cancel(r.stalling);
+  r.stalling = r.queue->after(r.limits.stall, [&r] {
+    r.stalling = 0;
+    r.stalled = true;
+    g_cancellable_cancel(r.own.get());
+  });
+}
 
 // Where a redirect points, resolved against the location that answered with it.
 Result<std::string> redirect(const Request& r) {
@@ -98,6 +116,7 @@ void read(GObject* source, GAsyncResult* result, gpointer data) {
     return r->finish(Failure(r->limits.what + " at " + r->first + " is larger than " + amount(r->limits.bytes) + "."));
   if (!r->wanted()) return;
   r->piece(std::string_view(bytes, size));
+  watch(*r);
   readMore(std::move(r));
 }
 
@@ -151,8 +170,10 @@ void bound(Request& r) {
   // Called off with the caller's cancellable, while the caller (and its queue) still exists.
   r.linked = g_cancellable_connect(r.outer.get(), G_CALLBACK(+[](GCancellable*, Request* r) {
     r->queue->cancel(std::exchange(r->deadline, 0));
+    r->queue->cancel(std::exchange(r->stalling, 0));
     g_cancellable_cancel(r->own.get());
   }), &r, nullptr);
+  watch(r);
   r.deadline = r.queue->after(r.limits.seconds, [&r] {
     r.deadline = 0;
     r.late = true;

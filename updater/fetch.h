@@ -22,6 +22,7 @@ struct Limits {
   std::size_t bytes = std::size_t(2) << 20;
   unsigned seconds = 60;
   std::string what = "The update feed";  // how messages name what is fetched
+  unsigned stall = 0;  // seconds without a byte after which the fetch is given up; 0 for no such limit
 };
 
 // Fetches the body at the location, following redirects only to fetchable locations, within the

@@ -246,13 +246,35 @@ class Converter {
 
 bool webAddress(std::string_view link) { return link.starts_with("https://") || link.starts_with("http://"); }
 
+// The text with every tag taken out, for notes nested deeper than the HTML parser goes.
+std::string untagged(std::string_view html) {
+  std::string out;
+  for (std::size_t at = 0; at < html.size();) {
+    auto open = html.find('<', at);
+    out.append(html.substr(at, open - at));
+    if (open == html.npos) break;
+    auto close = html.find('>', open);
+    if (close == html.npos) {
+      out.append(html.substr(open));
+      break;
+    }
+    out += ' ';
+    at = close + 1;
+  }
+  return out;
+}
+
 std::string htmlNotes(std::string_view whole, std::size_t most) {
   constexpr int kOptions = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_RECOVER;
   if (whole.size() > std::size_t(1) << 30) whole = whole.substr(0, std::size_t(1) << 30);
   auto html = toUtf8(whole);  // every byte that is not UTF-8 replaced, so the markup is valid
+  std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> context(htmlNewParserCtxt(), htmlFreeParserCtxt);
+  if (!context) return plainNotes(html, most);
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-      htmlReadMemory(html.data(), int(html.size()), nullptr, "UTF-8", kOptions), xmlFreeDoc);
+      htmlCtxtReadMemory(context.get(), html.data(), int(html.size()), nullptr, "UTF-8", kOptions), xmlFreeDoc);
+  // libxml2 stops at its depth limit and drops the rest; the text is kept, if not its form.
+  if (context->disableSAX) return htmlNotes(untagged(html), most);
   if (!doc) return plainNotes(html, most);
   return Converter(most).run(reinterpret_cast<xmlNode*>(doc.get()));
 }

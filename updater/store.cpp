@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/glib/state.h"
+#include "updater/feed.h"
 
 namespace tw::updates {
 
@@ -16,46 +17,50 @@ constexpr const char* kState = "Updates";
 constexpr const char* kLast = "LastCheck";
 constexpr const char* kStarts = "Starts";
 constexpr const char* kSkipped = "SkippedVersion";
-
-constexpr auto kKeep = GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-
-// The defaults as they are on disk; none when the file exists but cannot be read.
-std::optional<glib::Own<GKeyFile>> loadDefaults() {
-  auto file = glib::own(g_key_file_new());
-  glib::Own<GError> error;
-  if (g_key_file_load_from_file(file.get(), glib::defaultsPath().c_str(), kKeep, glib::out(error)))
-    return file;
-  if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return file;
-  return std::nullopt;
-}
+constexpr const char* kSkippedBuild = "SkippedBuild";
+constexpr const char* kChannels = "UpdateChannels";
+constexpr const char* kGroup = "RolloutGroup";
 
 }  // namespace
 
 std::optional<bool> automaticChecks() {
-  auto file = loadDefaults();
-  if (!file) return true;
+  auto file = glib::loadDefaults();
+  if (!file) return false;
   glib::Own<GError> error;
   bool on = g_key_file_get_boolean(file->get(), kDefaults, kAutomatic, glib::out(error));
   if (error) return std::nullopt;
   return on;
 }
 
-std::optional<std::string> publicKey() {
-  auto file = loadDefaults();
-  if (!file) return std::nullopt;
-  auto key = glib::own(g_key_file_get_string(file->get(), kDefaults, "UpdatePublicKey", nullptr));
-  if (!key) return std::nullopt;
-  return std::string(key.get());
-}
-
 void setAutomaticChecks(bool on) {
-  auto file = loadDefaults();
+  auto file = glib::loadDefaults();
   if (!file) return;
   g_key_file_set_boolean(file->get(), kDefaults, kAutomatic, on);
   auto path = glib::defaultsPath();
   auto folder = glib::own(g_path_get_dirname(path.c_str()));
   g_mkdir_with_parents(folder.get(), 0700);
   g_key_file_save_to_file(file->get(), path.c_str(), nullptr);
+}
+
+std::vector<std::string> channels() {
+  auto file = glib::loadDefaults();
+  if (!file) return {};
+  glib::Own<gchar*> list(g_key_file_get_string_list(file->get(), kDefaults, kChannels, nullptr, nullptr));
+  std::vector<std::string> out;
+  for (auto** c = list.get(); c && *c; ++c)
+    if (**c) out.emplace_back(*c);
+  return out;
+}
+
+int rolloutGroup() {
+  auto file = glib::loadState();
+  glib::Own<GError> error;
+  auto group = g_key_file_get_int64(file.get(), kState, kGroup, glib::out(error));
+  if (!error && group >= 0 && group < kRolloutGroups) return int(group);
+  group = g_random_int_range(0, kRolloutGroups);
+  g_key_file_set_int64(file.get(), kState, kGroup, group);
+  glib::saveState(file.get());
+  return int(group);
 }
 
 std::optional<std::int64_t> lastCheck() {
@@ -81,16 +86,20 @@ std::int64_t countStart() {
   return starts;
 }
 
-std::optional<std::string> skipped() {
+std::optional<Release> skipped() {
   auto file = glib::loadState();
   auto text = glib::own(g_key_file_get_string(file.get(), kState, kSkipped, nullptr));
-  if (!text) return std::nullopt;
-  return std::string(text.get());
+  auto version = Version::parse(text ? text.get() : "");
+  if (!version) return std::nullopt;
+  auto build = glib::own(g_key_file_get_string(file.get(), kState, kSkippedBuild, nullptr));
+  return Release{std::move(*version), Version::parse(build ? build.get() : "")};
 }
 
-void setSkipped(const std::string& version) {
+void setSkipped(const Release& release) {
   auto file = glib::loadState();
-  g_key_file_set_string(file.get(), kState, kSkipped, version.c_str());
+  g_key_file_set_string(file.get(), kState, kSkipped, release.version.text.c_str());
+  if (release.build) g_key_file_set_string(file.get(), kState, kSkippedBuild, release.build->text.c_str());
+  else g_key_file_remove_key(file.get(), kState, kSkippedBuild, nullptr);
   glib::saveState(file.get());
 }
 

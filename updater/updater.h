@@ -32,6 +32,9 @@ struct Offer {
 // gone by then, and they then do nothing.
 struct Prompt {
   virtual ~Prompt() = default;
+  // A check the user asked for has begun; cancel calls it off. What the check ends with takes
+  // its place.
+  virtual void checking(std::move_only_function<void()> cancel) = 0;
   // Nothing in the feed is newer than our version.
   virtual void upToDate(const std::string& ours) = 0;
   // A newer version; the choice comes back through chosen.
@@ -40,9 +43,13 @@ struct Prompt {
   virtual void failed(const std::string& message) = 0;
   // Asks once whether to check automatically from now on.
   virtual void ask(std::move_only_function<void(bool)> answer) = 0;
-  // How much of a download has arrived, in bytes.
+  // A download has begun; cancel stops it, and after it nothing more of that download is shown.
+  // Closing what shows the download only hides its progress: the download goes on.
+  virtual void downloading(std::move_only_function<void()> cancel) = 0;
+  // How much of a download has arrived, in bytes; never while the user is busy.
   virtual void progress(std::uint64_t got, std::uint64_t total) = 0;
-  // The end of a download: the checked and saved file, for the desktop to open, or why not.
+  // The end of a download: the checked and saved file, for the desktop to open, or why not. Held
+  // while the user is busy.
   virtual void downloaded(Result<std::filesystem::path> file) = 0;
 };
 
@@ -53,6 +60,7 @@ struct Options {
   std::string key;      // the Ed25519 public key (base64) that signs downloads; empty for none
   Limits limits;
   double poll = 2;      // seconds between looks whether a held result may be shown
+  unsigned stall = 30;  // seconds a download may go without a byte before it is given up
 };
 
 class Framework : public UpdateFramework {

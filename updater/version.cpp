@@ -1,13 +1,14 @@
 #include "updater/version.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/text.h"
 
 namespace tw::updates {
 
 namespace {
 
-constexpr std::size_t kLongest = 100;  // a version is a few characters; more is not one
+constexpr std::size_t kLongest = 256;  // a version is a few characters; more is compared cut
 
 std::string_view trim(std::string_view s) {
   constexpr std::string_view space = " \t\r\n";
@@ -17,82 +18,84 @@ std::string_view trim(std::string_view s) {
 }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool separator(char c) { return c == '.' || c == '-' || c == '_' || c == '~' || c == ' '; }
-
-// The number at the start of the text, taken off it.
-std::optional<std::uint64_t> number(std::string_view& text) {
-  std::uint64_t n = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (end == text.data() || ec != std::errc()) return std::nullopt;
-  text.remove_prefix(std::size_t(end - text.data()));
-  return n;
+bool separator(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 0x80 && !digit(c) && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+Version::Kind kind(char c) {
+  return digit(c) ? Version::Kind::number : separator(c) ? Version::Kind::separator : Version::Kind::letters;
 }
 
-// The suffix after the numbers: runs of letters and of digits, separators between them.
-std::optional<std::vector<Version::Tag>> suffix(std::string_view text) {
-  std::vector<Version::Tag> tags;
+std::vector<Version::Group> split(std::string_view text) {
+  std::vector<Version::Group> out;
   while (!text.empty()) {
-    if (separator(text.front())) {
-      text.remove_prefix(1);
-    } else if (digit(text.front())) {
-      auto n = number(text);
-      if (!n) return std::nullopt;
-      tags.emplace_back(*n);
-    } else if (letter(text.front())) {
-      std::string word;
-      while (!text.empty() && letter(text.front())) {
-        word += char(text.front() | 0x20);
-        text.remove_prefix(1);
-      }
-      tags.emplace_back(std::move(word));
-    } else {
-      return std::nullopt;
-    }
+    auto k = kind(text.front());
+    std::size_t n = 1;
+    if (k != Version::Kind::separator)
+      while (n < text.size() && kind(text[n]) == k) ++n;
+    std::string group(text.substr(0, n));
+    text.remove_prefix(n);
+    if (k == Version::Kind::number) group.erase(0, std::min(group.find_first_not_of('0'), group.size() - 1));
+    if (k == Version::Kind::letters)
+      for (auto& c : group) c = char(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+    if (k == Version::Kind::separator) group.clear();
+    out.push_back({k, std::move(group)});
   }
-  return tags;
+  return out;
+}
+
+// Numbers of any length, as digits without leading zeros.
+std::weak_ordering numbers(const std::string& a, const std::string& b) {
+  if (auto c = a.size() <=> b.size(); c != 0) return c;
+  return a.compare(b) <=> 0;
+}
+
+// The rank of a kind where two groups differ in kind: the higher is the newer.
+int rank(Version::Kind k) { return k == Version::Kind::letters ? 0 : k == Version::Kind::separator ? 1 : 2; }
+
+bool ignorable(const Version::Group& g) {
+  return g.kind == Version::Kind::separator || (g.kind == Version::Kind::number && g.text == "0");
+}
+
+// The rest of a version past the end of the other: less when it makes a pre-release, greater
+// when a later version, equivalent when it holds only separators and zeros.
+std::weak_ordering rest(const std::vector<Version::Group>& groups, std::size_t from) {
+  auto next = std::find_if_not(groups.begin() + std::ptrdiff_t(from), groups.end(), ignorable);
+  if (next == groups.end()) return std::weak_ordering::equivalent;
+  return next->kind == Version::Kind::letters ? std::weak_ordering::less : std::weak_ordering::greater;
 }
 
 }  // namespace
 
-std::optional<Version> Version::parse(std::string_view text) {
-  text = trim(text);
-  if (text.size() > kLongest) return std::nullopt;
-  Version v{std::string(text), {}, {}};
-  if (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
-  text = text.substr(0, text.find('+'));
-  while (true) {
-    auto n = number(text);
-    if (!n) return std::nullopt;
-    v.parts.push_back(*n);
-    if (text.size() < 2 || text[0] != '.' || !digit(text[1])) break;
-    text.remove_prefix(1);
-  }
-  // "1.0 beta", "1.0-rc.1" and "1.0b" alike: a suffix starts with a word, and ends in no
-  // separator ("1." and "1.0-" are not versions).
-  auto word = text.substr(!text.empty() && separator(text.front()));
-  if (!text.empty() && (word.empty() || !letter(word.front()) || separator(text.back())))
-    return std::nullopt;
-  auto tags = suffix(text);
-  if (!tags) return std::nullopt;
-  v.pre = std::move(*tags);
+std::optional<Version> Version::parse(std::string_view written) {
+  written = trim(written);
+  if (written.empty()) return std::nullopt;
+  Version v{shortened(written, kLongest), {}};
+  auto text = std::string_view(v.text);
+  if (text.size() > 1 && (text.front() == 'v' || text.front() == 'V') && digit(text[1])) text.remove_prefix(1);
+  v.groups = split(text.substr(0, text.find('+')));
   return v;
 }
 
 std::weak_ordering operator<=>(const Version& a, const Version& b) {
-  auto n = std::max(a.parts.size(), b.parts.size());
+  auto n = std::min(a.groups.size(), b.groups.size());
   for (std::size_t i = 0; i < n; ++i) {
-    auto x = i < a.parts.size() ? a.parts[i] : 0;
-    auto y = i < b.parts.size() ? b.parts[i] : 0;
-    if (auto c = x <=> y; c != 0) return c;
+    const auto &x = a.groups[i], &y = b.groups[i];
+    if (x.kind != y.kind) return rank(x.kind) <=> rank(y.kind);
+    if (x.kind == Version::Kind::number) {
+      if (auto c = numbers(x.text, y.text); c != 0) return c;
+    } else if (auto c = x.text.compare(y.text) <=> 0; c != 0) {
+      return c;
+    }
   }
-  if (a.pre.empty() != b.pre.empty())
-    return a.pre.empty() ? std::weak_ordering::greater : std::weak_ordering::less;
-  // A number sorts before letters: the variant's index says which it holds.
-  return std::lexicographical_compare_three_way(a.pre.begin(), a.pre.end(), b.pre.begin(),
-                                                b.pre.end(), [](const Version::Tag& x, const Version::Tag& y) {
-                                                  return std::weak_ordering(x <=> y);
-                                                });
+  if (a.groups.size() > n) return rest(a.groups, n);
+  if (b.groups.size() > n) return 0 <=> rest(b.groups, n);
+  return std::weak_ordering::equivalent;
+}
+
+std::weak_ordering operator<=>(const Release& a, const Release& b) {
+  if (auto c = a.version <=> b.version; c != 0 || !a.build || !b.build) return c;
+  return *a.build <=> *b.build;
 }
 
 }  // namespace tw::updates

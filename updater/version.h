@@ -1,41 +1,53 @@
 #pragma once
-// Version numbers as feeds and the program write them: numbers separated by dots, perhaps with a
-// pre-release suffix ("1.4b2", "2.0-rc.1") and build metadata after a "+" that counts for nothing.
+// Version texts as feeds and the program write them, compared the way appcasts' authors expect
+// of the update framework: split into groups of digits, of letters and of single separators, and
+// compared group by group. No spelling is refused: "61 (beta)", "2.0-1" and a number of any
+// length are all versions.
 
 #include <compare>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tw::updates {
 
 struct Version {
-  // One piece of a pre-release suffix: a number, or a run of letters kept in lower case.
-  using Tag = std::variant<std::uint64_t, std::string>;
+  enum class Kind { number, letters, separator };
+  struct Group {
+    Kind kind;
+    std::string text;  // digits without leading zeros; letters in lower case; separators empty
+  };
 
-  std::string text;                  // as written, without surrounding white space
-  std::vector<std::uint64_t> parts;  // "1.10.2" is {1, 10, 2}
-  std::vector<Tag> pre;              // "1.0-beta.2" and "1.0b2" are {"beta" or "b", 2}
+  std::string text;  // as written, without surrounding white space; long ones shortened
+  std::vector<Group> groups;
 
-  // The version written in the text; none unless it starts with a number (an initial "v" aside)
-  // and the rest is numbers and dots, then at most a suffix of letters, digits and separators.
+  // The version written in the text; none for a text that is empty or only white space. An
+  // initial "v" before a digit, and anything from a "+" on (build metadata), count for nothing.
   static std::optional<Version> parse(std::string_view text);
 
-  // Number by number, a missing number counting as 0: "1.2" equals "1.2.0" and is older than
-  // "1.10". Then a pre-release is older than the release it leads to, and two pre-releases
-  // compare piece by piece: numbers as numbers, letters alphabetically ("alpha" < "beta" <
-  // "rc"), a number before letters, and fewer pieces first ("1.0b" < "1.0b1").
+  // Group by group: numbers as numbers ("1.10" > "1.9"), letters alphabetically ("alpha" <
+  // "beta" < "rc"), every separator alike ("2.0-1" equals "2.0.1"). Where the groups differ in
+  // kind, letters are older than a number or a separator ("1.0b" < "1.0.1"), a separator older
+  // than a number. Where one side ends, the other's further separators and zeros count for
+  // nothing ("1.0" equals "1.0.0"); then letters mean a pre-release, older ("1.0b1" < "1.0",
+  // "61 (beta)" < "61"), and a number a newer version ("1.0" < "1.0.1").
   friend std::weak_ordering operator<=>(const Version& a, const Version& b);
   friend bool operator==(const Version& a, const Version& b) { return (a <=> b) == 0; }
 };
 
-// The program's own: the version people read and, if the package gives one, a build number.
-struct Ours {
+// A release as the program compares it: the version people read and, where one is given, a build
+// number. The program's own, or an item's (whose version people read is its build number when the
+// feed gives no other).
+struct Release {
   Version version;
   std::optional<Version> build;
+
+  // The versions people read first; the build numbers decide between equal ones where both sides
+  // give one.
+  friend std::weak_ordering operator<=>(const Release& a, const Release& b);
 };
+
+using Ours = Release;
 
 }  // namespace tw::updates

@@ -42,6 +42,14 @@ struct Free<GKeyFile> {
   void operator()(GKeyFile* p) const { g_key_file_free(p); }
 };
 template <>
+struct Free<GDateTime> {
+  void operator()(GDateTime* p) const { g_date_time_unref(p); }
+};
+template <>
+struct Free<GMappedFile> {
+  void operator()(GMappedFile* p) const { g_mapped_file_unref(p); }
+};
+template <>
 struct Free<GUri> {
   void operator()(GUri* p) const { g_uri_unref(p); }
 };

@@ -7,9 +7,9 @@
 
 namespace tw::glib {
 
-void Session::log(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
-}
+void logLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+void Session::log(const std::string& line) { logLine(line); }
 
 void Session::terminate() {
   if (auto* app = g_application_get_default()) g_application_quit(app);

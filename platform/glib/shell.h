@@ -4,6 +4,9 @@
 
 namespace tw::glib {
 
+// One line in the log, standard error; what Session::log writes, for backends that hold no Shell.
+void logLine(const std::string& line);
+
 // Standard error as the log, and the running GApplication for quitting.
 class Session : public Shell {
  public:

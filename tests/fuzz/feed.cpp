@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view xml(reinterpret_cast<const char*>(data), size);
 
   if (auto version = Version::parse(xml)) {
-    require(!version->parts.empty(), "a version has numbers", version->text);
     require(Version::parse(version->text) == *version, "a version reads back", version->text);
   }
 
@@ -32,19 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& item : *items) {
     const auto& shown = item.shown();
     auto again = Version::parse(shown.text);
-    require(again && again->parts == shown.parts && again->pre == shown.pre,
-            "an item's version reads back", shown.text);
+    require(again && *again == shown, "an item's version reads back", shown.text);
   }
   auto ours = tw::updates::Ours{Version::parse("1.2").value(), Version::parse("7")};
-  auto best = newest(*items, ours);
+  auto best = newest(*items);
   require(best.has_value() == !items->empty(), "a feed with items has a newest");
   for (const auto& item : *items)
-    require(!(comparable(item, ours) > comparable(*best, ours)), "no item is newer than the newest",
+    require(!(item.release() > best->release()), "no item is newer than the newest",
             item.shown().text);
 
   auto found = newer(xml, ours);
   require(found.has_value(), "a feed that was read once reads again");
-  require(!*found || comparable(**found, ours) > against(**found, ours), "a newer item is newer than ours");
+  require(!*found || (*found)->release() > ours, "a newer item is newer than ours");
   for (const auto& item : *items) (void)htmlNotes(item.notes, 100);
   return 0;
 }

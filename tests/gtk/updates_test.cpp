@@ -41,6 +41,17 @@ std::string text(GtkMessageDialog* d, const char* property) {
   return out;
 }
 
+// The widget of that name inside the container, depth first.
+GtkWidget* named(GtkWidget* w, const char* name) {
+  if (!g_strcmp0(gtk_widget_get_name(w), name)) return w;
+  if (!GTK_IS_CONTAINER(w)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* all = gtk_container_get_children(GTK_CONTAINER(w));
+  for (GList* l = all; l && !found; l = l->next) found = named(GTK_WIDGET(l->data), name);
+  g_list_free(all);
+  return found;
+}
+
 std::string label(GtkWidget* button) {
   return button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "";
 }
@@ -86,7 +97,8 @@ TEST(GtkUpdates, HeldWhilePlayingShownAfterAndReturnIsHarmless) {
       "<rss version='2.0' xmlns:sparkle='http://www.andymatuschak.org/xml-namespaces/sparkle'><channel>"
       "<item><title>Spring</title><link>https://tiltwick.example/1.4.43</link>"
       "<sparkle:minimumSystemVersion>13.0</sparkle:minimumSystemVersion>"
-      "<description><![CDATA[<p>New <b>ramps</b><script>alert(1)</script></p>]]></description>"
+      "<description><![CDATA[<p>New <b>ramps</b><script>alert(1)</script>. See <a "
+      "href=\"https://example.org/notes?a=1&amp;b=2\">the notes</a>.</p>]]></description>"
       "<enclosure url='https://tiltwick.example/t.tgz' sparkle:version='1507' "
       "sparkle:shortVersionString='1.4.43'/></item></channel></rss>");
   Delegate delegate;
@@ -107,6 +119,12 @@ TEST(GtkUpdates, HeldWhilePlayingShownAfterAndReturnIsHarmless) {
   EXPECT_EQ(text(d, "text"), "Tiltwick 1.4.43 is available");
   EXPECT_EQ(text(d, "secondary-text"), "You have version 0.1.1.\n\nSpring");
   EXPECT_EQ(buttons(d), (std::vector<std::string>{"Skip This Version", "Remind Me Later", "Open Web Page"}));
+  // The notes are formatted, their link one that can be clicked, never tags shown as text.
+  auto* notes = named(GTK_WIDGET(d), "notes");
+  ASSERT_TRUE(notes && GTK_IS_LABEL(notes));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(notes)), "New ramps. See the notes.");
+  EXPECT_STREQ(gtk_label_get_label(GTK_LABEL(notes)),
+               "New <b>ramps</b>. See <a href=\"https://example.org/notes?a=1&amp;b=2\">the notes</a>.");
   auto* window = GTK_WINDOW(d);
   EXPECT_EQ(label(gtk_window_get_default_widget(window)), "Remind Me Later");
   EXPECT_EQ(label(gtk_window_get_focus(window)), "Remind Me Later");
@@ -118,6 +136,25 @@ TEST(GtkUpdates, HeldWhilePlayingShownAfterAndReturnIsHarmless) {
   EXPECT_TRUE(gtktest::until([&] { return widget == nullptr; }));
   EXPECT_EQ(updates::skipped(), std::nullopt);
   if (widget) gtk_widget_destroy(widget);
+
+  // Checks in a row leave one dialog, over the program's window even before it was activated.
+  auto* main = gtk_application_window_new(gtktest::application());
+  gtk_widget_show(main);
+  for (int i = 0; i < 3; ++i) {
+    auto asked = server.asked.size();
+    controller->checkForUpdates(nullptr);
+    ASSERT_TRUE(gtktest::until([&] { return server.asked.size() > asked && controller->updater().canCheck(); }));
+    gtktest::settle();
+  }
+  int open = 0;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) open += GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data));
+  g_list_free(all);
+  EXPECT_EQ(open, 1);
+  ASSERT_NE(shownDialog(), nullptr);
+  EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(shownDialog())), GTK_WINDOW(main));
+  gtk_widget_destroy(GTK_WIDGET(shownDialog()));
+  gtk_widget_destroy(main);
 
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

@@ -16,6 +16,7 @@ std::string feed(const std::string& items) {
          items + "</channel></rss>";
 }
 
+// The update framework's own documented cases first, then spellings feeds use.
 TEST(Version, Order) {
   constexpr auto less = std::weak_ordering::less, greater = std::weak_ordering::greater,
                  equivalent = std::weak_ordering::equivalent;
@@ -23,24 +24,46 @@ TEST(Version, Order) {
     const char *a, *b;
     std::weak_ordering order;
   } cases[] = {
+      // Numbers.
+      {"1.0", "1.1", less},
+      {"1.0", "1.0", equivalent},
+      {"2.0", "1.1", greater},
+      {"0.1", "0.0.1", greater},
+      {"0.1", "0.1.2", less},
+      {"2.1", "2.1.0", equivalent},
+      {"2.0", "2", equivalent},
       {"1.10", "1.9", greater},
-      {"1.0", "1.0.0", equivalent},
-      {"1.2.0.0", "1.2", equivalent},
-      {"1.2", "1.2.1", less},
-      {"2", "1.99.99", greater},
       {"01.002", "1.2", equivalent},
       {" 1.3\n", "1.2", greater},
       {"v1.3", "1.3", equivalent},
-      {"18446744073709551615", "18446744073709551614", greater},
-      // Pre-releases come before their release, in the order their suffixes say.
+      {"18446744073709551616", "18446744073709551615", greater},
+      {"99999999999999999999999.1", "99999999999999999999999.02", less},
+      // Pre-releases.
+      {"1.0a1", "1.0b1", less},
       {"1.0b1", "1.0", less},
+      {"0.9", "1.0a1", less},
+      {"1.0b", "1.0b2", less},
+      {"1.0b10", "1.0b11", less},
+      {"1.0b9", "1.0b10", less},
+      {"1.0rc", "1.0", less},
+      {"1.0b", "1.0", less},
+      {"1.0pre1", "1.0", less},
+      {"1.0 beta", "1.0", less},
+      {"1.0 alpha", "1.0 beta", less},
       {"1.0-rc.1", "1.0.0", less},
       {"1.0 beta 2", "1.0-beta.2", equivalent},
-      {"1.0a1", "1.0b1", less},
-      {"1.0b2", "1.0b10", less},
-      {"1.0-beta", "1.0-beta.1", less},
       {"1.0-RC1", "1.0-beta.9", greater},
-      {"1.1a1", "1.0", greater},
+      {"1.0b", "1.0.1", less},
+      {"1.0", "1.0.0b1", greater},
+      // Build numbers in words, and separators of every kind.
+      {"1.0 (1234)", "1.0 (1256)", less},
+      {"61 (beta)", "60", greater},
+      {"61 (beta)", "61", less},
+      {"2.0 (build 5)", "2.0 (build 12)", less},
+      {"2.0-1", "2.0.1", equivalent},
+      {"1.0_1", "1.0.1", equivalent},
+      {"2.0-1", "2.0", greater},
+      {"beta", "1", less},
       // Build metadata counts for nothing.
       {"1.0+abc", "1.0+def", equivalent},
       {"1.0-rc.1+7", "1.0-rc.1", equivalent},
@@ -51,13 +74,13 @@ TEST(Version, Order) {
   }
 }
 
-TEST(Version, RejectsWhatIsNotAVersion) {
-  for (const char* text : {"", " ", "1.", ".1", "1..2", "beta", "-1", "+1", "1,2", "1. 2",
-                           "1.0-", "1.0 (7)", "18446744073709551616", "1.0b-"})
-    EXPECT_FALSE(Version::parse(text)) << '"' << text << '"';
-  EXPECT_FALSE(Version::parse(std::string(200, '1')));
+// Only a text with nothing in it is no version; a very long one is shown shortened.
+TEST(Version, EveryTextButAnEmptyOneIsAVersion) {
+  for (const char* text : {"", " ", "\t\n"}) EXPECT_FALSE(Version::parse(text)) << '"' << text << '"';
   EXPECT_EQ(Version::parse(" 1.10.2 ")->text, "1.10.2");
-  EXPECT_EQ(Version::parse("1.10.2")->parts, (std::vector<std::uint64_t>{1, 10, 2}));
+  auto huge = Version::parse(std::string(100000, '1'));
+  ASSERT_TRUE(huge);
+  EXPECT_LE(huge->text.size(), 300u);
 }
 
 TEST(Feed, ReadsEveryFieldOfAnItem) {
@@ -138,15 +161,15 @@ TEST(Feed, NewestIsTheHighestVersionWhateverTheOrder) {
     <item><title>a</title><enclosure url="u" sparkle:version="1.9"/></item>
     <item><title>no version</title><enclosure url="u"/></item>
     <item><title>b</title><enclosure url="u" sparkle:version="1.10"/></item>
-    <item><title>bad version</title><enclosure url="u" sparkle:version="nine"/></item>
+    <item><title>spelt</title><enclosure url="u" sparkle:version="nine"/></item>
     <item><title>plain attribute</title><enclosure url="u" version="8.0"/></item>
     <item><title>c</title><enclosure url="u" sparkle:version="1.10.0"/></item>
     <item><title>pre</title><enclosure url="u" sparkle:version="1.10.1b1"/></item>
     <item><title>d</title><enclosure url="u" sparkle:version="1.2"/></item>)");
   auto items = parseFeed(xml);
   ASSERT_TRUE(items) << items.error();
-  EXPECT_EQ(items->size(), 5u);
-  EXPECT_EQ(newest(*items, ours("1.0"))->title, "pre");
+  EXPECT_EQ(items->size(), 6u);
+  EXPECT_EQ(newest(*items)->title, "pre");
 
   struct Case {
     const char* ours;
@@ -159,46 +182,94 @@ TEST(Feed, NewestIsTheHighestVersionWhateverTheOrder) {
   }
 }
 
-// Build numbers are compared with ours when both have one, else the versions people read.
-TEST(Feed, BuildWithBuildVersionWithVersion) {
-  auto item = [](const char* build, const char* version) {
-    std::string e = "<enclosure url='u'";
+// The versions people read decide, the build numbers only between equal ones, against ours and
+// between items alike.
+TEST(Feed, VersionsFirstThenBuilds) {
+  auto item = [](const char* title, const char* build, const char* version) {
+    std::string e = std::string("<item><title>") + title + "</title><enclosure url='u'";
     if (*build) e += std::string(" sparkle:version='") + build + "'";
     if (*version) e += std::string(" sparkle:shortVersionString='") + version + "'";
-    return feed("<item><title>t</title>" + e + "/></item>");
+    return e + "/></item>";
   };
   struct Case {
-    std::string xml;
+    std::string items;
     Ours ours;
-    bool newer;
+    std::optional<std::string> found;
   } cases[] = {
-      {item("1507", "1.4.43"), ours("0.1.1"), true},
-      {item("1507", "0.1.1"), ours("0.1.1"), false},
-      {item("3", "0.1.1"), ours("0.1.1"), false},
-      {item("3", "0.1.1"), ours("0.1.1", "2"), true},
-      {item("3", "0.1.2"), ours("0.1.1", "3"), false},
-      {item("", "0.1.2"), ours("0.1.1", "3"), true},
-      {item("0.1.0", ""), ours("0.1.1", "3"), false},
-      {item("0.1.1", ""), ours("0.1.1"), false},
-      {item("0.1.2", ""), ours("0.1.1"), true},
+      {item("t", "1507", "1.4.43"), ours("0.1.1"), "t"},
+      {item("t", "1507", "0.1.1"), ours("0.1.1"), std::nullopt},
+      {item("t", "3", "0.1.1"), ours("0.1.1", "2"), "t"},
+      {item("t", "3", "0.1.1"), ours("0.1.1", "3"), std::nullopt},
+      {item("t", "2", "0.1.2"), ours("0.1.1", "3"), "t"},
+      {item("t", "", "0.1.2"), ours("0.1.1", "3"), "t"},
+      {item("t", "0.1.0", ""), ours("0.1.1", "3"), std::nullopt},
+      {item("t", "0.1.2", ""), ours("0.1.1"), "t"},
+      {item("t", "61 (beta)", "2.0-1"), ours("1.9", "57"), "t"},
+      {item("A", "60", "2.0") + item("B", "", "3.0"), ours("0.1.1", "57"), "B"},
+      {item("A", "60", "2.0") + item("B", "61", "2.0"), ours("0.1.1", "57"), "B"},
   };
   for (const auto& c : cases) {
-    auto got = newer(c.xml, c.ours);
+    auto got = newer(feed(c.items), c.ours);
     ASSERT_TRUE(got) << got.error();
-    EXPECT_EQ(got->has_value(), c.newer) << c.xml << " for " << c.ours.version.text;
+    EXPECT_EQ(*got ? std::optional((*got)->title) : std::nullopt, c.found) << c.items << " for " << c.ours.version.text;
   }
+  // The version shown is the one compared.
+  auto got = newer(feed(item("t", "61 (beta)", "2.0-1")), ours("1.9"));
+  ASSERT_TRUE(got && *got);
+  EXPECT_EQ((*got)->shown().text, "2.0-1");
 }
 
-TEST(Feed, CriticalForVersionsBelowTheMark) {
+// The mark names a build number, so it is set against ours; without one of ours it holds.
+TEST(Feed, CriticalForBuildsBelowTheMark) {
   Item i;
-  i.build = v("20");
+  i.version = v("0.2");
   i.critical = true;
-  EXPECT_TRUE(critical(i, ours("1.0", "19")));
-  i.criticalBelow = v("15");
-  EXPECT_TRUE(critical(i, ours("1.0", "14")));
-  EXPECT_FALSE(critical(i, ours("1.0", "15")));
+  EXPECT_TRUE(critical(i, ours("0.1.0", "19")));
+  i.criticalBelow = v("55");
+  EXPECT_TRUE(critical(i, ours("0.1.0", "54")));
+  EXPECT_FALSE(critical(i, ours("0.1.0", "57")));
+  EXPECT_TRUE(critical(i, ours("0.1.0")));
   i.critical = false;
   EXPECT_FALSE(critical(i, ours("1.0")));
+}
+
+TEST(Feed, ChannelsRolloutsAndInformationalItems) {
+  auto items = parseFeed(feed(R"(
+    <item><title>beta</title><sparkle:channel> beta </sparkle:channel><sparkle:version>3</sparkle:version></item>
+    <item><title>phased</title><sparkle:phasedRolloutInterval>86400</sparkle:phasedRolloutInterval>
+      <sparkle:informationalUpdate/><sparkle:version>2</sparkle:version></item>)"));
+  ASSERT_TRUE(items) << items.error();
+  ASSERT_EQ(items->size(), 2u);
+  const auto &beta = (*items)[0], &phased = (*items)[1];
+  EXPECT_EQ(beta.channel, "beta");
+  EXPECT_EQ(phased.rollout, 86400u);
+  EXPECT_TRUE(phased.informational);
+  EXPECT_FALSE(beta.informational);
+
+  const std::int64_t day = 86400, at = 1'800'000'000;
+  Item huge = phased;
+  huge.rollout = UINT64_MAX;
+  struct Case {
+    const char* name;
+    const Item& item;
+    std::vector<std::string> channels;
+    std::optional<std::int64_t> published;
+    Rollout rollout;
+    bool critical, eligible;
+  } cases[] = {
+      {"another channel", beta, {}, at, {0, at, false}, false, false},
+      {"a chosen channel", beta, {"alpha", "beta"}, at, {0, at, false}, false, true},
+      {"asked for, still another channel", beta, {}, at, {0, at, true}, false, false},
+      {"group 0 at once", phased, {}, at, {0, at, false}, false, true},
+      {"group 3 after 2 days", phased, {}, at, {3, at + 2 * day, false}, false, false},
+      {"group 3 after 3 days", phased, {}, at, {3, at + 3 * day, false}, false, true},
+      {"asked for", phased, {}, at, {6, at, true}, false, true},
+      {"critical", phased, {}, at, {6, at, false}, true, true},
+      {"no readable date", phased, {}, std::nullopt, {6, at, false}, false, true},
+      {"an interval past counting", huge, {}, at, {1, at + 1000 * day, false}, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(eligible(c.item, c.channels, c.published, c.rollout, c.critical), c.eligible) << c.name;
 }
 
 TEST(Feed, EmptyChannelHasNothingNewer) {

@@ -35,7 +35,10 @@ TEST(Notes, HtmlBecomesMarkupWithNothingThatRunsLoadsOrNavigates) {
 TEST(Notes, DeepOrLongNotesAreCutNotCrashed) {
   std::string deep;
   for (int i = 0; i < 200000; ++i) deep += "<b>";
-  EXPECT_EQ(htmlNotes(deep + "x"), htmlNotes(deep + "x"));  // no stack to exhaust
+  EXPECT_EQ(htmlNotes(deep + "x"), "x");  // past the parser's depth, the text stays
+  std::string nested;
+  for (int i = 0; i < 300; ++i) nested += "<div><b>";
+  EXPECT_EQ(htmlNotes(nested + "deep &amp; kept<script>alert(1)"), "deep &amp; kept alert(1)");
   EXPECT_EQ(htmlNotes("<p>" + std::string(50, 'a') + "</p>", 10), "aaaaaaaaaa…");
   EXPECT_EQ(htmlNotes("<b>caf\xc3\xa9s</b>", 4), "<b>caf\xc3\xa9…</b>");
 }

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/glib/queue.h"
+#include "platform/glib/shell.h"
 #include "platform/glib/state.h"
 #include "updater/schedule.h"
 #include "updater/server.h"
@@ -53,6 +55,12 @@ struct Shown : Prompt {
   std::optional<Choice> choice;    // given to each offer at once, if set
   std::optional<bool> answer;      // likewise to the question
   std::vector<Offer> offers;
+  int checks = 0;                              // "Checking for updates…" shown
+  std::move_only_function<void()> stop;        // its Cancel
+  void checking(std::move_only_function<void()> c) override {
+    ++checks;
+    stop = std::move(c);
+  }
   void upToDate(const std::string& ours) override { seen.push_back("up to date " + ours); }
   void available(const Offer& o, std::move_only_function<void(Choice)> chosen) override {
     offers.push_back(o);
@@ -64,6 +72,13 @@ struct Shown : Prompt {
   void ask(std::move_only_function<void(bool)> a) override {
     seen.push_back("ask");
     if (answer) a(*answer);
+  }
+  std::move_only_function<void()> cancel;  // the download's, once one begins
+  std::function<void()> onDownloading;  // what the player does as it begins
+  void downloading(std::move_only_function<void()> c) override {
+    seen.push_back("downloading");
+    cancel = std::move(c);
+    if (onDownloading) onDownloading();
   }
   std::vector<std::uint64_t> got;  // each progress report
   void progress(std::uint64_t bytes, std::uint64_t total) override {
@@ -97,8 +112,8 @@ class UpdaterTest : public testing::Test {
   // the server's "/feed.xml".
   std::unique_ptr<UpdateController> make(bool start, std::string builtIn = "", Limits limits = {},
                                          std::string version = "1.2", std::string build = "",
-                                         std::string key = "") {
-    framework = std::make_unique<Framework>(Options{version, build, builtIn, key, limits, 0.05}, shown, queue);
+                                         std::string key = "", unsigned stall = 30) {
+    framework = std::make_unique<Framework>(Options{version, build, builtIn, key, limits, 0.05, stall}, shown, queue);
     return framework->controller(start, delegate);
   }
 
@@ -221,6 +236,34 @@ TEST_F(UpdaterTest, InteractiveCheckTellsWhatItFound) {
   EXPECT_EQ(delegate.asked, 3);
 }
 
+// A check the player asked for says so at once and can be called off; one that came unasked
+// shows nothing until it has something to say.
+TEST_F(UpdaterTest, ACheckShowsItselfAndCanBeCancelled) {
+  server.answers["/slow.xml"] = test::trickling(50);
+  delegate.location = server.at("/slow.xml");
+  auto controller = make(false);
+  controller->checkForUpdates(nullptr);
+  EXPECT_EQ(shown.checks, 1);
+  EXPECT_FALSE(controller->updater().canCheck());
+  ASSERT_TRUE(spin([&] { return !server.asked.empty(); }, 10));
+  shown.stop();
+  EXPECT_TRUE(controller->updater().canCheck());
+  spin([] { return false; }, 0.5);
+  EXPECT_TRUE(shown.seen.empty());
+  // Another check may start at once, and reports as usual.
+  server.answers["/feed.xml"] = test::ok(feed("1.3"));
+  delegate.location = server.at("/feed.xml");
+  EXPECT_EQ(check(*controller), "1.3 over 1.2: Tiltwick");
+  EXPECT_EQ(shown.checks, 2);
+
+  setAutomaticChecks(true);
+  setLastCheck(now() - 2 * kDay);
+  shown.checks = 0;
+  auto scheduled = make(true);
+  ASSERT_TRUE(spin([&] { return shown.seen.size() > 1; }, 10));
+  EXPECT_EQ(shown.checks, 0);
+}
+
 TEST_F(UpdaterTest, CannotCheckWhileACheckRuns) {
   server.answers["/feed.xml"] = test::ok(feed("1.3"));
   delegate.location = server.at("/feed.xml");
@@ -329,10 +372,59 @@ TEST_F(UpdaterTest, TheSettingKeepsTheRestOfTheDefaults) {
   EXPECT_NE(after.find("UpdateFeedOverride=http://127.0.0.1:1/f.xml"), std::string::npos);
   EXPECT_NE(after.find("CheckForUpdatesAutomatically=false"), std::string::npos);
 
-  write(defaultsFile(), "this is not a key file");
-  setAutomaticChecks(false);
-  EXPECT_EQ(read(defaultsFile()), "this is not a key file");
-  EXPECT_EQ(automaticChecks(), true);
+}
+
+// A line GKeyFile cannot read costs only that line: the rest is read, the line is reported once
+// and kept when the setting is saved, and nothing unreadable turns automatic checks on.
+TEST_F(UpdaterTest, ADefaultsFileIsReadAsFarAsItGoes) {
+  const std::string feedLine = "UpdateFeedOverride=http://127.0.0.1:1/f.xml";
+  struct Case {
+    std::string name, text;
+    std::optional<bool> automatic;
+    std::optional<std::string> feed;
+    std::string replaced = "";  // the line that saving the setting rewrites
+  } cases[] = {
+      {"a line without =", "[Defaults]\nnot a key\nCheckForUpdatesAutomatically=false\n" + feedLine + "\n",
+       false, "http://127.0.0.1:1/f.xml"},
+      {"a bad group", "[Defaults\nCheckForUpdatesAutomatically=true\n[Defaults]\n" + feedLine, std::nullopt,
+       "http://127.0.0.1:1/f.xml"},
+      {"keys above any group", "CheckForUpdatesAutomatically=true\n[Defaults]\n", std::nullopt, std::nullopt},
+      {"no key file at all", "this is not a key file", std::nullopt, std::nullopt},
+      {"a value that is no boolean", "[Defaults]\nCheckForUpdatesAutomatically=maybe\n", std::nullopt,
+       std::nullopt, "CheckForUpdatesAutomatically=maybe"},
+  };
+  glib::KeyFileDefaults defaults;
+  for (const auto& c : cases) {
+    write(defaultsFile(), c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(automaticChecks(), c.automatic) << c.name;
+    EXPECT_EQ(defaults.text("UpdateFeedOverride"), c.feed) << c.name;
+    EXPECT_EQ(automaticChecks(), c.automatic) << c.name;
+    std::istringstream log(testing::internal::GetCapturedStderr());
+    std::vector<std::string> told;
+    for (std::string line; std::getline(log, line);) told.push_back(line);
+    EXPECT_EQ(told.empty(), c.name == "a value that is no boolean") << c.name;
+    EXPECT_EQ(std::set<std::string>(told.begin(), told.end()).size(), told.size()) << c.name << ": told again";
+    setAutomaticChecks(false);
+    EXPECT_EQ(automaticChecks(), false) << c.name;
+    EXPECT_EQ(defaults.text("UpdateFeedOverride"), c.feed) << c.name;
+    auto after = read(defaultsFile());
+    std::istringstream lines(c.text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line == c.replaced) continue;
+      EXPECT_NE(after.find(line), after.npos) << c.name << ": " << line << " is lost from\n" << after;
+    }
+  }
+  // A file that cannot be read at all is never replaced, and counts as checks switched off.
+  std::filesystem::remove(defaultsFile());
+  std::filesystem::create_directories(defaultsFile());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(automaticChecks(), false);
+  setAutomaticChecks(true);
+  EXPECT_EQ(automaticChecks(), false);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be read"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(defaultsFile()));
+  std::filesystem::remove(defaultsFile());
 }
 
 }  // namespace
@@ -412,7 +504,8 @@ TEST_F(UpdaterTest, ASkippedVersionComesBackOnlyWhenAskedFor) {
   shown.choice = Choice::skip;
   auto first = make(true);
   ASSERT_TRUE(spin([&] { return !shown.seen.empty(); }, 10));
-  EXPECT_EQ(skipped(), "1.3");
+  ASSERT_TRUE(skipped());
+  EXPECT_EQ(skipped()->version.text, "1.3");
   shown.choice.reset();
   struct Case {
     std::string version;
@@ -427,7 +520,7 @@ TEST_F(UpdaterTest, ASkippedVersionComesBackOnlyWhenAskedFor) {
     shown.seen.clear();
     server.asked.clear();
     std::filesystem::remove(stateFile());
-    setSkipped("1.3");
+    setSkipped({*Version::parse("1.3"), std::nullopt});
     server.answers["/feed.xml"] = test::ok(feed(c.version, "Spring"));
     auto controller = make(!c.asked);
     if (c.asked) controller->checkForUpdates(nullptr);
@@ -535,8 +628,8 @@ std::string base64(const std::string& bytes) {
 
 // A publisher's key pair, and its signatures.
 struct Publisher {
-  std::string secret = std::string(ED25519_KEY_SIZE, '\x07'), pub = std::string(ED25519_KEY_SIZE, 0);
-  Publisher() {
+  std::string secret, pub = std::string(ED25519_KEY_SIZE, 0);
+  explicit Publisher(char seed = '\x07') : secret(ED25519_KEY_SIZE, seed) {
     ed25519_sha512_public_key(reinterpret_cast<uint8_t*>(pub.data()), reinterpret_cast<const uint8_t*>(secret.data()));
   }
   std::string key() const { return base64(pub); }
@@ -556,58 +649,154 @@ TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) 
   // reports back. Not yet understood; the ASan and plain builds run this test.
   GTEST_SKIP() << "the download's check on GIO's worker does not come back under ThreadSanitizer";
 #endif
-  Publisher publisher;
+  Publisher publisher, impostor('\x09');
   std::string body;
   for (int i = 0; body.size() < (3u << 20); ++i) body += std::to_string(i) + " ";
-  server.answers["/t.tgz"] = test::ok(body);
+  server.answers["/tiltwick-2.0.tar.gz"] = test::ok(body);
   auto downloads = std::filesystem::path(g_get_home_dir()) / "Downloads";
   auto item = [&](const std::string& signature, std::size_t length) {
     return items("<item><title>Signed</title><link>https://t.example/</link><enclosure url='" +
-                 server.at("/t.tgz") + "' length='" + std::to_string(length) +
+                 server.at("/tiltwick-2.0.tar.gz") + "' length='" + std::to_string(length) +
                  "' sparkle:version='1.3' sparkle:edSignature='" + signature + "'/></item>");
   };
   struct Case {
     std::string name, feed, key, seen;
     bool download;
+    std::string userKey = "";  // what the user's defaults say the key is
   } cases[] = {
-      {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved t.tgz", true},
-      {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved t-2.tgz", true},
+      {"good", item(publisher.sign(body), body.size()), publisher.key(), "saved tiltwick-2.0.tar.gz", true},
+      {"good again, beside the first", item(publisher.sign(body), body.size()), publisher.key(), "saved tiltwick-2.0 (2).tar.gz", true},
       {"signed over other bytes", item(publisher.sign(body + "x"), body.size()), publisher.key(),
        "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
       {"not a signature", item("bm90IGEgc2lnbmF0dXJl", body.size()), publisher.key(),
        "The download is not signed by Tiltwick's publisher, so it was thrown away.", true},
       {"shorter than it is", item(publisher.sign(body), body.size() - 10), publisher.key(),
-       "The download at " + server.at("/t.tgz") + " is larger than " + std::to_string(body.size() - 10) + " bytes.", true},
+       "The download at " + server.at("/tiltwick-2.0.tar.gz") + " is larger than " + std::to_string(body.size() - 10) + " bytes.", true},
       {"longer than it is", item(publisher.sign(body), body.size() + 10), publisher.key(),
        "The download has " + std::to_string(body.size()) + " bytes, not the " + std::to_string(body.size() + 10) +
            " the feed gives.", true},
-      {"no key built in", item(publisher.sign(body), body.size()), "", "1.3 over 1.2: Signed", false},
+      {"signed by the key the user's defaults name", item(impostor.sign(body), body.size()), publisher.key(),
+       "The download is not signed by Tiltwick's publisher, so it was thrown away.", true, impostor.key()},
+      {"no length given", item(publisher.sign(body), 0), publisher.key(), "1.3 over 1.2: Signed", false},
+      {"longer than any update", item(publisher.sign(body), (512u << 20) + 1), publisher.key(), "1.3 over 1.2: Signed",
+       false},
+      {"no key built in, one in the user's defaults", item(impostor.sign(body), body.size()), "",
+       "1.3 over 1.2: Signed", false, impostor.key()},
   };
   delegate.location = server.at("/feed.xml");
   shown.choice = Choice::get;
   for (const auto& c : cases) {
     server.answers["/feed.xml"] = test::ok(c.feed);
+    write(defaultsFile(), "[Defaults]\nUpdatePublicKey=" + c.userKey + "\n");
     shown.seen.clear();
     shown.got.clear();
     auto controller = make(false, "", {}, "1.2", "", c.key);
     auto start = std::chrono::steady_clock::now();
     controller->checkForUpdates(nullptr);
-    ASSERT_TRUE(spin([&] { return shown.seen.size() >= (c.download ? 2u : 1u); }, 20))
+    ASSERT_TRUE(spin([&] { return shown.seen.size() >= (c.download ? 3u : 1u); }, 20))
         << c.name << ": " << (shown.seen.empty() ? "nothing" : shown.seen.back()) << ", " << shown.got.size() << " pieces";
     spin([] { return false; }, c.download ? 0 : 0.2);
     EXPECT_EQ(shown.seen.back(), c.seen) << c.name;
     EXPECT_EQ(shown.offers.back().download, c.download) << c.name;
+    if (!c.download) {
+      EXPECT_EQ(shown.offers.back().page, "https://t.example/") << c.name;  // "Open Web Page"
+    }
     if (c.name == "good") {
       auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       std::cout << "signed download: " << body.size() << " bytes, " << shown.got.size()
                 << " progress reports, checked and saved in " << ms << " ms\n";
-      EXPECT_EQ(read(downloads / "t.tgz"), body);
+      EXPECT_EQ(read(downloads / "tiltwick-2.0.tar.gz"), body);
       EXPECT_EQ(shown.got.back(), body.size());
     }
   }
   std::size_t saved = 0;
   for (const auto& e : std::filesystem::directory_iterator(downloads)) saved += !e.path().empty();
   EXPECT_EQ(saved, 2u);
+}
+
+// A download that stalls is given up; one the player cancels is never heard of again; and what
+// arrives while a game is played is neither shown in progress nor reported until play stops.
+TEST_F(UpdaterTest, DownloadsStallCancelAndWaitForPlay) {
+  std::filesystem::remove_all(std::filesystem::path(g_get_home_dir()) / "Downloads");
+  Publisher publisher;
+  const std::string body(100000, 'x');
+  server.answers["/t.tgz"] = test::ok(body);
+  server.answers["/slow.tgz"] = test::trickling(1500);
+  server.answers["/trickle.tgz"] = test::trickling(20);
+  auto feedOf = [&](const std::string& path) {
+    return items("<item><title>Signed</title><enclosure url='" + server.at(path) + "' length='" +
+                 std::to_string(body.size()) + "' sparkle:version='1.3' sparkle:edSignature='" +
+                 publisher.sign(body) + "'/></item>");
+  };
+  delegate.location = server.at("/feed.xml");
+  shown.choice = Choice::get;
+  auto start = [&](const std::string& path) {
+    server.answers["/feed.xml"] = test::ok(feedOf(path));
+    shown.seen.clear();
+    shown.got.clear();
+    auto controller = make(false, "", {}, "1.2", "", publisher.key(), 1);
+    controller->checkForUpdates(nullptr);
+    EXPECT_TRUE(spin([&] { return shown.seen.size() >= 2; }, 10));
+    return controller;
+  };
+
+  auto stalled = start("/slow.tgz");
+  ASSERT_TRUE(spin([&] { return shown.seen.size() >= 3; }, 10));
+  EXPECT_EQ(shown.seen.back(), "The download at " + server.at("/slow.tgz") + " stalled: nothing arrived for 1 seconds.");
+  EXPECT_TRUE(stalled->updater().canCheck());
+
+  auto cancelled = start("/trickle.tgz");
+  ASSERT_TRUE(spin([&] { return !shown.got.empty(); }, 10));
+  EXPECT_FALSE(cancelled->updater().canCheck());
+  shown.cancel();
+  EXPECT_TRUE(cancelled->updater().canCheck());
+  auto reports = shown.got.size();
+  spin([] { return false; }, 0.5);
+  EXPECT_EQ(shown.seen.back(), "downloading");
+  EXPECT_EQ(shown.got.size(), reports);
+  // Neither left a part of itself behind.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(g_get_home_dir()) / "Downloads", ec))
+    ADD_FAILURE() << "left behind: " << e.path();
+
+  shown.onDownloading = [&] { delegate.playing = true; };  // back to the game at once
+  auto played = start("/t.tgz");
+  spin([] { return false; }, 1);
+  EXPECT_TRUE(shown.got.empty());
+  EXPECT_EQ(shown.seen.back(), "downloading");
+  delegate.playing = false;
+  ASSERT_TRUE(spin([&] { return shown.seen.back() != "downloading"; }, 10));
+  EXPECT_EQ(shown.seen.back().rfind("saved t", 0), 0u) << shown.seen.back();
+}
+
+// Beta items reach only players who chose the beta channel; an informational item leads to its
+// page, never to a download.
+TEST_F(UpdaterTest, ChannelsAndInformationalItems) {
+  Publisher publisher;
+  auto xml = items(
+      "<item><title>Beta</title><sparkle:channel>beta</sparkle:channel><link>https://t.example/b</link>"
+      "<enclosure url='https://t.example/b.tgz' length='10' sparkle:version='3.0' sparkle:edSignature='" +
+      publisher.sign("x") + "'/></item>"
+      "<item><title>Stable</title><sparkle:informationalUpdate/><link>https://t.example/s</link>"
+      "<enclosure url='https://t.example/s.tgz' length='10' sparkle:version='2.0' sparkle:edSignature='" +
+      publisher.sign("x") + "'/></item>");
+  server.answers["/feed.xml"] = test::ok(xml);
+  delegate.location = server.at("/feed.xml");
+  struct Case {
+    std::string defaults, seen;
+    bool download;
+  } cases[] = {
+      {"", "2.0 over 1.2: Stable", false},
+      {"[Defaults]\nUpdateChannels=beta;\n", "3.0 over 1.2: Beta", true},
+  };
+  for (const auto& c : cases) {
+    write(defaultsFile(), c.defaults);
+    auto controller = make(false, "", {}, "1.2", "", publisher.key());
+    EXPECT_EQ(check(*controller), c.seen) << c.defaults;
+    ASSERT_FALSE(shown.offers.empty());
+    EXPECT_EQ(shown.offers.back().download, c.download) << c.defaults;
+    EXPECT_FALSE(shown.offers.back().page.empty());
+  }
 }
 
 TEST(Download, FileNamesAreSafe) {
@@ -620,6 +809,8 @@ TEST(Download, FileNamesAreSafe) {
       {"https://t.example/a/.hidden", "Tiltwick update"},
       {"https://t.example/", "Tiltwick update"},
       {"https://t.example/a/x%00y", "Tiltwick update"},
+      {"https://t.example/a/t%0A%09%1Bb%7F.tgz", "tb.tgz"},
+      {"https://t.example/a/%0A", "Tiltwick update"},
       {"not a location", "Tiltwick update"},
   };
   for (const auto& c : cases) EXPECT_EQ(fileName(c.location), c.name) << c.location;
