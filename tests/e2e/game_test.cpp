@@ -178,7 +178,10 @@ TEST_F(Game, ControllerCallsPlayTheGame) {
     await until(() => app.game.world.plunger.pull > 0.95 && Math.abs(app.game.world.ball.vy) < 5, 10000);
     pad('ly', 0.0);
     const scored = await until(() => app.game.score > 0, 10000);
+    // Start in the first ball brings in a second player, as on a machine; Back pauses, Start resumes.
     tap('start');
+    const joined = TW.app.snapshot().players.length;
+    tap('back');
     const paused = app.paused;
     tap('start');
     const resumed = !app.paused;
@@ -188,9 +191,9 @@ TEST_F(Game, ControllerCallsPlayTheGame) {
     // The controller in use going away pauses the game too.
     KR.padGone();
     const gonePauses = app.paused;
-    return JSON.stringify({shown, flipped, scored, paused, resumed, backPauses, gonePauses, gone: !visible('padmark')});
+    return JSON.stringify({shown, flipped, scored, joined, paused, resumed, backPauses, gonePauses, gone: !visible('padmark')});
   )");
-  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "flipped": true, "scored": true, "paused": true,
+  EXPECT_EQ(r, nlohmann::json::parse(R"({"shown": true, "flipped": true, "scored": true, "joined": 2, "paused": true,
                                         "resumed": true, "backPauses": "game", "gonePauses": true, "gone": true})"));
 }
 

@@ -79,7 +79,7 @@ TEST_F(PadPage, OnePadReachesEveryScreenAndLosingItLaunchesNothing) {
     const w = app.game.world, left = w.flippers.find(f => f.side === 'left');
     await pad('x', 1);
     r.up = await until(() => left.angle === left.up, 3000);
-    await press('start');
+    await press('back');
     r.paused = await until(() => app.paused);
     await press('start');
     await until(() => !app.paused);
