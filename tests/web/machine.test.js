@@ -17,9 +17,9 @@ test("the operator's settings chosen in Options hold for the next game", async (
   choose("Balls per game")("5");
   choose("Ball save")("Off");
   choose("Tilt sensitivity")("High");
-  assert.deepEqual(app.settings.machine, { balls: 5, ballSave: "off", tilt: "high" });
+  assert.deepEqual(app.settings.machine, { balls: 5, ballSave: "off", tilt: "high", match: "on", replay: "auto" });
   const on = buttons($("machine")).filter(b => b.className === "on").map(b => b.textContent);
-  assert.deepEqual(on, ["5", "Off", "High"], "the chosen ones are marked");
+  assert.deepEqual(on, ["5", "Off", "High", "On", "Following the high scores"], "the chosen ones are marked");
   $("options-close").click();
   $("tables").querySelector("button.primary").click();
   run(5);

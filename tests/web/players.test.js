@@ -74,3 +74,34 @@ test("the same seed and inputs give the same games for every player", () => {
   };
   assert.deepEqual(play(), play());
 });
+
+test("a replay score earns each player one extra ball", () => {
+  const m = new Machine(table, { seed: 7, replay: 1000 });
+  m.join();
+  const replays = score => { m.game.score = score; return m.tick({}).filter(e => e.type === "replay"); };
+  assert.deepEqual(replays(990), []);
+  assert.deepEqual(replays(1230), [{ type: "replay", score: 1000, player: 1 }]);
+  assert.deepEqual(replays(5000), [], "once a game");
+  assert.equal(m.game.extra, 1);
+});
+
+test("the match at the end is drawn from the game's seed and matches the scores ending in it", () => {
+  // Two players to the end; the second's score set before their last ball so it ends in `ends`.
+  const finish = (machine, ends) => {
+    const g = new Machine(table, { seed: 3, machine });
+    g.join();
+    const seen = [];
+    while (!g.over) {
+      if (ends !== undefined && g.player === 2 && g.game.ball === 2) g.game.score = 12300 + ends;
+      Object.assign(g.game.world.ball, { x: 300, y: 1100 });
+      for (let i = 0; i < Math.round(5 / TICK); i++) seen.push(...g.tick({}));
+    }
+    return seen;
+  };
+  assert.deepEqual(finish({ match: "off" }).filter(e => e.type === "match"), []);
+  const [drawn] = finish({}).filter(e => e.type === "match");
+  assert.ok(drawn.number % 10 === 0 && drawn.number < 100);
+  const seen = finish({}, drawn.number);
+  assert.deepEqual(seen.at(-2), { type: "match", number: drawn.number, matched: [2] }, "the same game draws the same number");
+  assert.equal(seen.at(-1).type, "over", "the match comes before the end is told");
+});

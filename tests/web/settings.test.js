@@ -22,7 +22,8 @@ test("unreadable or odd settings fall back to defaults, entry by entry", () => {
   assert.deepEqual(s.keys.pause, settings.KEYS.pause);
   assert.deepEqual(s.scores, { Meadow: [{ score: 30, date: "2024-01-02" }, { score: 10, date: "2024-01-01" }] });
   const machine = m => settings.parse(JSON.stringify({ machine: m })).machine;
-  assert.deepEqual(machine({ balls: 5, ballSave: "long", tilt: "high" }), { balls: 5, ballSave: "long", tilt: "high" });
+  assert.deepEqual(machine({ balls: 5, ballSave: "long", tilt: "high", match: "off" }),
+                   { balls: 5, ballSave: "long", tilt: "high", match: "off", replay: "auto" });
   assert.deepEqual(machine({ balls: 4, ballSave: "forever", tilt: null }), settings.defaults().machine);
   assert.deepEqual(machine("5 balls"), settings.defaults().machine);
 });

@@ -26,6 +26,9 @@ function sceneFor(e, g) {
   switch (e.type) {
     case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : e.player ? [`PLAYER ${e.player} UP`, `BALL ${e.ball}`] : [`BALL ${e.ball}`, ""],
                           seconds: 1.6, moves: "rise" };
+    case "replay": return { lines: ["REPLAY", "EXTRA BALL"], seconds: 2.4, moves: "rise", sparkle: true };
+    case "match": return { lines: [`MATCH ${String(e.number).padStart(2, "0")}`, e.matched.length ? "MATCHED!" : ""],
+                           seconds: 2, moves: "flash", sparkle: e.matched.length > 0 };
     case "player": return { lines: [`PLAYER ${e.players}`, "JOINS THE GAME"], seconds: 1.4, moves: "wipe" };
     case "playerOver": return { lines: [`PLAYER ${e.player}`, `GAME OVER ${points(e.score)}`], seconds: 2, moves: "rise" };
     case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };

@@ -2,7 +2,8 @@
 // machine. Each player has a game of their own on the same table, so the score, ball save, extra
 // balls, modes in progress, locks and the bonus multiplier are all the player's; nothing carries
 // over from one player to the next. Players join with Start while the first ball of the first
-// player is still in play.
+// player is still in play. A player who passes the replay score earns an extra ball, once a game;
+// at the end, a match number is drawn and a score ending in it matches.
 import { Game } from "./game.js";
 
 const MOST = 4;
@@ -10,10 +11,13 @@ const MOST = 4;
 const seedOf = (seed, i) => (seed + Math.imul(i, 0x9e3779b9)) >>> 0;
 
 class Machine {
-  constructor(table, { seed = 1, machine = {} } = {}) {
+  // `replay`: the score that earns an extra ball, 0 for none; `machine.match` "off" draws no match.
+  constructor(table, { seed = 1, machine = {}, replay = 0 } = {}) {
     this.table = table;
     this.seed = seed >>> 0;
     this.options = machine;
+    this.replay = replay;
+    this.replayed = new Set();  // the games that earned theirs
     this.players = [this.newGame(0)];
     this.up = 0;  // the player whose turn it is
   }
@@ -37,6 +41,8 @@ class Machine {
   // One tick of the player whose turn it is; their turn ends when their ball does.
   tick(input) {
     const was = this.up, events = this.game.tick(input);
+    this.award(events);
+    if (events.some(e => e.type === "over") && this.nextUp() < 0) this.drawMatch(events);
     if (this.players.length === 1) return events;
     const i = events.findIndex(e => (e.type === "ball" && !e.again) || e.type === "over");
     if (i < 0) return events.map(e => (e.type === "ball" ? { ...e, player: this.player } : e));
@@ -46,6 +52,23 @@ class Machine {
     const turn = { type: "ball", ball: this.game.ball, player: this.player };
     events.splice(i, 1, ...(ended.type === "over" ? [{ type: "playerOver", player: was + 1, score: ended.score }, turn] : [turn]));
     return events;
+  }
+
+  award(events) {
+    const g = this.game;
+    if (!this.replay || g.over || this.replayed.has(g) || g.score < this.replay) return;
+    this.replayed.add(g);
+    g.extra++;
+    events.push({ type: "replay", score: this.replay, player: this.player });
+  }
+
+  // The match number comes from the game's seed, so a replayed game draws the same one; it goes
+  // before "over", which the scores' screen follows.
+  drawMatch(events) {
+    if (this.options.match === "off") return;
+    const number = 10 * (seedOf(this.seed, MOST) % 10);
+    const matched = this.players.flatMap((g, i) => (g.score % 100 === number ? [i + 1] : []));
+    events.splice(events.findIndex(e => e.type === "over"), 0, { type: "match", number, matched });
   }
 
   // The next player after the one up whose game goes on, or -1 when every game is over.

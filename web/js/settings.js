@@ -18,12 +18,15 @@ const PAD_BUTTONS = ["lb", "rb", "lt", "rt", "a", "b", "x", "y", "start", "back"
 const DEFAULTS = { keys: KEYS, pads: PADS };
 const TOP = 5;   // high scores kept per table
 // The operator's settings and the choices each offers; balls 0 plays each table's own number.
-const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"] };
+// Replay "auto" earns an extra ball past the lowest of the table's high scores, once it has them
+// all, so the level follows what its players reach.
+const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"],
+                  match: ["on", "off"], replay: ["auto", "off"] };
 const KEYS_PER_ACTION = 2;
 
 function defaults() {
   return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-           machine: { balls: 0, ballSave: "normal", tilt: "normal" } };
+           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" } };
 }
 
 const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -81,6 +84,14 @@ function audit(s, key, tally) {
 // bare name by earlier versions are taken over by the first table of that name to record one.
 const scores = (s, key, name) => s.scores[key] ?? s.scores[name] ?? [];
 
+// The score that earns a replay on the table, or 0 for none yet: the lowest of a full list of
+// high scores, rounded up to a round number.
+function replayScore(s, key, name) {
+  const list = scores(s, key, name);
+  if (s.machine.replay === "off" || list.length < TOP) return 0;
+  return Math.ceil(list.at(-1).score / 10000) * 10000;
+}
+
 // The place a score would take in the table's list (0 is best), or -1.
 function place(s, key, name, score) {
   if (score <= 0) return -1;
@@ -130,4 +141,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore };

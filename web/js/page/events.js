@@ -49,6 +49,9 @@ function says(e, g) {
   switch (e.type) {
     case "ball": return e.again ? "Shoot again" : e.player ? `Player ${e.player} up\nBall ${e.ball}` : `Ball ${e.ball}`;
     case "player": return `Player ${e.players} joins`;
+    case "replay": return `Replay at ${points(e.score)}\nExtra ball`;
+    case "match": return `Match ${String(e.number).padStart(2, "0")}` +
+      (e.matched.length ? `\n${e.matched.map(p => `Player ${p}`).join(" and ")} matched!` : "");
     case "playerOver": return `Game over for player ${e.player}`;
     case "stuck": return "The ball was stuck: here it is again";
     case "saved": return "Ball saved";

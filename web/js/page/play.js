@@ -39,7 +39,8 @@ export function play(e) {
     return showProblem(e);
   }
   session.entry = e;
-  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine });
+  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine,
+                                           replay: settings.replayScore(prefs(), e.key, e.table.name) });
   session.tallies = new Map([[session.game, audits.tally()]]);
   restart();
   input.release();
