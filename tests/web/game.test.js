@@ -116,11 +116,12 @@ test("nudges in quick succession warn, and past the warnings tilt: dead flippers
   const cases = [
     // [seconds between nudges, nudges, warnings, tilted, the operator's tilt sensitivity]
     [1.6, 6, 0, false],
-    [0.2, 2, 1, false],
-    [0.2, 4, 2, false],
+    [0.2, 2, 0, false],   // a double nudge to save a ball
+    [0.2, 4, 1, false],
     [0.2, 6, 2, true],
-    [0.2, 6, 2, false, "low"],
-    [0.2, 3, 2, true, "high"],
+    [0.2, 3, 0, false, "low"],
+    [0.2, 2, 1, false, "high"],
+    [0.2, 4, 2, true, "high"],
   ];
   for (const [gap, count, warnings, tilted, tilt] of cases) {
     const g = rich({ ballSave: 0 }, {}, { tilt });

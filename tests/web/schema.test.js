@@ -91,6 +91,7 @@ test("a broken table is refused with a message that names the problem", () => {
     [{ ...fixture(), plunger: undefined }, /^plunger: expected an object/],
     [{ ...fixture(), drain: { y: "low" } }, /^drain\.y: expected a number/],
     [{ ...fixture(), posts: Array(501).fill({ at: [5, 5] }) }, /^posts: more than 500 entries/],
+    [{ ...fixture(), walls: Array(8).fill({ points: Array(400).fill([5, 5]) }) }, /^walls: more than 3000 points in all/],
     // The parts that came with version 2.
     [v2({ lanes: [{ at: [5, 5], kind: "middle" }] }), /^lanes\[0\]\.kind: expected "rollover" or "inlane" or "outlane"/],
     [v2({ kickbacks: [{ at: [5, 5], power: 1e9 }] }), /^kickbacks\[0\]\.power: expected a number from 0 to 6000/],
@@ -116,4 +117,13 @@ test("a broken table is refused with a message that names the problem", () => {
     assert.equal(table, undefined);
     assert.match(error, message);
   }
+});
+
+test("a table whose flippers leave no centre drain loads, with a warning", () => {
+  const open = schema.load(JSON.stringify(fixture()));
+  assert.deepEqual(open.warnings, []);
+  const [l, r] = fixture().flippers;
+  const shut = schema.load(JSON.stringify({ ...fixture(), flippers: [{ ...l, length: 125 }, { ...r, length: 125 }] }));
+  assert.ok(shut.table);
+  assert.match(shut.warnings[0], /^flippers: the tips at rest leave .* mm down the middle, less than a ball and a margin \(30 mm\)/);
 });

@@ -11,11 +11,13 @@ const TICK = physics.TICK;
 const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
 const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
 const LAUNCH_GAP = 0.8;    // seconds between the balls fired for a multiball
-// The operator's settings: the share of the table's ball saves kept, and how many nudges in
-// quick succession give a warning at each tilt sensitivity.
+// The operator's settings: the share of the table's ball saves kept, and how far the tilt bob
+// may swing before it warns at each tilt sensitivity, in the swings of a single nudge.
 const SAVES = { off: 0, short: 0.5, normal: 1, long: 1.5 };
-const TILTS = { low: 2.2, normal: 1.5, high: 1 };
-const SHAKE_DECAY = 1;     // per second
+const TILTS = { low: 2.6, normal: 2, high: 1.4 };
+const TILT_RING = 1.5;     // the tilt itself, as far again past the warning
+const BOB_FREQ = 2.5;      // Hz: the bob's own swing
+const BOB_DAMP = 1.5;      // per second its swing dies away by
 const COUNT_RATE = 1.6;    // seconds the bonus takes to count up
 const NUDGES = { left: [-1, -0.3], right: [1, -0.3], up: [0, -1] };
 // What a mode calls the parts it asks to be hit, one and many.
@@ -83,7 +85,7 @@ class Game {
     this.launched = false;
     this.save = { armed: this.rules.ballSave > 0, left: this.rules.ballSave };
     this.skill = { lane: this.top.length ? 0 : -1, on: this.top.length > 0, turn: SKILL_TURN, left: this.rules.skillSeconds };
-    this.shake = 0;
+    this.bob = { x: 0, v: 0, over: false };
     this.warnings = 0;
     this.tilted = false;
     this.kickbacksKept = null;
@@ -240,10 +242,21 @@ class Game {
     const [dx, dy] = NUDGES[direction];
     if (!this.tilted) physics.nudge(this.world, dx, dy);
     more.push({ type: "nudge", direction });
-    this.shake += 1;
-    if (this.tilted || this.shake < this.shakeLimit) return;
-    this.shake = 0;
-    if (++this.warnings <= this.rules.tiltWarnings) {
+    // A shove sets the bob swinging as fast as makes one nudge's swing about 1.
+    this.bob.v += (dx < 0 ? -1 : 1) * 2 * Math.PI * BOB_FREQ;
+  }
+
+  // The tilt bob swings on; past the warning it warns (once a swing), past the ring it tilts,
+  // as does a warning more than the rules allow.
+  swingBob(more) {
+    const b = this.bob, k = 2 * Math.PI * BOB_FREQ;
+    b.v -= (k * k * b.x + 2 * BOB_DAMP * b.v) * TICK;
+    b.x += b.v * TICK;
+    const swing = Math.abs(b.x), warnAt = this.shakeLimit;
+    if (swing < warnAt / 2) b.over = false;
+    if (this.tilted || (swing < warnAt * TILT_RING && (b.over || swing < warnAt))) return;
+    if (swing < warnAt * TILT_RING && ++this.warnings <= this.rules.tiltWarnings) {
+      b.over = true;
       more.push({ type: "warning", count: this.warnings, of: this.rules.tiltWarnings });
       return;
     }
@@ -257,7 +270,7 @@ class Game {
 
   // The timers of one tick: ball save, skill shot, combos, the mode and the multiball launches.
   clocks(more) {
-    this.shake = Math.max(0, this.shake - SHAKE_DECAY * TICK);
+    this.swingBob(more);
     if (this.launched && this.save.left > 0) this.save.left -= TICK;
     if (this.combo.left > 0 && (this.combo.left -= TICK) <= 0) this.combo.count = 0;
     const s = this.skill;

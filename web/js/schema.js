@@ -121,7 +121,10 @@ function key(t) {
   return `${t.name} #${h.toString(16).padStart(8, "0")}`;
 }
 
-// Table text → { table } or { error }; never throws.
+// What a table lets pass that a player would miss, in words for its maker.
+const warnings = t => parts.filter(p => p.warn && !p.single).flatMap(p => p.warn(t[p.key], t));
+
+// Table text → { table, warnings } or { error }; never throws.
 function load(json) {
   let raw;
   try {
@@ -130,7 +133,8 @@ function load(json) {
     return { error: `This table is not valid JSON (${e.message}).` };
   }
   try {
-    return { table: table(raw) };
+    const t = table(raw);
+    return { table: t, warnings: warnings(t) };
   } catch (e) {
     if (e instanceof TableError) return { error: e.message };
     throw e;

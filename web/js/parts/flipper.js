@@ -5,7 +5,10 @@ import { RAD, RESTING } from "./kit.js";
 import { at, field, handles } from "./edit.js";
 import { around } from "./paint.js";
 
+const DRAIN_MARGIN = 3;   // mm more than a ball's width between the tips at rest
+
 const end = (f, angle) => [f.pivot[0] + Math.cos(angle * RAD) * f.length, f.pivot[1] + Math.sin(angle * RAD) * f.length];
+const delta = (a, b) => [a[0] - b[0], a[1] - b[1]];
 const towards = (f, p) => Math.atan2(p[1] - f.pivot[1], p[0] - f.pivot[0]) / RAD;
 
 // The angle `to` as the turn nearest to `from`, so a dragged tip never spins a whole round.
@@ -55,6 +58,18 @@ export default {
   whole(flippers) {
     for (const side of ["left", "right"])
       if (!flippers.some(f => f.side === side)) fail("flippers", `needs at least one ${side} flipper`);
+  },
+
+  // Every table needs a way to lose the ball down the middle: a ball and a margin between the
+  // tips of each left flipper and the right one nearest it, both at rest.
+  warn(flippers, { ball }) {
+    const tip = f => end(f, f.rest), need = 2 * ball.radius + DRAIN_MARGIN;
+    return flippers.filter(f => f.side === "left").flatMap(l => {
+      const rights = flippers.filter(f => f.side === "right");
+      const r = rights.reduce((a, b) => (Math.hypot(...delta(tip(b), tip(l))) < Math.hypot(...delta(tip(a), tip(l))) ? b : a));
+      const gap = Math.hypot(...delta(tip(r), tip(l))) - l.tip - r.tip;
+      return gap < need ? [`flippers: the tips at rest leave ${gap.toFixed(1)} mm down the middle, less than a ball and a margin (${need} mm)`] : [];
+    });
   },
 
   build(w, flippers) {

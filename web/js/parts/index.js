@@ -7,7 +7,8 @@
 //   since, min        the table version that brought it; the entries a table must have
 //   single            one object rather than a list (the plunger)
 //   fields(o, path, table)   an item checked, with defaults filled in (`table`: size, radius,
-//                     maxSpeed and version of the table being read); `whole(items)` checks a list
+//                     maxSpeed and version of the table being read); `whole(items)` checks a list;
+//                     `warn(items, table)` says what a table lets pass that a player would miss
 //   build(w, items)   its shapes in the world's segs, circles and flippers, and its own state
 //   serve, tick, carry, sense, struck   what it does in the world: on a new ball, every tick,
 //                     to a ball it carries or holds, to a ball after each sub-step, to a ball hitting it

@@ -1,7 +1,9 @@
 // Walls: polylines of rails the ball rebounds from, drawn once into the still layer.
-import { number, points } from "./check.js";
+import { fail, number, points } from "./check.js";
 import { segment } from "./kit.js";
 import { each, handles } from "./edit.js";
+
+const MAX_RAILS = 3000;   // points in all the walls of a table
 
 export default {
   name: "wall", key: "walls", since: 1, min: 1,
@@ -10,6 +12,11 @@ export default {
     thickness: number(o.thickness, `${p}.thickness`, { min: 0, max: 40, def: 4 }),
     bounce: number(o.bounce, `${p}.bounce`, { min: 0, max: 1, def: 0.45 }),
   }),
+
+  // Every sub-step looks at every rail: a bound on them all keeps a hostile file cheap.
+  whole(walls) {
+    if (walls.reduce((n, w) => n + w.points.length, 0) > MAX_RAILS) fail("walls", `more than ${MAX_RAILS} points in all`);
+  },
 
   build(w, walls) {
     walls.forEach((wall, i) => {
