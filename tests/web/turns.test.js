@@ -27,6 +27,10 @@ test("Start adds a player during the first ball; players take turns and each ent
   TW.app.finish();
   run(30);
   assert.equal($("over-score").textContent, "Player 1: 5,000 · Player 2: 7,000");
+  const recap = $("over-recap").children;
+  assert.deepEqual(recap.map(el => el.tagName), ["H3", "DL", "H3", "DL"], "a recap for each player");
+  assert.deepEqual([recap[0].textContent, recap[3].children[0].textContent, recap[3].children[1].textContent],
+                   ["Player 1", "Score", "7,000"]);
   // The first player types theirs; the second turns letters with the flippers and takes them with Start.
   assert.ok(!$("initials").hidden);
   for (const c of "ABC") key(`Key${c}`, c);

@@ -15,9 +15,11 @@ const EVENTS = { ball: "balls", multiball: "multiballs", jackpot: "jackpots", ex
 
 const zero = names => Object.fromEntries(names.map(n => [n, 0]));
 
-// One game's counts: its first ball is already in play.
+// One game's counts: its first ball is already in play. Besides the counts its table's totals
+// add up, the game's own figures for its recap: the bonus paid in all, the longest combo and the
+// most points one ball made (from `ballFrom`, the score its ball in play began at).
 function tally() {
-  return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS) };
+  return { score: 0, seconds: 0, ...zero(COUNTS), balls: 1, shots: zero(SHOTS), bonus: 0, longestCombo: 0, bestBall: 0, ballFrom: 0 };
 }
 
 // What kind of shot an event made, if any.
@@ -36,6 +38,12 @@ function count(t, game, events) {
     if (name) t[name]++;
     const kind = shot(game.table, e);
     if (kind) t.shots[kind]++;
+    if (e.type === "combo") t.longestCombo = Math.max(t.longestCombo, e.count);
+    if (e.type === "bonusDone") {
+      t.bonus += e.points;
+      t.bestBall = Math.max(t.bestBall, game.score - t.ballFrom);
+      t.ballFrom = game.score;
+    }
   }
   t.score = game.score;
   t.seconds = game.ticks * TICK;

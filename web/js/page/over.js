@@ -1,5 +1,6 @@
 // Game over: the score, the table's high scores and the initials of a new one.
 import * as settings from "../settings.js";
+import { recap } from "../recap.js";
 import { $, focusFirst, points } from "./ui.js";
 import { register, go } from "./screens.js";
 import { prefs, save, scoreList } from "./player.js";
@@ -34,6 +35,7 @@ export async function scoreboard(m, title, eligible = m.players) {
   $("over-score").textContent = many ? m.players.map((g, i) => `Player ${i + 1}: ${points(g.score)}`).join(" · ")
                                      : points(m.players[0].score);
   listScores(e, -1);
+  showRecap(m);
   let asked = false;
   for (const g of eligible) {
     const who = many ? `Player ${m.players.indexOf(g) + 1}: ` : "";
@@ -56,6 +58,27 @@ export async function scoreboard(m, title, eligible = m.players) {
   }
   if (!asked) go("over");
   focusFirst($("over"));
+}
+
+// Each player's game in a few lines.
+function showRecap(m) {
+  const many = m.players.length > 1;
+  $("over-recap").replaceChildren(...m.players.flatMap((g, i) => {
+    const t = session.tallies.get(g);
+    if (!t) return [];
+    const list = document.createElement("dl");
+    list.className = "audits";
+    list.append(...recap(t, g.table).flatMap(([label, value]) => {
+      const dt = document.createElement("dt"), dd = document.createElement("dd");
+      dt.textContent = label;
+      dd.textContent = value;
+      return [dt, dd];
+    }));
+    if (!many) return [list];
+    const who = document.createElement("h3");
+    who.textContent = `Player ${i + 1}`;
+    return [who, list];
+  }));
 }
 
 function listScores(e, place) {
