@@ -45,3 +45,23 @@ test("Start adds a player during the first ball; players take turns and each ent
   assert.deepEqual(best.slice(0, 2), [["CAC", 7000], ["ABC", 5000]]);
   assert.ok($("initials").hidden);
 });
+
+test("practice starts with its goal lit and every ball saved, and keeps no score", async () => {
+  await KR.app.ready;
+  if (app.screen === "game") { key("Escape"); $("to-menu").click(); $("dialog-yes").click(); await new Promise(r => setTimeout(r, 0)); }
+  const card = $("tables").children[2];  // Lighthouse: a lock and modes
+  card.querySelectorAll("button").find(b => b.textContent === "Practice").click();
+  const goals = $("practice-goals").children.map(b => b.textContent);
+  assert.deepEqual([goals[0], goals.at(-1)], ["Multiball", "Nothing lit"]);
+  assert.ok(goals.some(g => g.startsWith("Mode: ")));
+  $("practice-goals").children[0].click();
+  run(10);
+  assert.equal(app.screen, "game");
+  assert.ok(app.game.lockLit && app.game.on("ballSave"));
+  const before = JSON.stringify(app.settings.scores);
+  TW.app.set({ score: 999999 });
+  TW.app.finish();
+  run(30);
+  assert.ok($("initials").hidden, "no initials for a practice score");
+  assert.equal(JSON.stringify(app.settings.scores), before);
+});

@@ -10,19 +10,37 @@ const MOST = 4;
 // Each player's seed differs, so that the same seed never gives two players the same kicks.
 const seedOf = (seed, i) => (seed + Math.imul(i, 0x9e3779b9)) >>> 0;
 
+// A practice game starts with its goal lit: the lock one ball short of a multiball, the wizard
+// mode, or a mode in turn at the mode saucer.
+function light(g, goal) {
+  if (goal === "multiball" && g.lockSaucer >= 0) Object.assign(g, { lockLit: true, locks: Math.max(0, g.rules.locks - 1) });
+  else if (goal === "wizard" && g.mode) g.wizardLit = true;
+  else if (Number.isInteger(goal) && g.mode && goal >= 0 && goal < g.rules.modes.length) g.mode.at = goal;
+}
+
+// In practice no ball is lost: the save is always armed, but a tilted ball still goes.
+const keepSaving = g => { if (!g.tilted) Object.assign(g.save, { armed: true, left: Infinity }); };
+
 class Machine {
   // `replay`: the score that earns an extra ball, 0 for none; `machine.match` "off" draws no match.
-  constructor(table, { seed = 1, machine = {}, replay = 0 } = {}) {
+  // `practice`: what is lit from the start ("multiball", "wizard" or a mode's index in the rules),
+  // with every ball saved; a practice game keeps no scores and draws no match.
+  constructor(table, { seed = 1, machine = {}, replay = 0, practice = null } = {}) {
     this.table = table;
     this.seed = seed >>> 0;
     this.options = machine;
-    this.replay = replay;
+    this.practice = practice;
+    this.replay = practice === null ? replay : 0;
     this.replayed = new Set();  // the games that earned theirs
     this.players = [this.newGame(0)];
     this.up = 0;  // the player whose turn it is
   }
 
-  newGame(i) { return new Game(this.table, { seed: seedOf(this.seed, i), machine: this.options }); }
+  newGame(i) {
+    const g = new Game(this.table, { seed: seedOf(this.seed, i), machine: this.options });
+    if (this.practice !== null) light(g, this.practice);
+    return g;
+  }
 
   get game() { return this.players[this.up]; }
   get over() { return this.players.every(g => g.over); }
@@ -41,6 +59,7 @@ class Machine {
   // One tick of the player whose turn it is; their turn ends when their ball does.
   tick(input) {
     const was = this.up, events = this.game.tick(input);
+    if (this.practice !== null) keepSaving(this.game);
     this.award(events);
     if (events.some(e => e.type === "over") && this.nextUp() < 0) this.drawMatch(events);
     if (this.players.length === 1) return events;
@@ -65,7 +84,7 @@ class Machine {
   // The match number comes from the game's seed, so a replayed game draws the same one; it goes
   // before "over", which the scores' screen follows.
   drawMatch(events) {
-    if (this.options.match === "off") return;
+    if (this.options.match === "off" || this.practice !== null) return;
     const number = 10 * (seedOf(this.seed, MOST) % 10);
     const matched = this.players.flatMap((g, i) => (g.score % 100 === number ? [i + 1] : []));
     events.splice(events.findIndex(e => e.type === "over"), 0, { type: "match", number, matched });

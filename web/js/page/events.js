@@ -10,10 +10,13 @@ import { session } from "./session.js";
 import { forgetPlaces } from "./loop.js";
 import { scoreboard } from "./over.js";
 
+// A practice game counts for nothing: no audits, no high scores.
 function gameOver() {
+  const m = session.machine;
+  if (m.practice !== null) return scoreboard(m, "Practice over", []);
   for (const tally of session.tallies.values()) settings.audit(prefs(), session.entry.key, tally);
   save();
-  scoreboard(session.machine, "Game over");
+  scoreboard(m, "Game over");
 }
 
 let rumbled = 0;

@@ -10,6 +10,7 @@ import { stir } from "./attract.js";
 import { play } from "./play.js";
 import { openInstructions } from "./instructions.js";
 import { openStats } from "./stats.js";
+import { openPractice } from "./practice.js";
 
 export const menu = register({
   name: "menu", shows: ["menu", "table"], focus: "menu", view: "menu",
@@ -58,8 +59,8 @@ function card(e, builtIn) {
   best.textContent = top ? `Best ${points(top)}` : "";
   const row = document.createElement("nav");
   row.className = "row";
-  if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Instructions", () => openInstructions(e)),
-                           button("Statistics", () => openStats(e)));
+  if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Practice", () => openPractice(e)),
+                           button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
   if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
   else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);

@@ -32,14 +32,15 @@ register({
 // Every game draws its own seed, so no two play alike.
 const newSeed = () => Math.floor(Math.random() * 2 ** 32);
 
-export function play(e) {
+// `practice`: what a practice game starts with lit (see Machine), or null for a game that counts.
+export function play(e, { practice = null } = {}) {
   reply(false);
   if (e.error) {
     if (!isMode("menu")) go("menu");
     return showProblem(e);
   }
   session.entry = e;
-  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine,
+  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine, practice,
                                            replay: settings.replayScore(prefs(), e.key, e.table.name) });
   session.tallies = new Map([[session.game, audits.tally()]]);
   restart();
@@ -48,8 +49,8 @@ export function play(e) {
   display.clear();
   go("playing");
   document.activeElement?.blur();
-  $("hud-table").textContent = e.table.name;
-  banner(`${e.table.name}\nBall 1`);
+  $("hud-table").textContent = practice === null ? e.table.name : `${e.table.name}: practice`;
+  banner(`${e.table.name}\n${practice === null ? "Ball 1" : "Practice"}`);
 }
 
 // Start in a game: one more player joins, while the first ball lasts.
@@ -85,6 +86,7 @@ const counts = g => !g.over && g.score > 0 && (g.ball > 1 || g.state !== "play")
 // Ends the game in play for another, offering the players their places among the high scores first.
 export async function endWithScore() {
   const m = session.machine, e = session.entry;
+  if (m?.practice !== null) return;
   const kept = m?.players.filter(g => counts(g) && settings.place(prefs(), e.key, e.table.name, g.score) >= 0) ?? [];
   if (!kept.length) return;
   m.end();
