@@ -1,6 +1,7 @@
 // The player's options and high scores, kept by the native side as one JSON text. Whatever the
 // stored text holds, `parse` gives complete settings: unreadable or odd entries take defaults.
 import * as audits from "./audits.js";
+import * as replays from "./replay.js";
 
 const ACTIONS = ["left", "right", "plunger", "start", "nudgeLeft", "nudgeRight", "nudgeUp", "pause", "menu", "full"];
 const KEYS = {
@@ -23,10 +24,11 @@ const TOP = 5;   // high scores kept per table
 const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"],
                   match: ["on", "off"], replay: ["auto", "off"] };
 const KEYS_PER_ACTION = 2;
+const MOST_REPLAYS = 10;  // the last game and the newest high-score games, each bounded in length
 
 function defaults() {
   return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" } };
+           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replays: [] };
 }
 
 const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -63,10 +65,25 @@ function parse(text) {
                        .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
       if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
     }
+  if (Array.isArray(raw.replays))
+    s.replays = raw.replays.slice(0, MOST_REPLAYS).flatMap(r => {
+      const read = replays.parse(r);
+      return read ? [{ ...read, best: r.best === true }] : [];
+    });
   if (isObject(raw.audits))
     for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = audits.parse(a);
   return s;
 }
+
+// Keeps the replay of the game just played: it is the last game, and a high-score game (`best`)
+// is kept beside the others until newer ones crowd it out; the last game before it goes.
+function keepReplay(s, replay, best) {
+  if (!replay) return;
+  s.replays = [{ ...replay, best }, ...s.replays.filter(r => r.best)].slice(0, MOST_REPLAYS);
+}
+
+// The table's best kept replay, by its name: one made before the table changed is still found.
+const replayOf = (s, name) => s.replays.filter(r => r.name === name).sort((a, b) => b.score - a.score)[0] ?? null;
 
 // An action the stored bindings do not name (one newer than they are) takes its defaults, but
 // none that the player gave to another action: a key or button always does what they chose.
@@ -141,4 +158,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };

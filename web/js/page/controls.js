@@ -14,6 +14,7 @@ import { play, pause, resume, join } from "./play.js";
 import { playFocused } from "./menu.js";
 import { initials } from "./over.js";
 import { capturing, captured } from "./options.js";
+import { toggleHeld } from "./watch.js";
 
 const FLIPPING = ["left", "right", "plunger"];
 
@@ -37,7 +38,11 @@ function press() {
   if (el?.click && front().contains?.(el) !== false && el.offsetParent !== null && el !== document.body) el.click();
   else walk(1);
 }
-const nudge = action => session.game.nudge(action.slice(5).toLowerCase());
+function nudge(action) {
+  const direction = action.slice(5).toLowerCase();
+  session.game.nudge(direction);
+  session.recorder?.nudge(direction);
+}
 
 export function keyDown(e) {
   stir();
@@ -66,6 +71,12 @@ export function keyDown(e) {
   }
   const action = input.action(code, prefs().keys);
   if (action === "full") { e.preventDefault(); if (!e.repeat) native.full(); return; }
+  if (isMode("watching", "watch-held") && action) {
+    e.preventDefault();
+    if (action === "pause" || action === "start") toggleHeld();
+    else if (action === "menu") back();
+    return;
+  }
   if (playing() && action) {
     e.preventDefault();
     if (e.repeat) return;
@@ -110,6 +121,12 @@ export function pad(name, value) {
     return;
   }
   if (!fresh) return;
+  if (isMode("watching", "watch-held")) {
+    const bound = input.action(name, prefs().pads);
+    if (bound === "pause" || bound === "start") toggleHeld();
+    else if (name === "b" || name === "back") back();
+    return;
+  }
   if (isMode("initials")) {
     const named = { up: "up", down: "down", dleft: "left", dright: "right", a: "enter", b: "back" }[name] ??
                   { left: "down", right: "up", start: "next" }[input.action(name, prefs().pads)];

@@ -12,9 +12,12 @@ import { scoreboard } from "./over.js";
 
 // A practice game counts for nothing: no audits, no high scores.
 function gameOver() {
-  const m = session.machine;
+  const m = session.machine, e = session.entry;
+  if (session.playback) return scoreboard(m, "End of the replay", []);
   if (m.practice !== null) return scoreboard(m, "Practice over", []);
-  for (const tally of session.tallies.values()) settings.audit(prefs(), session.entry.key, tally);
+  for (const tally of session.tallies.values()) settings.audit(prefs(), e.key, tally);
+  const best = Math.max(...m.players.map(g => g.score));
+  settings.keepReplay(prefs(), session.recorder?.replay(best), settings.place(prefs(), e.key, e.table.name, best) >= 0);
   save();
   scoreboard(m, "Game over");
 }

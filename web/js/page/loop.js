@@ -3,12 +3,13 @@
 import * as physics from "../physics.js";
 import * as audits from "../audits.js";
 import { $, banner, notice, put, points } from "./ui.js";
-import { inFront, showingGame, playing } from "./screens.js";
+import { inFront, showingGame, running } from "./screens.js";
 import { bestOf, hintText } from "./player.js";
 import { input, sound, display, renderer } from "./devices.js";
 import { session } from "./session.js";
 import { happened } from "./events.js";
 import { toMenu } from "./play.js";
+import { replayEnded } from "./watch.js";
 
 const TICK = physics.TICK;
 const loop = {
@@ -34,7 +35,7 @@ const stands = () => !!inFront()?.hush;
 
 // The music plays while a game is in play and shown; pausing or hiding it silences everything.
 export function hear() {
-  const on = playing() && !document.hidden;
+  const on = running() && !document.hidden;
   sound.follow(session.game, on ? "play" : stands() || document.hidden ? "hush" : "rest");
 }
 
@@ -59,7 +60,7 @@ function updateHud() {
 
 // Frames are asked for only while something moves; anything that changes a still picture
 // (pausing, the end of a game, a new size) asks for one more frame to draw it.
-const moving = () => playing() && !document.hidden;
+const moving = () => running() && !document.hidden;
 
 export function wake() {
   if (!loop.frame && showingGame() && session.game && !document.hidden) loop.frame = requestAnimationFrame(frame);
@@ -95,11 +96,15 @@ function advance(m, dt) {
   while (loop.acc >= TICK) {
     const g = m.game, w = g.world;
     loop.prev = { balls: w.balls.map(b => ({ b, x: b.x, y: b.y })), angles: w.flippers.map(f => f.angle) };
-    const events = m.tick(input.tick(TICK)).concat(injected.splice(0));
+    const watched = session.playback, state = watched ? watched.input() : input.tick(TICK);
+    if (watched) injected.push(...watched.told.splice(0));
+    session.recorder?.input(state);
+    const events = m.tick(state).concat(injected.splice(0));
     audits.count(session.tallies.get(g), g, events);
     for (const e of events) happened(e);
     loop.acc -= TICK;
     if (session.machine !== m) return;
+    if (watched?.done && !m.over) return replayEnded();
   }
 }
 

@@ -1,4 +1,5 @@
 // The start menu: the shipped tables and the library's, each on a card.
+import * as settings from "../settings.js";
 import { keys } from "../input.js";
 import { native } from "../bridge.js";
 import { $, notice, button, focusFirst, points } from "./ui.js";
@@ -11,6 +12,7 @@ import { play } from "./play.js";
 import { openInstructions } from "./instructions.js";
 import { openStats } from "./stats.js";
 import { openPractice } from "./practice.js";
+import { watch } from "./watch.js";
 
 export const menu = register({
   name: "menu", shows: ["menu", "table"], focus: "menu", view: "menu",
@@ -61,6 +63,8 @@ function card(e, builtIn) {
   row.className = "row";
   if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Practice", () => openPractice(e)),
                            button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
+  const kept = e.table && settings.replayOf(prefs(), e.table.name);
+  if (kept) row.append(button("Watch", () => watch(e, kept)));
   if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
   else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);

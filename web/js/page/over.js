@@ -1,12 +1,13 @@
 // Game over: the score, the table's high scores and the initials of a new one.
 import * as settings from "../settings.js";
 import { recap } from "../recap.js";
-import { $, focusFirst, points } from "./ui.js";
+import { $, focusFirst, points, notice } from "./ui.js";
 import { register, go } from "./screens.js";
 import { prefs, save, scoreList } from "./player.js";
 import { sound, display } from "./devices.js";
 import { session } from "./session.js";
 import { wake } from "./loop.js";
+import { watch } from "./watch.js";
 import { play, toMenu } from "./play.js";
 
 const overScreen = { view: "game", focus: "over", back() { toMenu(); } };
@@ -36,6 +37,7 @@ export async function scoreboard(m, title, eligible = m.players) {
                                      : points(m.players[0].score);
   listScores(e, -1);
   showRecap(m);
+  $("watch").hidden = !session.recorder;
   let asked = false;
   for (const g of eligible) {
     const who = many ? `Player ${m.players.indexOf(g) + 1}: ` : "";
@@ -139,4 +141,8 @@ export function initials(what) {
 }
 
 $("again").addEventListener("click", () => play(session.entry));
+$("watch").addEventListener("click", () => {
+  const replay = session.recorder?.replay(Math.max(...session.machine.players.map(g => g.score)));
+  if (replay) watch(session.entry, replay); else notice("This game was too long to keep.");
+});
 $("over-menu").addEventListener("click", toMenu);

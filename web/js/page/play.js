@@ -2,6 +2,7 @@
 import * as settings from "../settings.js";
 import * as audits from "../audits.js";
 import { Machine } from "../machine.js";
+import { Recorder } from "../replay.js";
 import { native } from "../bridge.js";
 import { $, banner, clearBanner, focusFirst } from "./ui.js";
 import { ask, reply, asking } from "./question.js";
@@ -18,7 +19,7 @@ import { openInstructions } from "./instructions.js";
 const gameScreen = { view: "game", focus: "hud", leave(to) { if (to.view !== "game") clearBanner(); } };
 
 register({
-  ...gameScreen, name: "playing", shows: ["hud", "table"],
+  ...gameScreen, name: "playing", shows: ["hud", "table"], runs: true,
   enter() { wake(); },
   back() { pause(); },
 });
@@ -39,30 +40,35 @@ export function play(e, { practice = null } = {}) {
     if (!isMode("menu")) go("menu");
     return showProblem(e);
   }
-  session.entry = e;
-  session.machine = new Machine(e.table, { seed: newSeed(), machine: prefs().machine, practice,
-                                           replay: settings.replayScore(prefs(), e.key, e.table.name) });
-  session.tallies = new Map([[session.game, audits.tally()]]);
-  restart();
-  input.release();
-  sound.ready();
-  display.clear();
+  const start = { key: e.key, name: e.table.name, seed: newSeed(), machine: { ...prefs().machine }, practice,
+                  replay: practice === null ? settings.replayScore(prefs(), e.key, e.table.name) : 0 };
+  begin(e, new Machine(e.table, start), practice === null ? new Recorder(start) : null);
   go("playing");
   document.activeElement?.blur();
   $("hud-table").textContent = practice === null ? e.table.name : `${e.table.name}: practice`;
   banner(`${e.table.name}\n${practice === null ? "Ball 1" : "Practice"}`);
 }
 
+// A game on the table from its start, played (and written down) or watched.
+export function begin(e, machine, recorder = null, playback = null) {
+  Object.assign(session, { entry: e, machine, recorder, playback, tallies: new Map([[machine.game, audits.tally()]]) });
+  restart();
+  input.release();
+  sound.ready();
+  display.clear();
+}
+
 // Start in a game: one more player joins, while the first ball lasts.
 export function join() {
-  const m = session.machine, e = m?.join();
+  const m = session.machine, e = session.playback ? null : m?.join();
   if (!e) return;
+  session.recorder?.join();
   session.tallies.set(m.players.at(-1), audits.tally());
   report([e]);
 }
 
 export function toMenu() {
-  session.machine = null;
+  Object.assign(session, { machine: null, recorder: null, playback: null });
   input.release();
   go("menu");
 }
@@ -90,6 +96,7 @@ export async function endWithScore() {
   const kept = m?.players.filter(g => counts(g) && settings.place(prefs(), e.key, e.table.name, g.score) >= 0) ?? [];
   if (!kept.length) return;
   m.end();
+  settings.keepReplay(prefs(), session.recorder?.replay(Math.max(...kept.map(g => g.score))), true);
   await scoreboard(m, "Game ended", kept);
 }
 

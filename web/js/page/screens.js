@@ -3,8 +3,8 @@
 // hidden, whether a game is in play, the sound and the frame loop all follow from the mode.
 //
 // A screen: { name, shows: element ids, focus: the id arrows walk in, view: what the test view
-// calls it ("menu", "options", "stats" or "game"), hush: a game stands paused behind it,
-// enter(from, ...args), leave(to), back(), restored() }.
+// calls it ("menu", "options", "stats" or "game"), runs: the game on the table goes on (played or
+// watched), hush: a game stands paused behind it, enter(from, ...args), leave(to), back(), restored() }.
 import { $, focusFirst } from "./ui.js";
 
 const screens = new Map();
@@ -22,6 +22,7 @@ export const isMode = (...names) => names.includes(mode());
 // A game is on the table: being played, paused, or over with its score shown.
 export const showingGame = () => front?.view === "game";
 export const playing = () => mode() === "playing";
+export const running = () => !!front?.runs;
 
 // Called after every change of mode.
 export const follow = f => { followers.push(f); };

@@ -1,0 +1,36 @@
+// Watching a kept game: played back from its seed and inputs, with the display and the sound,
+// held with the pause key and left with Back.
+import { Playback } from "../replay.js";
+import { $, banner, notice } from "./ui.js";
+import { register, go, isMode } from "./screens.js";
+import { session } from "./session.js";
+import { wake } from "./loop.js";
+import { begin, toMenu } from "./play.js";
+import { scoreboard } from "./over.js";
+
+const watching = { view: "game", focus: "hud", back() { toMenu(); } };
+register({ ...watching, name: "watching", shows: ["hud", "table"], runs: true, enter() { wake(); } });
+register({ ...watching, name: "watch-held", shows: ["hud", "table"], hush: true, enter() { wake(); } });
+
+// Plays the replay back, unless it was made on the table before it changed: the same inputs
+// would then play a different game.
+export function watch(e, replay) {
+  if (replay.key !== e.key) {
+    notice(`This replay was made on an earlier version of "${replay.name}", so it would not show the game that was played.`);
+    return;
+  }
+  const playback = new Playback(replay, e.table);
+  begin(e, playback.machine, null, playback);
+  go("watching");
+  document.activeElement?.blur();
+  $("hud-table").textContent = `${e.table.name}: replay`;
+  banner(`Replay\n${e.table.name}`);
+}
+
+export const toggleHeld = () => go(isMode("watching") ? "watch-held" : "watching");
+
+// A game left before its end: its replay ends where the player left it.
+export function replayEnded() {
+  session.machine.end();
+  scoreboard(session.machine, "End of the replay", []);
+}
