@@ -43,3 +43,38 @@ test("the check points at what is wrong as the table stands", () => {
   d.set({ kind: "flippers", index: 0 }, "length", 5);
   assert.match(d.check.error, /^flippers\[0\]\.length/);
 });
+
+test("the editor: a copy of a table, a part dragged and undone, test-played and back, saved to the library", async () => {
+  const { TW, KR, $, run } = await import("./page.js");
+  const { native } = await import("../../web/js/bridge.js");
+  const app = TW.app.view, key = (code, extra = {}) => globalThis.dispatch("keydown", { code, key: "", repeat: false, ...extra });
+  await KR.app.ready;
+  $("problem").hidden = true;
+  const meadow = $("tables").children[0];
+  meadow.querySelectorAll("button").find(b => b.textContent === "Edit a copy").click();
+  assert.equal(app.screen, "editor");
+  assert.equal($("editor-check").textContent.slice(0, 9), "Playable.");
+  const marks = $("editor-marks"), bumper = shipped[0].bumpers[0].at, [x, y] = TW.app.renderer.toScreen(...bumper);
+  marks.dispatch("pointerdown", { clientX: x, clientY: y, pointerId: 1 });
+  assert.equal($("editor-selected").textContent, "bumper 1");
+  marks.dispatch("pointermove", { clientX: x + 40, clientY: y });
+  marks.dispatch("pointerup");
+  key("KeyZ", { ctrlKey: true });
+  key("KeyT");
+  run(10);
+  assert.equal(app.screen, "game", "T plays the table as it stands");
+  key("Escape");
+  $("to-menu").click();
+  $("dialog-yes").click();
+  await new Promise(r => setTimeout(r, 0));
+  assert.equal(app.screen, "editor", "and the game goes back to the editor");
+  let wrote = null;
+  native.save = async (name, text) => { wrote = { name, text }; return { file: `${name}.pinball` }; };
+  $("editor-save").click();
+  await new Promise(r => setTimeout(r, 0));
+  assert.equal(wrote.name, "Meadow");
+  assert.deepEqual(JSON.parse(wrote.text).bumpers[0].at, bumper, "the drag was undone");
+  assert.match(wrote.text, /\n  "name": "Meadow"/, "written for people to read");
+  $("editor-done").click();
+  assert.equal(app.screen, "menu");
+});

@@ -5,7 +5,7 @@
 class Element {
   constructor(tag = "div", id = "") {
     Object.assign(this, { tagName: tag.toUpperCase(), id, children: [], listeners: {}, hidden: false, disabled: false,
-                          textContent: "", className: "", title: "", value: "", checked: false, type: "", style: {}, dataset: {} });
+                          textContent: "", className: "", title: "", value: "", checked: false, type: "", style: {}, dataset: {}, clientWidth: 1280, clientHeight: 720 });
     this.classList = { add() {}, remove() {}, toggle() {}, contains: () => false };
   }
 

@@ -15,6 +15,7 @@ import { playFocused } from "./menu.js";
 import { initials } from "./over.js";
 import { capturing, captured } from "./options.js";
 import { toggleHeld } from "./watch.js";
+import { editorKey } from "./editor.js";
 
 const FLIPPING = ["left", "right", "plunger"];
 
@@ -49,6 +50,7 @@ export function keyDown(e) {
   const code = keys.keyCode(e);
   used("keys");
   byKeys(true);
+  if (isMode("editor") && !asking() && editorKey(e)) return;
   if (capturing()) {
     e.preventDefault();
     captured(code !== "Escape" && code, "keys");

@@ -13,6 +13,7 @@ import { openInstructions } from "./instructions.js";
 import { openStats } from "./stats.js";
 import { openPractice } from "./practice.js";
 import { watch } from "./watch.js";
+import { edit } from "./editor.js";
 
 export const menu = register({
   name: "menu", shows: ["menu", "table"], focus: "menu", view: "menu",
@@ -65,6 +66,7 @@ function card(e, builtIn) {
                            button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
   const kept = e.table && settings.replayOf(prefs(), e.table.name);
   if (kept) row.append(button("Watch", () => watch(e, kept)));
+  if (!e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json))));
   if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
   else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);
@@ -141,6 +143,7 @@ async function removeFromLibrary(e) {
 }
 
 $("options-open").addEventListener("click", () => go("options"));
+$("new-table").addEventListener("click", () => edit());
 $("find").addEventListener("input", findTables);
 $("reveal").addEventListener("click", () =>
   native.reveal().catch(e => notice(`The tables folder can't be shown (${e.message}).`)));

@@ -67,10 +67,15 @@ export function join() {
   report([e]);
 }
 
+// Where leaving a game goes: the menu, or the editor a table is being tried from.
+let leaveTo = "menu";
+export const returnTo = screen => { leaveTo = screen; };
+
 export function toMenu() {
   Object.assign(session, { machine: null, recorder: null, playback: null });
   input.release();
-  go("menu");
+  go(leaveTo);
+  leaveTo = "menu";
 }
 
 // Stops the game where it stands; only the player resumes it.
