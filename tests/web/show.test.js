@@ -129,3 +129,28 @@ test("the display plays the scene of what the rules report, then goes back to th
   for (let i = 0; i < 100; i++) draw(g, 0.5);
   assert.equal(d.lines[0], "HIGH SCORE", "a high score stays until the next game");
 });
+
+test("calm lamps change at most three times in any second, shows and flashing inserts alike", () => {
+  // How often each of a few lamps changes in its worst second over a few seconds of the show.
+  const worst = (calm, show, what = "off") => {
+    const lights = new Lights();
+    lights.calm = calm;
+    const places = [[0.1, 0.1], [0.5, 0.5], [0.9, 0.8], [0.3, 0.95]], changes = places.map(() => []);
+    let was = places.map(() => null);
+    for (let tick = 0; tick < 4 * 120; tick++) {
+      const t = tick / 120;
+      if (show === "attract") lights.attract = true; else if (show && tick % 120 === 0) lights.start(show);
+      lights.step(1 / 120, t);
+      places.forEach((at, i) => {
+        const level = lights.level(what, at);
+        if (was[i] !== null && level !== was[i]) changes[i].push(t);
+        was[i] = level;
+      });
+    }
+    return Math.max(...changes.map(c => Math.max(0, ...c.map(t => c.filter(u => u >= t && u < t + 1).length))));
+  };
+  for (const [show, what] of [["jackpot"], ["multiball"], ["award"], ["mode"], ["attract"], [null, "flash"], [null, "fast"], [null, "chase"]]) {
+    assert.ok(worst(true, show, what) <= 3, `${show ?? what} calm: ${worst(true, show, what)} changes in a second`);
+  }
+  assert.ok(worst(false, "jackpot") > 3, "the full jackpot strobe is what calm tames");
+});

@@ -13,6 +13,7 @@ import { keyDown, keyUp, pad, padGone, showPad, pointed } from "./page/controls.
 import { renderMenu, tablesChanged } from "./page/menu.js";
 import { play, pause, leave } from "./page/play.js";
 import { testing } from "./page/testing.js";
+import { applyMotion } from "./page/motion.js";
 import "./page/options.js";
 
 // The native side knows when a game is in play, to keep the display awake and hold the keys.
@@ -42,6 +43,7 @@ function wire() {
 async function start() {
   wire();
   const mine = load(await native.getSettings());
+  applyMotion();
   sound.setVolume(mine.volume);
   sound.setMusic(mine.music);
   await refresh();

@@ -76,6 +76,7 @@ class Display {
     this.image = null;   // the dots at one pixel each, and the mask that rounds them
     this.mask = null;
     this.lines = ["", "", ""];  // the text of each row as last composed, for whoever checks it
+    this.calm = false;          // no sparkles, no blinking, no chasing border
   }
 
   // Plays the scene an event calls for; a new scene replaces the one playing.
@@ -167,12 +168,14 @@ class Display {
   playScene(s) {
     const frame = Math.floor(s.t * RATE), [a, b] = s.lines, two = !!b;
     this.lines = [a, b, ""];
-    if (s.sparkle) {
+    if (s.sparkle && !this.calm) {
       const r = noise(frame + 1);
       for (let i = 0; i < 40; i++) this.dots[Math.floor(r() * W * H)] = 1 + Math.floor(r() * 2);
     }
-    if (s.border) for (let x = 0; x < W; x++) for (const y of [0, H - 1]) if ((x + frame) % 4 === 0) this.dots[y * W + x] = 2;
-    if (s.moves === "flash" && s.t < 1 && frame % 6 >= 4) return;
+    // Calm: the border stands still and nothing blinks.
+    const chase = this.calm ? 0 : frame;
+    if (s.border) for (let x = 0; x < W; x++) for (const y of [0, H - 1]) if ((x + chase) % 4 === 0) this.dots[y * W + x] = 2;
+    if (s.moves === "flash" && !this.calm && s.t < 1 && frame % 6 >= 4) return;
     const scale = !two && this.width(a, 3) <= W - 4 ? 3 : this.width(a, 2) <= W - 4 ? 2 : 1;
     const tall = 7 * scale, room = two ? H - 9 : H;
     let y = Math.floor((room - tall) / 2) + (two ? 1 : 0), dx = 0;

@@ -14,6 +14,10 @@ const GI_TILT = 0.45;     // how much light the playfield keeps on a tilt
 
 const step = v => Math.round(Math.min(1, Math.max(0, v)) * STEPS) / STEPS;
 const wave = (t, period) => (t % period) < period / 2;
+// Calm lamps, for players whom flashing troubles: no lamp changes more than three times in any
+// second (the common threshold for photosensitivity), and every show is one slow fade.
+const CALM = { flash: 1.4, fast: 0.8, fade: 4 };
+const fade = t => { const p = (t / CALM.fade) % 1; return 1 - Math.abs(2 * p - 1); };
 
 // What the rules make of each insert: "off", "on", "flash" (a lit shot), "fast" (running out)
 // or "chase" (a shot worth most now), as the insert's kind of part reads the game.
@@ -24,6 +28,7 @@ class Lights {
     this.show = null;    // the show running: { name, t, seconds, at: [x, y] as parts of the table }
     this.attract = false;
     this.time = 0;
+    this.calm = false;
   }
 
   reset() { this.show = null; this.time = 0; }
@@ -58,13 +63,23 @@ class Lights {
   // chasing insert.
   level(what, at, k = 0) {
     const show = this.attract ? { name: "attract", t: this.time } : this.show;
-    if (show) return step(this.showLevel(show, at));
+    if (show) return step(this.calm ? 0.2 + 0.8 * fade(show.t) : this.showLevel(show, at));
     const t = this.time;
+    if (this.calm) return this.calmLevel(what, t);
     switch (what) {
       case "on": return 1;
       case "flash": return wave(t, FLASH) ? 1 : 0;
       case "fast": return wave(t, FAST) ? 1 : 0;
       case "chase": return Math.floor(t * 8) % 3 === k ? 1 : 0.25;
+    }
+    return 0;
+  }
+
+  calmLevel(what, t) {
+    switch (what) {
+      case "on": case "chase": return 1;
+      case "flash": return wave(t, CALM.flash) ? 1 : 0.25;
+      case "fast": return wave(t, CALM.fast) ? 1 : 0.25;
     }
     return 0;
   }

@@ -62,6 +62,7 @@ class Renderer {
 
   // A shove of the cabinet: the canvas jolts that way and back.
   shake(direction) {
+    if (this.lights.calm) return;  // no jolt for a player who asked for calm
     const c = this.canvas, name = `shake-${direction}`;
     c.classList.add(name);
     clearTimeout(this.shaking);

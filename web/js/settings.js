@@ -24,10 +24,12 @@ const TOP = 5;   // high scores kept per table
 const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"],
                   match: ["on", "off"], replay: ["auto", "off"] };
 const KEYS_PER_ACTION = 2;
-const MOST_REPLAYS = 10;  // the last game and the newest high-score games, each bounded in length
+const MOST_REPLAYS = 10;
+// Flashing and movement: as the desktop's "reduce animation" says, full, or calm.
+const MOTIONS = ["desktop", "full", "calm"];  // the last game and the newest high-score games, each bounded in length
 
 function defaults() {
-  return { volume: 0.7, music: 0.5, rumble: true, keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
+  return { volume: 0.7, music: 0.5, rumble: true, motion: "desktop", keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
            machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replays: [] };
 }
 
@@ -41,6 +43,7 @@ function parse(text) {
   if (!isObject(raw)) return s;
   for (const k of ["volume", "music"]) if (typeof raw[k] === "number" && raw[k] >= 0 && raw[k] <= 1) s[k] = raw[k];
   if (typeof raw.rumble === "boolean") s.rumble = raw.rumble;
+  if (MOTIONS.includes(raw.motion)) s.motion = raw.motion;
   if (isInitials(raw.initials)) s.initials = raw.initials;
   if (isObject(raw.machine))
     for (const [k, choices] of Object.entries(MACHINE)) if (choices.includes(raw.machine[k])) s.machine[k] = raw.machine[k];
@@ -158,4 +161,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };

@@ -6,6 +6,7 @@ import { $, button, focusFirst } from "./ui.js";
 import { register, go } from "./screens.js";
 import { ACTION_NAMES, prefs, save } from "./player.js";
 import { sound } from "./devices.js";
+import { applyMotion } from "./motion.js";
 
 let capture = null;   // the action whose key or button is being chosen
 let bindNote = null;  // what the last new binding replaced: { text, before: the keys and pads it changed }
@@ -75,6 +76,19 @@ export function undoBind() {
   $("bindings").querySelector("button")?.focus();
 }
 
+const MOTION_NAMES = { desktop: "As the desktop says", full: "Full", calm: "Calm" };
+
+// Flashing and movement: the choice marked, and followed at once.
+function renderMotion() {
+  $("motion").replaceChildren(...settings.MOTIONS.map(v => button(MOTION_NAMES[v], () => {
+    prefs().motion = v;
+    applyMotion();
+    save();
+    renderMotion();
+    $("motion").querySelector("button.on")?.focus();
+  }, v === prefs().motion ? "on" : "")));
+}
+
 export function renderOptions(focus) {
   $("bind-note").hidden = !bindNote;
   $("bind-note-text").textContent = bindNote?.text ?? "";
@@ -82,6 +96,7 @@ export function renderOptions(focus) {
   $("music").value = prefs().music;
   $("rumble").checked = prefs().rumble;
   renderMachine();
+  renderMotion();
   const box = $("bindings");
   box.replaceChildren();
   for (const action of settings.ACTIONS) {
