@@ -252,3 +252,15 @@ test("a ball balanced on a post rolls off it, while one lying in a pocket is sti
     if (!c.stuck) assert.ok(w.ball.y > 520, `${c.name}: rolled off (at ${w.ball.y})`);
   }
 });
+
+test("a press of a button is one flip, however many flippers it drives", () => {
+  const tables = shipped.map(raw => schema.load(JSON.stringify(raw)).table);
+  assert.ok(tables.some(t => t.flippers.filter(f => f.side === "right").length > 1), "a table with two flippers on a side");
+  for (const t of tables) {
+    const w = physics.world(t), flips = input => physics.step(w, input).filter(e => e.type === "flip").map(e => e.side).sort();
+    assert.deepEqual(flips({ left: true, right: true }), ["left", "right"], t.name);
+    assert.deepEqual(flips({ left: true, right: true }), [], `${t.name}: held`);
+    flips({});
+    assert.deepEqual(flips({ right: true }), ["right"], `${t.name}: pressed again`);
+  }
+});

@@ -344,7 +344,8 @@ function step(w, input) {
   let tipSpeed = 0;
   for (const f of w.flippers) {
     const held = !!input[f.side];
-    if (held && !f.held) events.push({ type: "flip", side: f.side });
+    // A press of a button is one flip, however many flippers it drives.
+    if (held && !f.held && !events.some(e => e.type === "flip" && e.side === f.side)) events.push({ type: "flip", side: f.side });
     f.held = held;
     const target = held ? f.up : f.rest, most = f.speed * TICK;
     const delta = Math.max(-most, Math.min(most, target - f.angle));
