@@ -19,6 +19,12 @@ class Reader {
     if (!value()) return false;
     while (!open_.empty()) {
       space();
+      if (fresh_) {  // a container just opened: its first member or value
+        fresh_ = false;
+        if (open_.back() == '{' && !member()) return false;
+        if (!value()) return false;
+        continue;
+      }
       char close = open_.back() == '{' ? '}' : ']';
       if (take(close)) {
         open_.pop_back();
@@ -34,19 +40,15 @@ class Reader {
   }
 
  private:
-  // One value; a container is opened here and closed by the loop above.
+  // One value; a container is opened here, and filled and closed by the loop above.
   bool value() {
-    if (take('{')) {
+    if (take('{') || take('[')) {
+      char open = text_[at_ - 1];
       space();
-      if (take('}')) return true;
-      open_.push_back('{');
-      return member() && value();
-    }
-    if (take('[')) {
-      space();
-      if (take(']')) return true;
-      open_.push_back('[');
-      return value();
+      if (take(open == '{' ? '}' : ']')) return true;
+      open_.push_back(open);
+      fresh_ = true;
+      return true;
     }
     if (peek() == '"') return string();
     if (peek() == '-' || digit()) return number();
@@ -118,6 +120,7 @@ class Reader {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  bool fresh_ = false;
   std::vector<char> open_;  // the containers around the reader, innermost last
 };
 
