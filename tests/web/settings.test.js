@@ -107,11 +107,16 @@ test("a table's audits add up its games and survive a round trip; odd stored cou
   for (const seed of [1, 2]) {
     const g = new Game(table, { seed }), t = audits.tally();
     for (let tick = 0; tick < 120 * 60 && !g.over; tick++) audits.count(t, g, g.tick({ pull: tick % 600 < 100 ? 1 : 0, left: tick % 50 < 6, right: tick % 70 < 6 }));
-    settings.audit(s, "k", t);
+    settings.audit(s, "k", t, { date: "2027-01-02", seed });
   }
   const a = settings.parse(JSON.stringify(s)).audits.k;
   assert.equal(a.games, 2);
   assert.ok(a.seconds > 0 && a.balls >= 2 && a.best > 0, JSON.stringify(a));
+  assert.deepEqual(a.recent.map(r => r.seed), [2, 1], "each game's own record, newest first");
+  assert.equal(a.recent[1].score, s.audits.k.recent[1].score);
+  const records = settings.parse(JSON.stringify({ audits: { k: { recent: [{ date: "d", seed: 3, score: 10, seconds: 5 }, { date: 4, seed: 1 },
+                                                                   { date: "d", seed: -1, score: 1, seconds: 1 }] } } })).audits.k.recent;
+  assert.deepEqual(records, [{ date: "d", seed: 3, score: 10, seconds: 5 }], "odd records are dropped");
   const odd = settings.parse(JSON.stringify({ audits: { k: { games: -1, seconds: "9", shots: { ramp: 1e300, lock: 3 } }, j: 5 } })).audits;
   assert.deepEqual([odd.k.games, odd.k.seconds, odd.k.shots.ramp, odd.k.shots.lock, odd.j.games], [0, 0, 0, 3, 0]);
 });

@@ -49,13 +49,16 @@ function count(t, game, events) {
   t.seconds = game.ticks * TICK;
 }
 
-// A table's running totals, from nothing.
+const RECENT = 100;  // games a table keeps a record of, newest first
+
+// A table's running totals, from nothing; `recent` holds a record of each of its last games.
 function totals() {
-  return { games: 0, seconds: 0, best: 0, ...zero(COUNTS), balls: 0, shots: zero(SHOTS) };
+  return { games: 0, seconds: 0, best: 0, ...zero(COUNTS), balls: 0, shots: zero(SHOTS), recent: [] };
 }
 
-// Adds a finished game's tally to the totals.
-function add(sum, t) {
+// Adds a finished game's tally to the totals; `record` ({ date, seed }) keeps the game's own line.
+function add(sum, t, record = null) {
+  if (record) sum.recent = [{ ...record, score: t.score, seconds: Math.round(t.seconds) }, ...sum.recent].slice(0, RECENT);
   sum.games++;
   sum.seconds += t.seconds;
   sum.best = Math.max(sum.best, t.score);
@@ -70,6 +73,9 @@ function parse(raw) {
   if (raw === null || typeof raw !== "object") return s;
   for (const n of ["games", "seconds", "best", ...COUNTS]) if (ok(raw[n])) s[n] = raw[n];
   if (raw.shots && typeof raw.shots === "object") for (const n of SHOTS) if (ok(raw.shots[n])) s.shots[n] = raw.shots[n];
+  if (Array.isArray(raw.recent))
+    s.recent = raw.recent.slice(0, RECENT).filter(r => r && typeof r.date === "string" && r.date.length < 40 &&
+      Number.isSafeInteger(r.seed) && r.seed >= 0 && ok(r.score) && ok(r.seconds)).map(({ date, seed, score, seconds }) => ({ date, seed, score, seconds }));
   return s;
 }
 

@@ -95,9 +95,10 @@ function keepChosen(bindings, stored) {
   for (const a of ACTIONS) if (!(a in stored)) bindings[a] = bindings[a].filter(k => !chosen.has(k));
 }
 
-// Adds a finished game's audit tally to its table's totals, kept under the table's key.
-function audit(s, key, tally) {
-  s.audits[key] = audits.add(s.audits[key] ?? audits.totals(), tally);
+// Adds a finished game's audit tally to its table's totals, kept under the table's key, with the
+// game's own record (`record`: { date, seed }) among the table's last games.
+function audit(s, key, tally, record = null) {
+  s.audits[key] = audits.add(s.audits[key] ?? audits.totals(), tally, record);
 }
 
 // A table's scores live under its key (name and content, see schema.key). Lists kept under the

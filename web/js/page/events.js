@@ -15,7 +15,8 @@ function gameOver() {
   const m = session.machine, e = session.entry;
   if (session.playback) return scoreboard(m, "End of the replay", []);
   if (m.practice !== null) return scoreboard(m, "Practice over", []);
-  for (const tally of session.tallies.values()) settings.audit(prefs(), e.key, tally);
+  const date = new Date().toISOString().slice(0, 10);
+  for (const [g, tally] of session.tallies) settings.audit(prefs(), e.key, tally, { date, seed: g.seed });
   const best = Math.max(...m.players.map(g => g.score));
   settings.keepReplay(prefs(), session.recorder?.replay(best), settings.place(prefs(), e.key, e.table.name, best) >= 0);
   save();

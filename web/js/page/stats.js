@@ -34,10 +34,21 @@ function statsRows(sum, table) {
   ];
 }
 
+// The table's last games, newest first: when, the score, how long, and the seed that replays it.
+function showRecent(recent) {
+  $("stats-recent-title").hidden = !recent.length;
+  $("stats-recent").replaceChildren(...recent.slice(0, 10).map(r => {
+    const li = document.createElement("li");
+    li.textContent = `${r.date}  ${n(r.score).padStart(11)}  ${clock(r.seconds)}  seed ${r.seed}`;
+    return li;
+  }));
+}
+
 export function openStats(e) {
   const sum = prefs().audits[e.key] ?? audits.totals();
   $("stats-title").textContent = `${e.table.name}: statistics`;
   $("stats-none").hidden = sum.games > 0;
+  showRecent(sum.recent);
   $("stats-rows").replaceChildren(...statsRows(sum, e.table).flatMap(([label, value]) => {
     const dt = document.createElement("dt"), dd = document.createElement("dd");
     dt.textContent = label;
