@@ -1,6 +1,6 @@
 import test from "node:test";
 import assert from "node:assert/strict";
-import { Draft, BLANK } from "../../web/js/editor/draft.js";
+import { Draft, BLANK, addable } from "../../web/js/editor/draft.js";
 import { shipped } from "../../web/tables/shipped.js";
 
 test("a blank playfield is a table the game can play", () => {
@@ -77,4 +77,14 @@ test("the editor: a copy of a table, a part dragged and undone, test-played and 
   assert.match(wrote.text, /\n  "name": "Meadow"/, "written for people to read");
   $("editor-done").click();
   assert.equal(app.screen, "menu");
+});
+
+test("every kind can be added from the palette, checked as the game would, and undone", () => {
+  const d = new Draft(BLANK), kinds = addable.map(k => k.key).filter(key => !(key in BLANK));
+  assert.ok(kinds.length >= 8, kinds.join());
+  for (const key of kinds) {
+    assert.deepEqual(d.add(key, [280, 500]), { kind: key, index: 0 });
+    assert.equal(d.check.error, undefined, key);
+  }
+  for (const key of kinds.reverse()) { d.undo(); assert.equal(d.raw[key], undefined, key); }
 });

@@ -84,3 +84,13 @@ test("a bumper rumbles both sides alike, a slingshot its own side more, a kickba
   assert.deepEqual(feel({ type: "kickback", index: 0 }, t), [0.9, 0.9, 120]);
   assert.equal(feel({ type: "lane", index: 0 }, t), null);
 });
+
+test("every kind an editor can add makes a part the table check takes", () => {
+  for (const part of parts.filter(p => p.editor?.make)) {
+    const raw = { ...JSON.parse(JSON.stringify(shipped[2])) };
+    const item = part.editor.make([300, 500]);
+    raw[part.key] = part.single ? item : [...(raw[part.key] ?? []), item];
+    const { error } = schema.load(JSON.stringify(raw));
+    assert.equal(error, undefined, part.name);
+  }
+});

@@ -87,6 +87,17 @@ class Draft {
 
   handlesOf(part) { return this.handles().filter(h => h.part.kind === part.kind && h.part.index === part.index).map(h => h.handle); }
 
+  // A new part of the kind listed under `key`, placed at `at`; a table of the first version moves
+  // on to the one that has the newer kinds. Returns the part.
+  add(key, at) {
+    const kind = editable.find(p => p.key === key);
+    this.change(raw => {
+      if ((kind.since ?? 1) > (raw.version ?? 1)) raw.version = kind.since;
+      raw[key] = [...(Array.isArray(raw[key]) ? raw[key] : []), kind.editor.make(at)];
+    });
+    return partOf(key, this.raw[key].length - 1);
+  }
+
   // A part's property set to `value`.
   set(part, name, value) { this.change(() => { this.item(part)[name] = value; }); }
 
@@ -117,4 +128,7 @@ function mirrored(v, width, angles, name = "") {
 
 const turned = a => (a > 360 ? a - 360 : a < -360 ? a + 360 : a);
 
-export { Draft, BLANK };
+// The kinds a table can have more of, in the registry's order.
+const addable = editable.filter(p => p.editor.make && !p.single).map(p => ({ key: p.key, name: p.name }));
+
+export { Draft, BLANK, addable };

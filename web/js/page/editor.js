@@ -5,7 +5,7 @@ import * as schema from "../schema.js";
 import { Game } from "../game.js";
 import { byName } from "../parts/index.js";
 import { native } from "../bridge.js";
-import { Draft } from "../editor/draft.js";
+import { Draft, addable } from "../editor/draft.js";
 import { $, button, notice, focusFirst } from "./ui.js";
 import { ask } from "./question.js";
 import { register, go, isMode } from "./screens.js";
@@ -133,6 +133,15 @@ function change(name, value) {
 }
 
 // ---- what the editor does ----------------------------------------------------------------------
+
+// A new part in the middle of the table, chosen, to be dragged where it goes.
+function add(key) {
+  const [w, h] = draft.raw.size ?? [560, 1100];
+  selected = draft.add(key, [Math.round(w / 2 / GRID) * GRID, Math.round(h / 2 / GRID) * GRID]);
+  show();
+}
+
+$("editor-palette").replaceChildren(...addable.map(k => button(`+ ${k.name}`, () => add(k.key))));
 
 function undo(back) {
   if (back ? draft.undo() : draft.redo()) { selected = null; show(); }

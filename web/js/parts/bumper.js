@@ -49,6 +49,7 @@ export default {
   card: t => (t.bumpers.length ? [`Bumpers: ${n(t.bumpers[0].score)} a hit`] : []),
 
   editor: {
+    make: at => ({ at }),
     handles: handles(field("at")),
     props: [{ name: "radius", type: "number", min: 5, max: 150, def: 28 }, { name: "kick", type: "number", min: 0, max: 5000, def: 1100 },
             { name: "score", type: "score", def: 100 }],

@@ -98,6 +98,7 @@ export default {
   sound(s, e, t, force) { s.hiss(900, 2, 0.04, 0.2 + 0.5 * force); },
 
   editor: {
+    make: at => ({ side: "left", pivot: at, length: 90, rest: 28, up: -28 }),
     handles: handles(field("pivot"), tip("rest"), tip("up")),
     props: [{ name: "side", type: "choice", options: ["left", "right"] }, { name: "length", type: "number", min: 20, max: 400 },
             { name: "rest", type: "angle", min: -360, max: 360 }, { name: "up", type: "angle", min: -360, max: 360 },

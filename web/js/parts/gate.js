@@ -25,5 +25,5 @@ export default {
     r.ctx.setLineDash([]);
   },
 
-  editor: { handles: handles(field("from"), field("to")), props: [] },
+  editor: { make: ([x, y]) => ({ from: [x - 20, y], to: [x + 20, y] }), handles: handles(field("from"), field("to")), props: [] },
 };

@@ -43,6 +43,7 @@ export default {
   card: t => (t.kickbacks.length ? ["Kickbacks in the outlanes: light every inlane and outlane to relight them"] : []),
 
   editor: {
+    make: at => ({ at }),
     handles: handles(field("at")),
     props: [{ name: "radius", type: "number", min: 5, max: 60, def: 14 }, { name: "angle", type: "angle", min: -360, max: 360, def: -90 },
             { name: "power", type: "number", min: 0, max: (o, t) => t.maxSpeed, def: (o, t) => Math.min(3200, t.maxSpeed) }],

@@ -98,6 +98,7 @@ export default {
   },
 
   editor: {
+    make: at => ({ at }),
     handles: handles(field("at")),
     props: [{ name: "kind", type: "choice", options: KINDS }, { name: "radius", type: "number", min: 3, max: 100, def: 10 },
             { name: "group", type: "text", max: 200, def: "" }, { name: "score", type: "score", def: o => (o.kind === "rollover" ? 50 : 500) }],

@@ -77,6 +77,7 @@ export default {
   },
 
   editor: {
+    make: at => ({ at, rule: "ballSave" }),
     handles: handles(field("at")),
     props: [{ name: "radius", type: "number", min: 3, max: 40, def: 9 }, { name: "rule", type: "choice", options: RULES },
             { name: "label", type: "text", max: 16, def: "" }],

@@ -177,6 +177,7 @@ export default {
   },
 
   editor: {
+    make: ([x, y]) => ({ mouth: [[x - 25, y], [x + 25, y]], points: [[x, y - 120], [x, y - 240]] }),
     handles: handles(item => [0, 1].map(k => at(`mouth[${k}]`, o => o.mouth[k], (o, q) => { o.mouth[k] = q; return o; })(item)), each("points")),
     props: [{ name: "kind", type: "choice", options: KINDS },
             { name: "minSpeed", type: "number", min: 0, max: (o, t) => t.maxSpeed, def: 1200 },

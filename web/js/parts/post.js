@@ -21,6 +21,7 @@ export default {
   },
 
   editor: {
+    make: at => ({ at }),
     handles: handles(field("at")),
     props: [{ name: "radius", type: "number", min: 1, max: 100, def: 6 }, { name: "bounce", type: "number", min: 0, max: 1, def: 0.6 }],
   },

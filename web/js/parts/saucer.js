@@ -128,6 +128,7 @@ export default {
   },
 
   editor: {
+    make: at => ({ at }),
     handles: handles(field("at")),
     props: [{ name: "kind", type: "choice", options: ["saucer", "scoop"] }, { name: "radius", type: "number", min: 8, max: 60, def: 16 },
             { name: "hold", type: "number", min: 0.2, max: 10, def: 1 }, { name: "angle", type: "angle", min: -360, max: 360, def: 90 },

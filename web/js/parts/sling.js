@@ -72,6 +72,7 @@ export default {
   },
 
   editor: {
+    make: ([x, y]) => ({ points: [[x - 20, y - 50], [x - 20, y + 30], [x + 25, y + 45]] }),
     handles: handles(each("points")),
     props: [{ name: "kick", type: "number", min: 0, max: 5000, def: 900 }, { name: "score", type: "score", def: 10 }],
   },

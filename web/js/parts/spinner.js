@@ -56,5 +56,5 @@ export default {
 
   card: t => (t.spinners.length ? [`Spinners: ${n(t.spinners[0].score)} a turn`] : []),
 
-  editor: { handles: handles(field("from"), field("to")), props: [{ name: "score", type: "score", def: 100 }] },
+  editor: { make: ([x, y]) => ({ from: [x - 18, y], to: [x + 18, y] }), handles: handles(field("from"), field("to")), props: [{ name: "score", type: "score", def: 100 }] },
 };

@@ -99,6 +99,7 @@ export default {
   },
 
   editor: {
+    make: ([x, y]) => ({ from: [x - 15, y], to: [x + 15, y] }),
     handles: handles(field("from"), field("to")),
     props: [{ name: "kind", type: "choice", options: ["stand", "drop"] }, { name: "bank", type: "text", max: 200, def: "" },
             { name: "score", type: "score", def: o => (o.kind === "drop" ? 250 : 500) }],

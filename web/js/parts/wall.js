@@ -42,6 +42,7 @@ export default {
   sound(s, e, t, force) { s.hiss(600, 1.5, 0.03, 0.1 + 0.3 * force); },
 
   editor: {
+    make: ([x, y]) => ({ points: [[x - 40, y], [x + 40, y]] }),
     handles: handles(each("points")),
     props: [{ name: "thickness", type: "number", min: 0, max: 40, def: 4 }, { name: "bounce", type: "number", min: 0, max: 1, def: 0.45 }],
   },
