@@ -2,7 +2,7 @@
 // baseline) in normal mode, it plugs in an SDL virtual controller once the page has posted its
 // first message, and notes on CLOCK_MONOTONIC
 //   - for each change of the controller's A button: when it was made, when the host handed
-//     "KR.pad("a",…)" to WebKit, and when the page's echo of that call arrived back;
+//     "KR.pad('a',…)" to WebKit, and when the page's echo of that call arrived back;
 //   - for each "rumble" message: when it arrived and when the host answered it.
 // It writes them to PROBE_OUT once the page posts "done". It calls the host's own WebKit and
 // SDL, and links neither.
@@ -199,7 +199,7 @@ extern "C" void webkit_web_view_evaluate_javascript(WebKitWebView* view, const c
                                                     const char* world, const char* source,
                                                     GCancellable* cancel, GAsyncReadyCallback done,
                                                     gpointer data) {
-  if (pending && std::strncmp(script, "KR.pad(\"a\",", 11) == 0) {
+  if (pending && std::strncmp(script, "KR.pad('a',", 11) == 0) {
     std::lock_guard lock(mutex);
     if (!made.back().handed) made.back().handed = now();
   }

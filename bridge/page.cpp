@@ -34,16 +34,19 @@ void Page::ready(std::move_only_function<void(Result<Value>)> done) {
   if (web_) web_->call("await KR.app.ready; return true", Value::object(), std::move(done));
 }
 
+// The page's contract gives these three calls word for word, so they are written as it does: the
+// file name goes as an argument, never into the script's text, and a pad's element names are
+// the controller library's own, which need no quoting beyond the contract's.
 void Page::openFile(const std::string& name) {
-  if (web_) web_->call("await " + script(Entry::kept, "openFile", {json(name)}), Value::object(), [](Result<Value>) {});
+  if (web_) web_->call("await KR.openFile(f)", {{"f", name}}, [](Result<Value>) {});
 }
 
 void Page::pad(const std::string& name, float value) {
-  if (web_) web_->evaluate(script(Entry::kept, "pad", {json(name), number(value)}));
+  if (web_) web_->evaluate("KR.pad('" + name + "'," + number(value) + ")");
 }
 
 void Page::padHere() {
-  if (web_) web_->evaluate(script(Entry::optional, "padHere", {"true"}));
+  if (web_) web_->evaluate("window.KR&&KR.padHere&&KR.padHere(true)");
 }
 
 void Page::padGone(bool held) {

@@ -31,7 +31,7 @@ void handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       auto name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
       if (!name) break;
-      auto script = std::string("KR.pad(\"") + name + "\"," + (e.cbutton.state ? "1.0" : "0.0") + ")";
+      auto script = std::string("KR.pad('") + name + "'," + (e.cbutton.state ? "1.0" : "0.0") + ")";
       webkit_web_view_evaluate_javascript(page, script.data(), gssize(script.size()), nullptr, nullptr,
                                           nullptr, nullptr, nullptr);
       break;

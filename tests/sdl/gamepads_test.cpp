@@ -51,7 +51,7 @@ std::filesystem::path made(const std::filesystem::path& folder) {
   return folder;
 }
 
-constexpr const char* kHere = "window.KR?.padHere?.(true)";
+constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 void wait(int ms) {
   bool done = false;
@@ -159,46 +159,46 @@ struct Backend : ::testing::Test {
 TEST_F(Backend, AControllerPluggedInWhileRunningDrivesThePage) {
   launch();
   VirtualPad pad;
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   ASSERT_EQ(pads->connected().size(), 1u);
   EXPECT_TRUE(pads->connected()[0]->extended());
   EXPECT_TRUE(pads->connected()[0]->haptics());
 
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-  EXPECT_TRUE(sends("KR.pad(\"a\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('a',1.0)"));
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
-  EXPECT_TRUE(sends("KR.pad(\"a\",0.0)"));
+  EXPECT_TRUE(sends("KR.pad('a',0.0)"));
   pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 16384);
-  EXPECT_TRUE(sends("KR.pad(\"lx\",0.50001526)"));
+  EXPECT_TRUE(sends("KR.pad('lx',0.50001526)"));
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
-  EXPECT_TRUE(sends("KR.pad(\"ly\",-1.0)")) << "y points up";
+  EXPECT_TRUE(sends("KR.pad('ly',-1.0)")) << "y points up";
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-  EXPECT_TRUE(sends("KR.pad(\"ly\",0.0)")) << "centred is 0, not -0";
+  EXPECT_TRUE(sends("KR.pad('ly',0.0)")) << "centred is 0, not -0";
   pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
-  EXPECT_TRUE(sends("KR.pad(\"rt\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('rt',1.0)"));
   pad.button(SDL_CONTROLLER_BUTTON_START, true);
-  EXPECT_TRUE(sends("KR.pad(\"start\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('start',1.0)"));
   pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-  EXPECT_TRUE(sends("KR.pad(\"dleft\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('dleft',1.0)"));
 }
 
 TEST_F(Backend, TheRightStickIsReadAsItsDirections) {
   launch();
   VirtualPad pad;
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   auto none = [&](const char* name) {
     EXPECT_TRUE(pumped());
     return std::none_of(sent().begin(), sent().end(),
                         [&](const std::string& s) { return s.find(name) != std::string::npos; });
   };
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MAX);
-  EXPECT_TRUE(sends("KR.pad(\"ry\",-1.0)"));
+  EXPECT_TRUE(sends("KR.pad('ry',-1.0)"));
   EXPECT_TRUE(none("'rsu'")) << "down has no button of its own";
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, SDL_JOYSTICK_AXIS_MIN);
-  EXPECT_TRUE(sends("KR.pad(\"ry\",1.0)"));
-  EXPECT_TRUE(sends("KR.pad(\"rsu\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('ry',1.0)"));
+  EXPECT_TRUE(sends("KR.pad('rsu',1.0)"));
   pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, SDL_JOYSTICK_AXIS_MIN);
-  EXPECT_TRUE(sends("KR.pad(\"rsl\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('rsl',1.0)"));
   EXPECT_TRUE(none("'rx'"));
   EXPECT_TRUE(none("'rsr'"));
 }
@@ -206,7 +206,7 @@ TEST_F(Backend, TheRightStickIsReadAsItsDirections) {
 TEST_F(Backend, LeavingSendsPadGone) {
   launch();
   auto pad = std::make_unique<VirtualPad>();
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   pad.reset();
   EXPECT_TRUE(sends("KR.padGone()"));
   EXPECT_TRUE(pads->connected().empty());
@@ -215,15 +215,15 @@ TEST_F(Backend, LeavingSendsPadGone) {
 TEST_F(Backend, APadPulledOutWhileHeldSendsNoRelease) {
   launch();
   auto pad = std::make_unique<VirtualPad>();
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   pad->button(SDL_CONTROLLER_BUTTON_A, true);
   pad->axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
-  ASSERT_TRUE(sends("KR.pad(\"a\",1.0)"));
-  ASSERT_TRUE(sends("KR.pad(\"ly\",-1.0)"));
+  ASSERT_TRUE(sends("KR.pad('a',1.0)"));
+  ASSERT_TRUE(sends("KR.pad('ly',-1.0)"));
   pad.reset();  // SDL centres what was held before it says the pad is gone
   ASSERT_TRUE(sends("KR.padGone()"));
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad(\"a\",0.0)"), 0);
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad(\"ly\",0.0)"), 0);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',0.0)"), 0);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('ly',0.0)"), 0);
 }
 
 TEST_F(Backend, ControllersPresentAtStartAreConnected) {
@@ -233,13 +233,13 @@ TEST_F(Backend, ControllersPresentAtStartAreConnected) {
   pads->activeWhen([] { return true; });
   ASSERT_EQ(pads->connected().size(), 1u);
   launch();
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR?.padHere?.(true)"), 1);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 1);
   app->finished();
   p.web().finish(Value(true));
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR?.padHere?.(true)"), 2)
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 2)
       << "told again once the page is ready";
   pad->button(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_TRUE(sends("KR.pad(\"b\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('b',1.0)"));
   app.reset();
   pad.reset();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -257,12 +257,12 @@ TEST_F(Backend, InputOnTheDeviceNodeWakesThePump) {
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
   ASSERT_EQ(write(writer, "x", 1), 1);
   settle();
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad(\"a\",1.0)"), 1)
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "KR.pad('a',1.0)"), 1)
       << "the node woke the pump, no timer was due";
   close(writer);  // the node went away: the timer takes over
   settle();
   pad.button(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_TRUE(sends("KR.pad(\"b\",1.0)"));
+  EXPECT_TRUE(sends("KR.pad('b',1.0)"));
 }
 
 TEST_F(Backend, ANewDeviceNodeIsNoticedAtOnce) {
@@ -282,14 +282,14 @@ TEST_F(Backend, AJoystickWithoutMappingIsFollowedButNotAccepted) {
   EXPECT_FALSE(pads->connected()[0]->haptics());
   pad.reset();
   EXPECT_TRUE(sends("KR.padGone()"));
-  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR?.padHere?.(true)"), 0);
+  EXPECT_EQ(std::count(sent().begin(), sent().end(), "window.KR&&KR.padHere&&KR.padHere(true)"), 0);
 }
 
 TEST_F(Backend, InputWaitsForTheWindowToBeActive) {
   active = false;
   launch();
   VirtualPad pad;
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   pad.button(SDL_CONTROLLER_BUTTON_X, true);
   pad.button(SDL_CONTROLLER_BUTTON_Y, true);
   ASSERT_TRUE(pumped());
@@ -297,7 +297,7 @@ TEST_F(Backend, InputWaitsForTheWindowToBeActive) {
   ASSERT_TRUE(pumped());
   for (const auto& s : sent()) EXPECT_EQ(s.find("KR.pad("), std::string::npos) << s;
   active = true;
-  EXPECT_TRUE(sends("KR.pad(\"x\",1.0)")) << "what is held is caught up";
+  EXPECT_TRUE(sends("KR.pad('x',1.0)")) << "what is held is caught up";
   ASSERT_TRUE(pumped());
   for (const auto& s : sent()) EXPECT_EQ(s.find("'y'"), std::string::npos) << s;
 }
@@ -305,7 +305,7 @@ TEST_F(Backend, InputWaitsForTheWindowToBeActive) {
 TEST_F(Backend, RumbleTurnsTheMotorsOnAndOffAsAsked) {
   launch();
   VirtualPad pad;
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
   app->message(tw::fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 0.5}, {"ms", 120}}), replies.make());
   ASSERT_EQ(replies.got.size(), 1u) << "answered without waiting for the main loop";
@@ -324,7 +324,7 @@ TEST_F(Backend, ARumbleThePadRefusesIsReportedAsNo) {
   launch();
   VirtualPad pad;
   pad.refuse = true;
-  ASSERT_TRUE(sends("window.KR?.padHere?.(true)"));
+  ASSERT_TRUE(sends("window.KR&&KR.padHere&&KR.padHere(true)"));
   fake::Replies replies;
   app->message(fake::Message({{"op", "rumble"}, {"left", 1}, {"right", 1}, {"ms", 50}}), replies.make());
   ASSERT_TRUE(spin([&] { return !replies.got.empty(); }));

@@ -11,7 +11,7 @@ namespace tw {
 namespace {
 
 using Scripts = std::vector<std::string>;
-constexpr const char* kHere = "window.KR?.padHere?.(true)";
+constexpr const char* kHere = "window.KR&&KR.padHere&&KR.padHere(true)";
 
 // A launched program in normal mode with one controller of its own haptics plugged in.
 struct Pads : ::testing::Test {
@@ -57,11 +57,11 @@ TEST_F(Pads, ButtonsSendOnlyChangesOfThePressedState) {
   for (float v : {0.0f, 0.3f, 0.4f}) a.set(v);
   EXPECT_EQ(sent(), Scripts{}) << "no release before the first press";
   for (float v : {0.41f, 0.9f, 0.4f, 0.0f}) a.set(v);
-  EXPECT_EQ(sent(), (Scripts{"KR.pad(\"a\",1.0)", "KR.pad(\"a\",0.0)"}));
+  EXPECT_EQ(sent(), (Scripts{"KR.pad('a',1.0)", "KR.pad('a',0.0)"}));
 
   auto& rt = pad->button(Element::rightTrigger);
   for (int i = 0; i <= 20; ++i) rt.set(float(i <= 10 ? i : 20 - i) / 10);
-  EXPECT_EQ(sent(), (Scripts{"KR.pad(\"rt\",1.0)", "KR.pad(\"rt\",0.0)"}));
+  EXPECT_EQ(sent(), (Scripts{"KR.pad('rt',1.0)", "KR.pad('rt',0.0)"}));
 }
 
 TEST_F(Pads, EveryElementIsSentUnderItsName) {
@@ -79,14 +79,14 @@ TEST_F(Pads, EveryElementIsSentUnderItsName) {
   sent();
   for (auto [element, name] : buttons) {
     pad->button(element).set(1);
-    EXPECT_EQ(sent(), Scripts{"KR.pad(\"" + std::string(name) + "\",1.0)"}) << name;
+    EXPECT_EQ(sent(), Scripts{"KR.pad('" + std::string(name) + "',1.0)"}) << name;
   }
   pad->axis(Element::leftThumbstickY).set(-0.25f);
   pad->axis(Element::leftThumbstickX).set(0.5f);
   pad->axis(Element::leftThumbstickX).set(0.0f);
   pad->axis(Element::rightThumbstickY).set(1.0f);
-  EXPECT_EQ(sent(), (Scripts{"KR.pad(\"ly\",-0.25)", "KR.pad(\"lx\",0.5)", "KR.pad(\"lx\",0.0)",
-                             "KR.pad(\"ry\",1.0)"}));
+  EXPECT_EQ(sent(), (Scripts{"KR.pad('ly',-0.25)", "KR.pad('lx',0.5)", "KR.pad('lx',0.0)",
+                             "KR.pad('ry',1.0)"}));
   EXPECT_TRUE(pad->button(Element::buttonMenu).gesturesOff);
   EXPECT_TRUE(pad->button(Element::buttonOptions).gesturesOff);
   EXPECT_FALSE(pad->button(Element::buttonA).gesturesOff);
@@ -114,7 +114,7 @@ TEST_F(Pads, EachControllerHasItsOwnPressedStates) {
   pad->button(Element::buttonA).set(1);
   other->button(Element::buttonA).set(1);
   pad->button(Element::buttonA).set(1);
-  EXPECT_EQ(sent(), (Scripts{"KR.pad(\"a\",1.0)", "KR.pad(\"a\",1.0)"}));
+  EXPECT_EQ(sent(), (Scripts{"KR.pad('a',1.0)", "KR.pad('a',1.0)"}));
 }
 
 TEST_F(Pads, ConnectingAgainStartsAFreshTable) {
@@ -122,7 +122,7 @@ TEST_F(Pads, ConnectingAgainStartsAFreshTable) {
   sent();
   p.controllers.connects(pad);
   pad->button(Element::buttonA).set(1);
-  EXPECT_EQ(sent(), (Scripts{kHere, "KR.pad(\"a\",1.0)"}));
+  EXPECT_EQ(sent(), (Scripts{kHere, "KR.pad('a',1.0)"}));
   EXPECT_EQ(pad->button(Element::buttonA).installs, 2);
 }
 

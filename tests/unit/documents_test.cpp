@@ -26,10 +26,9 @@ struct Documents : ::testing::Test {
   std::vector<std::string> offered() {
     std::vector<std::string> names;
     while (!p.web().calls.empty()) {
-      auto& body = p.web().calls.front().body;
-      constexpr std::string_view open = "await KR.openFile(";
-      EXPECT_TRUE(body.starts_with(open) && body.ends_with(")")) << body;
-      names.push_back(Value::parse(body.substr(open.size(), body.size() - open.size() - 1)));
+      auto& call = p.web().calls.front();
+      EXPECT_EQ(call.body, "await KR.openFile(f)");
+      names.push_back(call.args.at("f"));
       p.web().finish(Value(nullptr));
     }
     return names;
@@ -126,7 +125,7 @@ TEST_F(Documents, SelfTestRunsTheScriptAfterTheWaitingFiles) {
   testing->finished();
   q.web().finish(Value(true));
   ASSERT_EQ(q.web().calls.size(), 2u);
-  EXPECT_EQ(q.web().calls[0].body, "await KR.openFile(\"in.pinball\")");
+  EXPECT_EQ(q.web().calls[0].body, "await KR.openFile(f)");
   EXPECT_EQ(q.web().calls[1].body, "return 'no script'");
 }
 
