@@ -1,6 +1,6 @@
 import test from "node:test";
 import assert from "node:assert/strict";
-import { TW, KR, $, run } from "./page.js";
+import { TW, KR, $, run, document } from "./page.js";
 import * as schema from "../../web/js/schema.js";
 import { card } from "../../web/js/card.js";
 import { Game } from "../../web/js/game.js";
@@ -47,4 +47,19 @@ test("the instruction card opens from the table's card and from the pause panel,
   $("pause-instructions").click();
   $("resume").click();
   assert.ok($("instructions").hidden && !app.paused);
+});
+
+test("the card is read by arrows, Page keys and the pad, and closing it gives the focus back to its button", async () => {
+  await KR.app.ready;
+  if (app.screen === "game") { key("Escape"); $("to-menu").click(); $("dialog-yes").click(); await new Promise(r => setTimeout(r, 0)); }
+  const scrolled = [];
+  $("instructions").scrollBy = o => scrolled.push(Math.sign(o.top) * (Math.abs(o.top) > 100 ? 2 : 1));
+  const opener = $("tables").children[2].querySelectorAll("button").find(b => b.textContent === "Instructions");
+  opener.focus();
+  opener.click();
+  for (const code of ["ArrowDown", "ArrowDown", "PageDown", "ArrowUp", "PageUp"]) key(code);
+  KR.pad("down", 1); KR.pad("down", 0);
+  assert.deepEqual(scrolled, [1, 1, 2, -1, -2, 1]);
+  key("Escape");
+  assert.equal(document.activeElement, opener);
 });

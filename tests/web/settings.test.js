@@ -119,4 +119,6 @@ test("a table's audits add up its games and survive a round trip; odd stored cou
   assert.deepEqual(records, [{ date: "d", seed: 3, score: 10, seconds: 5 }], "odd records are dropped");
   const odd = settings.parse(JSON.stringify({ audits: { k: { games: -1, seconds: "9", shots: { ramp: 1e300, lock: 3 } }, j: 5 } })).audits;
   assert.deepEqual([odd.k.games, odd.k.seconds, odd.k.shots.ramp, odd.k.shots.lock, odd.j.games], [0, 0, 0, 3, 0]);
+  const many = Object.fromEntries(Array.from({ length: 1005 }, (_, i) => [`t${i}`, { games: 1 }]));
+  assert.equal(Object.keys(settings.parse(JSON.stringify({ audits: many })).audits).length, 1005, "no table's audits are dropped");
 });

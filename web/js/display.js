@@ -17,7 +17,9 @@ for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1
 
 const points = n => n.toLocaleString("en");
 // What the display can spell: capitals, digits and a few signs; "×" is its small x.
-const spell = text => String(text).toUpperCase().replace(/×/g, "x").replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+// Accented letters lose their marks rather than the letter ("Ünïcode" reads "UNICODE").
+const spell = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase().replace(/×/g, "x")
+  .replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
 
 // The scene each reported event plays: its lines (a big one and a small one), how long, and how
 // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.

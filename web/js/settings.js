@@ -74,7 +74,8 @@ function parse(text) {
       return read ? [{ ...read, best: r.best === true }] : [];
     });
   if (isObject(raw.audits))
-    for (const [key, a] of Object.entries(raw.audits).slice(0, 1000)) if (key.length < 300) s.audits[key] = audits.parse(a);
+    // Every table's audits are kept: the settings file's own bound limits how many there can be.
+    for (const [key, a] of Object.entries(raw.audits)) if (key.length < 300) s.audits[key] = audits.parse(a);
   return s;
 }
 

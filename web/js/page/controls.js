@@ -16,6 +16,7 @@ import { initials } from "./over.js";
 import { capturing, captured } from "./options.js";
 import { toggleHeld } from "./watch.js";
 import { editorKey } from "./editor.js";
+import { scrollCard } from "./instructions.js";
 
 const FLIPPING = ["left", "right", "plunger"];
 
@@ -88,6 +89,8 @@ export function keyDown(e) {
     else if (action === "start") join();
     return;
   }
+  const reading = { ArrowUp: [-1, "line"], ArrowDown: [1, "line"], PageUp: [-1, "page"], PageDown: [1, "page"] }[code];
+  if (isMode("instructions") && reading) { e.preventDefault(); scrollCard({ step: reading[0], unit: reading[1] }); return; }
   const slider = document.activeElement?.type === "range" && (code === "ArrowLeft" || code === "ArrowRight");
   if (code.startsWith("Arrow") && !slider) { e.preventDefault(); walk(code === "ArrowUp" || code === "ArrowLeft" ? -1 : 1); return; }
   if (action === "pause" && inFront().hush) { e.preventDefault(); resume(); return; }
@@ -140,8 +143,8 @@ export function pad(name, value) {
     case "dleft": case "dright":
       if (slider) stepSlider(slider, name === "dright" ? 1 : -1); else walk(name === "dright" ? 1 : -1);
       break;
-    case "up": walk(-1); break;
-    case "down": walk(1); break;
+    case "up": if (isMode("instructions")) scrollCard({ step: -1, unit: "line" }); else walk(-1); break;
+    case "down": if (isMode("instructions")) scrollCard({ step: 1, unit: "line" }); else walk(1); break;
     case "a": press(); break;
     case "b": case "back": if (asking()) reply(false); else back(); break;
   }

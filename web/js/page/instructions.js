@@ -7,13 +7,17 @@ import { prefs } from "./player.js";
 import { session } from "./session.js";
 
 let behind = null;  // the screen the card is over
+let opener = null;  // the button that opened it, which has the focus back after
 
 const instructions = register({
   name: "instructions", focus: "instructions",
   get shows() { return [...(behind?.shows ?? []), "instructions"]; },
   get view() { return behind?.view; },
   get hush() { return behind?.hush; },
-  back() { restore(behind); },
+  back() {
+    restore(behind);
+    if (opener?.isConnected !== false && opener?.offsetParent) opener.focus();
+  },
 });
 
 // The card tells the rules in play: the game's own during one, else the operator's settings applied.
@@ -29,12 +33,18 @@ export function openInstructions(e) {
     ul.append(...s.lines.map(line => { const li = document.createElement("li"); li.textContent = line; return li; }));
     return [h, ul];
   }));
-  if (inFront() !== instructions) behind = inFront();
+  if (inFront() !== instructions) { behind = inFront(); opener = document.activeElement; }
   go("instructions");
   $("instructions-close").focus({ preventScroll: true });
   $("instructions").scrollTop = 0;  // the card is read from its top
 }
 
 export const closeInstructions = () => instructions.back();
+
+// Arrows, Page keys and the pad's up and down read the card, which can be longer than the window.
+export function scrollCard(by) {
+  const card = $("instructions"), page = (card.clientHeight || 400) * 0.9;
+  card.scrollBy?.({ top: { line: 60, page }[by.unit] * by.step, behavior: "auto" });
+}
 
 $("instructions-close").addEventListener("click", closeInstructions);
