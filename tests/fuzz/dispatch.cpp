@@ -108,7 +108,7 @@ struct Sandbox {
     auto& p = platform;
     tw::Ports ports{p.toolkit,  p.queue,      p.shell,  p.defaults, files,
                     p.workspace, p.framework, p.hotKeys, p.activities, p.cursor,
-                    p.menuBar,  p.rumbleQueue, p.controllers, p.library, p.watcher};
+                    p.menuBar,  p.rumbleQueue, p.controllers, p.library, p.names, p.watcher};
     auto app = std::make_unique<tw::App>(ports, args, p.temp.path, p.resources());
     app->launched();
     return app;
