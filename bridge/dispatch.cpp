@@ -47,6 +47,12 @@ void App::message(const Message& body, Reply reply) {
 // The listing's text is fetched, so that however long it is, it never holds up the page's messages.
 void App::fetched(const std::string& address, Reply reply) {
   if (pageScript(address)) return script(address, std::move(reply));
+  // A table the listing had no room for is read when the page needs it.
+  if (address.starts_with("table/")) {
+    auto entry = entryNamed(address.substr(6));
+    if (!entry) return reply.error("no such table");
+    return library.read(*entry, std::move(reply));
+  }
   if (address != "list") return reply.error("no such address");
   list(true, std::move(reply));
 }

@@ -226,6 +226,15 @@ void Library::list(const fs::path& folder, bool text, Reply reply) {
   });
 }
 
+void Library::read(const fs::path& entry, Reply reply) {
+  worker_.post([&files = files_, &queue = queue_, entry, reply = std::move(reply)]() mutable {
+    auto text = files.isFile(entry) ? files.read(entry, kLargestText) : Result<std::string>(Failure("no such table"));
+    queue.post([reply = std::move(reply), text = std::move(text)]() mutable {
+      if (text) reply.value(Value(std::move(*text))); else reply.error(text.error());
+    });
+  });
+}
+
 // Tables copied in or taken out by hand reach the page: a burst of changes is told once, as it
 // settles.
 void Library::watch(const fs::path& folder) {

@@ -21,6 +21,9 @@ class Library {
   // them all.
   void list(const std::filesystem::path& folder, bool text, Reply reply);
 
+  // Answers with one table's text, read on the worker: a table the listing carried no text for.
+  void read(const std::filesystem::path& entry, Reply reply);
+
  private:
   void watch(const std::filesystem::path& folder);
   void changed();

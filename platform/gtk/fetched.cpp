@@ -140,7 +140,9 @@ void received(WebKitURISchemeRequest* request, gpointer) {
     auto error = own(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the page is gone"));
     return webkit_uri_scheme_request_finish_error(request, error.get());
   }
-  fetching->events.fetched(webkit_uri_scheme_request_get_path(request), Reply(Response(request, fetching->queue)));
+  // The address as the page meant it: a table's file name comes percent-encoded.
+  auto path = own(g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr));
+  fetching->events.fetched(path ? path.get() : "", Reply(Response(request, fetching->queue)));
 }
 
 }  // namespace

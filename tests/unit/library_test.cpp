@@ -75,6 +75,27 @@ TEST_F(Library, TheListingIsTheOnlyAddressFetched) {
                                                       Value(R"([{"file":"T.pinball","json":"{}"}])")}));
 }
 
+// A table the listing had no room for is read alone, from the tables folder and nowhere else.
+TEST_F(Library, OneTableIsReadWhenThePageAsks) {
+  spit(tables / "Zebra Ü.pinball", "{\"z\":1}");
+  spit(p.data() / "Tiltwick" / "settings.json", "{}");
+  fs::create_directories(tables / "Folder.pinball");
+  const std::pair<const char*, Result<Value>> cases[] = {
+      {"table/Zebra Ü.pinball", Value("{\"z\":1}")},
+      {"table/../settings.json", Failure("no such table")},
+      {"table/Missing.pinball", Failure("no such table")},
+      {"table/Folder.pinball", Failure("no such table")},
+      {"table/notes.txt", Failure("no such table")},
+  };
+  for (const auto& [address, want] : cases) {
+    fake::Replies replies;
+    app->fetched(address, replies.make());
+    p.settle();
+    ASSERT_EQ(replies.got.size(), 1u) << address;
+    EXPECT_EQ(replies.got[0], want) << address;
+  }
+}
+
 // Changes by hand reach the page, a burst of them as one call once the folder has settled.
 TEST_F(Library, ChangesToTheFolderAreToldOnceTheySettle) {
   listed();

@@ -5,7 +5,7 @@ import { notice } from "./page/ui.js";
 import { follow, go, isMode, playing, showingGame } from "./page/screens.js";
 import { load } from "./page/player.js";
 import { input, sound } from "./page/devices.js";
-import { refresh, libraryTables } from "./page/library.js";
+import { refresh, libraryTables, readEntry } from "./page/library.js";
 import { session } from "./page/session.js";
 import { wake, hear, stall } from "./page/loop.js";
 import { stir, rest } from "./page/attract.js";
@@ -64,7 +64,7 @@ function openFile(f) {
 async function openOne(f) {
   await started;
   await refresh();
-  const e = libraryTables().find(x => x.file === f);
+  const listed = libraryTables().find(x => x.file === f), e = listed && await readEntry(listed);
   if (!e) {
     if (isMode("menu")) renderMenu();
     notice(`"${f}" is not in the tables folder.`);

@@ -35,6 +35,9 @@ export const native = {
     }
   },
 
+  // One table's text, for a table the listing had no room for; rejects with why it can't be read.
+  table: file => fetched(`tiltwick:table/${encodeURIComponent(file)}`),
+
   // { file }, { exists: true } or { error }.
   async save(name, json, over = false) {
     try {

@@ -14,6 +14,8 @@ export function entry(fields, json) {
   return {
     ...fields,
     json,
+    // The listing had no room for its text: it is read when it is played or opened.
+    unread: json === "" && "file" in fields,
     get table() { return load().table; },
     get error() { return load().error; },
     get key() { return load().key; },
@@ -36,6 +38,20 @@ let running = null, waiting = null;
 export function refresh() {
   if (!running) return (running = list().finally(() => { running = null; }));
   return (waiting ??= running.catch(() => {}).then(() => { waiting = null; return refresh(); }));
+}
+
+// The entry with its text, read now if the listing had no room for it; an entry that cannot be
+// read says why.
+export async function readEntry(e) {
+  if (!e.unread) return e;
+  let read;
+  try {
+    read = entry({ file: e.file }, await native.table(e.file));
+  } catch (err) {
+    read = { file: e.file, json: "", unread: false, table: null, key: null, error: `It could not be read (${err.message}).` };
+  }
+  library = library.map(x => (x === e ? read : x));
+  return read;
 }
 
 // The shipped tables, then the library's, by position.

@@ -6,7 +6,7 @@ import { $, notice, button, focusFirst, points } from "./ui.js";
 import { ask } from "./question.js";
 import { register, go, isMode } from "./screens.js";
 import { prefs, hintText, bestOf, lastInput, followInput } from "./player.js";
-import { shipped, libraryTables, refresh } from "./library.js";
+import { shipped, libraryTables, refresh, readEntry } from "./library.js";
 import { stir } from "./attract.js";
 import { play } from "./play.js";
 import { openInstructions } from "./instructions.js";
@@ -46,27 +46,28 @@ function found() {
 
 function card(e, builtIn) {
   const c = document.createElement("article");
-  c.className = "card" + (e.error ? " broken" : "");
+  c.className = "card" + (!e.unread && e.error ? " broken" : "");
   if (!builtIn) c.dataset.file = e.file;
   const title = document.createElement("h3");
-  title.textContent = e.table?.name ?? e.file;
+  title.textContent = (!e.unread && e.table?.name) || e.file;
   const kind = document.createElement("div");
   kind.className = "kind";
   kind.textContent = builtIn ? "Comes with the game" : e.file;
   const desc = document.createElement("div");
   desc.className = "desc";
-  desc.textContent = e.error ? `Broken: ${e.error}` : e.table.description;
+  desc.textContent = e.unread ? "Not read yet: it is read when played." : e.error ? `Broken: ${e.error}` : e.table.description;
   const best = document.createElement("div");
   best.className = "label";
-  const top = e.table ? bestOf(e) : 0;
+  const top = !e.unread && e.table ? bestOf(e) : 0;
   best.textContent = top ? `Best ${points(top)}` : "";
   const row = document.createElement("nav");
   row.className = "row";
-  if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Practice", () => openPractice(e)),
-                           button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
-  const kept = e.table && settings.replayOf(prefs(), e.table.name);
+  if (e.unread) row.append(button("Play", async () => play(await readEntry(e)), "primary"));
+  else if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Practice", () => openPractice(e)),
+                                button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
+  const kept = !e.unread && e.table && settings.replayOf(prefs(), e.table.name);
   if (kept) row.append(button("Watch", () => watch(e, kept)));
-  if (!e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json))));
+  if (!e.unread && !e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json))));
   if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
   else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);
