@@ -15,6 +15,7 @@
 #include "fakes/haptics.h"
 #include "fakes/menu.h"
 #include "fakes/queue.h"
+#include "fakes/reply.h"
 #include "fakes/shell.h"
 #include "fakes/updates.h"
 #include "fakes/watch.h"
@@ -90,6 +91,15 @@ struct Platform {
   void settle() {
     while (rumbleQueue.drain() + library.drain() + names.drain() + queue.drain() > 0) {
     }
+  }
+
+  // What the page would get for fetching "tiltwick:<address>", once the queues have settled.
+  Result<Value> fetch(App& app, const std::string& address) {
+    Replies replies;
+    app.fetched(address, replies.make());
+    settle();
+    if (replies.got.size() != 1) return Failure(std::to_string(replies.got.size()) + " replies");
+    return replies.got[0];
   }
 };
 

@@ -87,13 +87,7 @@ TEST_F(Library, OneTableIsReadWhenThePageAsks) {
       {"table/Folder.pinball", Failure("no such table")},
       {"table/notes.txt", Failure("no such table")},
   };
-  for (const auto& [address, want] : cases) {
-    fake::Replies replies;
-    app->fetched(address, replies.make());
-    p.settle();
-    ASSERT_EQ(replies.got.size(), 1u) << address;
-    EXPECT_EQ(replies.got[0], want) << address;
-  }
+  for (const auto& [address, want] : cases) EXPECT_EQ(p.fetch(*app, address), want) << address;
 }
 
 // Changes by hand reach the page, a burst of them as one call once the folder has settled.

@@ -2,7 +2,6 @@
 
 #include "fakes/disk.h"
 #include "fakes/platform.h"
-#include "fakes/reply.h"
 
 namespace tw {
 namespace {
@@ -34,13 +33,7 @@ TEST(PageScripts, OnlyThePagesOwnScriptsAreServed) {
       {"/page/js/missing.js", Failure("no such script")},
       {"/page/js/app.js\n", Failure("no such script")},
   };
-  for (const auto& [address, want] : cases) {
-    fake::Replies replies;
-    app->fetched(address, replies.make());
-    p.settle();
-    ASSERT_EQ(replies.got.size(), 1u) << address;
-    EXPECT_EQ(replies.got[0], want) << address;
-  }
+  for (const auto& [address, want] : cases) EXPECT_EQ(p.fetch(*app, address), want) << address;
 }
 
 }  // namespace

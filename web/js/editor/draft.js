@@ -4,6 +4,8 @@ import * as schema from "../schema.js";
 import { parts } from "../parts/index.js";
 
 const editable = parts.filter(p => p.editor);
+// The kind of part a table's list holds, by the list's name.
+const kindOf = key => editable.find(p => p.key === key);
 
 // What a blank playfield starts with: walls, two flippers, a plunger and a drain.
 const BLANK = {
@@ -60,13 +62,7 @@ class Draft {
   handles() {
     return editable.flatMap(p => {
       const items = p.single ? (this.raw[p.key] ? [this.raw[p.key]] : []) : (Array.isArray(this.raw[p.key]) ? this.raw[p.key] : []);
-      return items.flatMap((item, i) => {
-        try {
-          return p.editor.handles(item).map(handle => ({ part: partOf(p.key, i), handle }));
-        } catch {
-          return [];  // an item too broken to have handles yet: the check says what is wrong
-        }
-      });
+      return items.flatMap((item, i) => handlesOf(p, item).map(handle => ({ part: partOf(p.key, i), handle })));
     });
   }
 
@@ -85,12 +81,12 @@ class Draft {
     if (handle) this.edit(() => this.put(part, handle.move(point)));
   }
 
-  handlesOf(part) { return this.handles().filter(h => h.part.kind === part.kind && h.part.index === part.index).map(h => h.handle); }
+  handlesOf(part) { return handlesOf(kindOf(part.kind), this.item(part)); }
 
   // A new part of the kind listed under `key`, placed at `at`; a table of the first version moves
   // on to the one that has the newer kinds. Returns the part.
   add(key, at) {
-    const kind = editable.find(p => p.key === key);
+    const kind = kindOf(key);
     this.change(raw => {
       if ((kind.since ?? 1) > (raw.version ?? 1)) raw.version = kind.since;
       raw[key] = [...(Array.isArray(raw[key]) ? raw[key] : []), kind.editor.make(at)];
@@ -110,9 +106,18 @@ class Draft {
 
   // The part mirrored left to right across the table's middle, as tables mostly are.
   mirror(part) {
-    const width = this.raw.size?.[0] ?? 0, kind = editable.find(p => p.key === part.kind);
+    const width = this.raw.size?.[0] ?? 0, kind = kindOf(part.kind);
     const angles = new Set(kind.editor.props.filter(p => p.type === "angle").map(p => p.name));
     this.change(() => this.put(part, mirrored(this.item(part), width, angles)));
+  }
+}
+
+// An item's handles; one too broken to have handles yet has none, and the check says what is wrong.
+function handlesOf(kind, item) {
+  try {
+    return kind.editor.handles(item);
+  } catch {
+    return [];
   }
 }
 
@@ -131,4 +136,4 @@ const turned = a => (a > 360 ? a - 360 : a < -360 ? a + 360 : a);
 // The kinds a table can have more of, in the registry's order.
 const addable = editable.filter(p => p.editor.make && !p.single).map(p => ({ key: p.key, name: p.name }));
 
-export { Draft, BLANK, addable };
+export { Draft, BLANK, addable, kindOf };

@@ -3,9 +3,8 @@
 // at once and saved to the library.
 import * as schema from "../schema.js";
 import { Game } from "../game.js";
-import { byName } from "../parts/index.js";
 import { native } from "../bridge.js";
-import { Draft, addable } from "../editor/draft.js";
+import { Draft, addable, kindOf } from "../editor/draft.js";
 import { $, button, notice, focusFirst } from "./ui.js";
 import { ask } from "./question.js";
 import { register, go, isMode } from "./screens.js";
@@ -15,7 +14,6 @@ import { play, returnTo } from "./play.js";
 
 const GRID = 5;     // mm a dragged handle snaps to
 const REACH = 14;   // CSS pixels from a handle that still pick it up
-const NAMES = Object.fromEntries(Object.values(byName).map(p => [p.key, p.name]));
 
 let draft = null, saved = "", selected = null, dragging = null;
 
@@ -96,7 +94,7 @@ function pick(e) {
 
 function properties() {
   const part = selected && draft.item(selected);
-  const kind = selected && byName[NAMES[selected.kind]];
+  const kind = selected && kindOf(selected.kind);
   $("editor-selected").textContent = part ? `${kind.name} ${selected.index + 1}` : "Drag a handle on the table to move a part; click one to choose its part.";
   $("editor-props").replaceChildren(...(part ? kind.editor.props.flatMap(p => field(p, part)) : []));
 }
@@ -208,10 +206,12 @@ marksCanvas.addEventListener("pointerdown", e => {
   if (h) { draft.change(() => {}); dragging = h; marksCanvas.setPointerCapture?.(e.pointerId); }
   show();
 });
+// A drag redraws once a frame, however many moves the pointer reports in it.
+let drawing = 0;
 marksCanvas.addEventListener("pointermove", e => {
   if (!dragging || !isMode("editor")) return;
   draft.drag(dragging.part, dragging.handle.name, onTable(e));
-  show();
+  drawing ||= requestAnimationFrame(() => { drawing = 0; if (isMode("editor")) show(); });
 });
 marksCanvas.addEventListener("pointerup", () => { dragging = null; });
 addEventListener("resize", () => { if (isMode("editor")) show(); });

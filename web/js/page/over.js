@@ -40,16 +40,15 @@ export async function scoreboard(m, title, eligible = m.players) {
   $("watch").hidden = !session.recorder;
   let asked = false;
   for (const g of eligible) {
-    const who = many ? `Player ${m.players.indexOf(g) + 1}: ` : "";
-    const at = settings.place(prefs(), e.key, name, g.score);
-    $("over-note").textContent = at < 0 ? "" : who + (at === 0 ? "a new high score!" : `number ${at + 1} on this table.`)
-      .replace(/^./, c => (who ? c : c.toUpperCase()));
+    const player = m.players.indexOf(g) + 1, at = settings.place(prefs(), e.key, name, g.score);
+    const placed = at === 0 ? "a new high score!" : `number ${at + 1} on this table.`;
+    $("over-note").textContent = at < 0 ? "" : many ? `Player ${player}: ${placed}` : placed[0].toUpperCase() + placed.slice(1);
     if (at < 0) continue;
-    display.say([(many ? `PLAYER ${m.players.indexOf(g) + 1} ` : "") + (at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`), "ENTER YOUR INITIALS"], Infinity);
+    display.say([(many ? `PLAYER ${player} ` : "") + (at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`), "ENTER YOUR INITIALS"], Infinity);
     sound.play({ type: "highScore" });
     if (!asked) go("over");
     asked = true;
-    const initials = await askInitials(many ? `PLAYER ${m.players.indexOf(g) + 1} INITIALS` : "ENTER YOUR INITIALS");
+    const initials = await askInitials(many ? `PLAYER ${player} INITIALS` : "ENTER YOUR INITIALS");
     const date = new Date().toISOString().slice(0, 10);
     const place = settings.record(prefs(), e.key, name, g.score, date, initials);
     prefs().initials = initials;
