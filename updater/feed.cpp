@@ -154,6 +154,7 @@ bool stopped(const xmlParserCtxt* context) { return context->disableSAX || !cont
 struct FeedReader::Parser {
   Context context{nullptr, xmlFreeParserCtxt};
   std::string start;  // the first bytes, held until the encoding can be told from them
+  std::string held;   // bytes short of a whole block
   bool whole = false;  // everything is held, to be read in one piece at the end
   int depth = 0;      // of the open element; the root is 1
   bool rss = false;
@@ -251,15 +252,21 @@ struct FeedReader::Parser {
     push(std::string_view(start).substr(sniffed), false);
   }
 
+  // libxml2 can read the same bytes differently where its chunks end, so it is given blocks
+  // cut at the same offsets however the bytes arrived.
   void push(std::string_view piece, bool last) {
-    constexpr std::size_t kMost = std::size_t(1) << 30;  // xmlParseChunk counts in int
+    constexpr std::size_t kBlock = 4096;
     auto* c = context.get();
-    do {
-      if (stopped(c)) return;
-      auto size = std::min(piece.size(), kMost);
-      xmlParseChunk(c, piece.data(), int(size), last && size == piece.size());
-      piece.remove_prefix(size);
-    } while (!piece.empty());
+    while (!stopped(c) && held.size() + piece.size() >= kBlock) {
+      auto taken = kBlock - held.size();
+      held.append(piece.substr(0, taken));
+      piece.remove_prefix(taken);
+      xmlParseChunk(c, held.data(), int(held.size()), 0);
+      held.clear();
+    }
+    if (stopped(c)) return;
+    held.append(piece);
+    if (last) xmlParseChunk(c, held.data(), int(held.size()), 1);
   }
 };
 
