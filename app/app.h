@@ -131,6 +131,8 @@ class App : public AppEvents, public WebEvents, public UpdaterDelegate, public M
   void play(const Message& msg, Reply reply);  // "playing"
   void full(const Message& msg, Reply reply);
   void quit(const Message& msg, Reply reply);
+  void language(const Message& msg, Reply reply);
+  void keys(const Message& msg, Reply reply);
   void rumbleOp(const Message& msg, Reply reply);
 
   // Table files handed over by the desktop.

@@ -10,6 +10,7 @@
 #include "platform/glib/files.h"
 #include "platform/glib/queue.h"
 #include "platform/glib/watch.h"
+#include "platform/glib/words.h"
 #include "platform/glib/worker.h"
 #include "platform/glib/shell.h"
 #include "platform/glib/workspace.h"
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  auto resources = tw::resourceFolder(override, program);
+  // The catalogs sit beside the page in a build, and in the shared locale folder once installed.
+  auto catalogs = resources / "locale";
+  tw::glib::useCatalogs(std::filesystem::exists(catalogs, ec) ? catalogs : resources.parent_path() / "locale");
+
   tw::glib::MainQueue queue;
   tw::gtk::Application application(queue);
   tw::gtk::Toolkit toolkit(application.get(), queue);
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
   tw::glib::Worker library, names;
   tw::App app({toolkit, queue, shell, defaults, files, workspace, updates, hotKeys, activities,
                cursor, menuBar, rumbleQueue, controllers, library, names, watcher},
-              args, cwd, tw::resourceFolder(override, program));
+              args, cwd, resources);
   if (gamepads) gamepads->activeWhen([&app] { return app.window && app.window->active(); });
   application.run(app, app.selfTest != nullptr, std::move(rest));
   return 0;

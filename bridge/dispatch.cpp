@@ -31,6 +31,8 @@ constexpr Entry kCommands[] = {
     {"rumble", member<&App::rumbleOp>},
     {"full", member<&App::full>},
     {"quit", member<&App::quit>},
+    {"language", member<&App::language>},
+    {"keys", member<&App::keys>},
 };
 
 }  // namespace

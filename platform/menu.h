@@ -26,6 +26,9 @@ enum class Action {
   toggleFullScreen,
 };
 
+// Marks a title for the translators' template; the menus show it in the user's language.
+constexpr const char* N_(const char* english) { return english; }
+
 // Key-modifier bits of a row's mask.
 namespace modifier {
 constexpr unsigned command = 1u << 20;
@@ -46,6 +49,13 @@ struct Menu {
   std::string title;
   std::vector<MenuRow> rows;
   bool operator==(const Menu&) const = default;
+};
+
+// A key of the game's, as the shortcuts window lists it.
+struct KeyRow {
+  std::string title;  // what it does, in the user's language
+  std::string keys;   // its keys, as GTK accelerators apart by spaces: "Shift_L z"
+  bool operator==(const KeyRow&) const = default;
 };
 
 // A menu item being validated as its menu opens.
@@ -73,6 +83,11 @@ struct MenuBar {
   virtual void install(const std::vector<Menu>& menus, MenuEvents& events) = 0;
   // Shows the program's about dialog: its name, version and licence.
   virtual void about() = 0;
+  // The language the menus are shown in, as a language tag ("de", "pt-BR"); "en" where they
+  // show the titles as given. The page's own texts follow it.
+  virtual std::string language() = 0;
+  // The game's keys, listed beside the menus' wherever the program lists its keys.
+  virtual void keys(std::vector<KeyRow> rows) = 0;
 };
 
 }  // namespace tw

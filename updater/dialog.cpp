@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/glib/own.h"
+#include "platform/glib/words.h"
 #include "updater/notes.h"
 
 namespace tw::updates {
@@ -10,6 +11,21 @@ namespace tw::updates {
 namespace {
 
 enum { kSkip = 1, kLater, kGet, kNo, kYes };
+
+using glib::words;
+
+// A translated sentence with its blanks, each "%s", filled in in order.
+std::string filled(const char* english, std::initializer_list<std::string> values) {
+  std::string text = words(english);
+  std::size_t at = 0;
+  for (const auto& value : values) {
+    at = text.find("%s", at);
+    if (at == text.npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
 
 // The program's active window, else its first: before the window is first activated there is no
 // active one, and a dialog without a parent opens in a corner, or behind the window.
@@ -25,7 +41,7 @@ GtkWidget* dialog(GtkMessageType type, const std::string& primary, const std::st
   auto* d = gtk_message_dialog_new(parent(), GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE,
                                    "%s", primary.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), "%s", secondary.c_str());
-  gtk_window_set_title(GTK_WINDOW(d), "Software Update");
+  gtk_window_set_title(GTK_WINDOW(d), words("Software Update"));
   gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER_ON_PARENT);
   return d;
 }
@@ -39,7 +55,7 @@ void open(GtkWindow* parent, const char* location) {
   glib::Own<GError> error;
   if (g_app_info_launch_default_for_uri(location, nullptr, glib::out(error))) return;
   auto* note = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
-                                      GTK_BUTTONS_CLOSE, "The page could not be opened");
+                                      GTK_BUTTONS_CLOSE, "%s", words("The page could not be opened"));
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(note), "%s: %s", location,
                                            error->message);
   show(note);
@@ -123,33 +139,33 @@ void Dialogs::result(GtkWidget* d) {
 // Shown at once, so that a slow feed never leaves the player wondering; closing it calls the
 // check off as Cancel does.
 void Dialogs::checking(std::move_only_function<void()> cancel) {
-  auto* d = dialog(GTK_MESSAGE_OTHER, "Checking for updates…", "");
+  auto* d = dialog(GTK_MESSAGE_OTHER, words("Checking for updates…"), "");
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), nullptr);
-  gtk_dialog_add_button(GTK_DIALOG(d), "Cancel", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(d), words("Cancel"), GTK_RESPONSE_CANCEL);
   respond(d, [cancel = std::move(cancel)](GtkDialog*, gint) mutable { cancel(); });
   result(d);
   gtk_widget_show_all(d);
 }
 
 void Dialogs::upToDate(const std::string& ours) {
-  auto* d = dialog(GTK_MESSAGE_INFO, "You're up to date",
-                   "Tiltwick " + ours + " is the newest version available.");
-  gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  auto* d = dialog(GTK_MESSAGE_INFO, words("You're up to date"),
+                   filled("Tiltwick %s is the newest version available.", {ours}));
+  gtk_dialog_add_button(GTK_DIALOG(d), words("OK"), GTK_RESPONSE_OK);
   result(d);
   show(d);
 }
 
 void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)> chosen) {
-  std::string about = offer.critical ? "This is an important update.\n" : "";
-  about += "You have version " + offer.ours + ".";
+  std::string about = offer.critical ? std::string(words("This is an important update.")) + "\n" : "";
+  about += filled("You have version %s.", {offer.ours});
   if (!offer.item.title.empty()) about += "\n\n" + offer.item.title;
-  if (!offer.item.date.empty()) about += "\nPublished " + offer.item.date;
-  auto* d = dialog(GTK_MESSAGE_INFO, "Tiltwick " + offer.version + " is available", about);
+  if (!offer.item.date.empty()) about += "\n" + filled("Published %s", {offer.item.date});
+  auto* d = dialog(GTK_MESSAGE_INFO, filled("Tiltwick %s is available", {offer.version}), about);
   if (!offer.notes.empty()) addNotes(d, offer.notes);
-  if (!offer.critical) gtk_dialog_add_button(GTK_DIALOG(d), "Skip This Version", kSkip);
-  gtk_dialog_add_button(GTK_DIALOG(d), "Remind Me Later", kLater);
-  if (offer.download) gtk_dialog_add_button(GTK_DIALOG(d), "Download", kGet);
-  else if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), "Open Web Page", kGet);
+  if (!offer.critical) gtk_dialog_add_button(GTK_DIALOG(d), words("Skip This Version"), kSkip);
+  gtk_dialog_add_button(GTK_DIALOG(d), words("Remind Me Later"), kLater);
+  if (offer.download) gtk_dialog_add_button(GTK_DIALOG(d), words("Download"), kGet);
+  else if (!offer.page.empty()) gtk_dialog_add_button(GTK_DIALOG(d), words("Open Web Page"), kGet);
   auto page = offer.download ? std::string() : offer.page;
   respond(d, [chosen = std::move(chosen), page](GtkDialog* d, gint response) mutable {
     auto choice = response == kSkip ? Choice::skip : response == kGet ? Choice::get : Choice::later;
@@ -161,18 +177,19 @@ void Dialogs::available(const Offer& offer, std::move_only_function<void(Choice)
 }
 
 void Dialogs::failed(const std::string& message) {
-  auto* d = dialog(GTK_MESSAGE_WARNING, "Tiltwick could not check for updates", message);
-  gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  auto* d = dialog(GTK_MESSAGE_WARNING, words("Tiltwick could not check for updates"), message);
+  gtk_dialog_add_button(GTK_DIALOG(d), words("OK"), GTK_RESPONSE_OK);
   result(d);
   show(d);
 }
 
 void Dialogs::ask(std::move_only_function<void(bool)> answer) {
-  auto* d = dialog(GTK_MESSAGE_QUESTION, "Check for updates automatically?",
-                   "Tiltwick can look for a newer version once a day. You can change this at any "
-                   "time with \"Check for Updates Automatically\" in the menu.");
-  gtk_dialog_add_button(GTK_DIALOG(d), "Don't Check", kNo);
-  gtk_dialog_add_button(GTK_DIALOG(d), "Check Automatically", kYes);
+  auto* d = dialog(GTK_MESSAGE_QUESTION, words("Check for updates automatically?"),
+                   filled("Tiltwick can look for a newer version once a day. You can change this at any "
+                          "time with \"%s\" in the menu.",
+                          {words("Check for Updates Automatically")}));
+  gtk_dialog_add_button(GTK_DIALOG(d), words("Don't Check"), kNo);
+  gtk_dialog_add_button(GTK_DIALOG(d), words("Check Automatically"), kYes);
   // Closed without an answer, the question comes again at the next start.
   respond(d, [answer = std::move(answer)](GtkDialog*, gint response) mutable {
     if (response == kYes || response == kNo) answer(response == kYes);
@@ -184,7 +201,7 @@ void Dialogs::ask(std::move_only_function<void(bool)> answer) {
 // this download, so nothing of it pops up over a game the player went back to.
 void Dialogs::downloading(std::move_only_function<void()> cancel) {
   if (progress_) gtk_widget_destroy(progress_);
-  progress_ = dialog(GTK_MESSAGE_OTHER, "Downloading the update", "");
+  progress_ = dialog(GTK_MESSAGE_OTHER, words("Downloading the update"), "");
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(progress_), nullptr);
   bar_ = gtk_progress_bar_new();
   gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(bar_), TRUE);
@@ -193,7 +210,7 @@ void Dialogs::downloading(std::move_only_function<void()> cancel) {
                      FALSE, FALSE, 0);
   g_object_add_weak_pointer(G_OBJECT(progress_), reinterpret_cast<gpointer*>(&progress_));
   g_object_add_weak_pointer(G_OBJECT(bar_), reinterpret_cast<gpointer*>(&bar_));
-  gtk_dialog_add_button(GTK_DIALOG(progress_), "Cancel", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(progress_), words("Cancel"), GTK_RESPONSE_CANCEL);
   respond(progress_, [cancel = std::move(cancel)](GtkDialog*, gint response) mutable {
     if (response == GTK_RESPONSE_CANCEL) cancel();
   });
@@ -204,7 +221,7 @@ void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
   if (!bar_) return;
   auto text = glib::own(g_format_size(got));
   auto of = glib::own(g_format_size(total));
-  auto label = std::string(text.get()) + " of " + of.get();
+  auto label = filled("%s of %s", {text.get(), of.get()});
   gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar_), total ? double(got) / double(total) : 0);
   gtk_progress_bar_set_text(GTK_PROGRESS_BAR(bar_), label.c_str());
 }
@@ -213,17 +230,17 @@ void Dialogs::progress(std::uint64_t got, std::uint64_t total) {
 void Dialogs::downloaded(Result<std::filesystem::path> file) {
   if (progress_) gtk_widget_destroy(progress_);
   if (!file) {
-    auto* d = dialog(GTK_MESSAGE_WARNING, "The update could not be downloaded", file.error());
-    gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+    auto* d = dialog(GTK_MESSAGE_WARNING, words("The update could not be downloaded"), file.error());
+    gtk_dialog_add_button(GTK_DIALOG(d), words("OK"), GTK_RESPONSE_OK);
     return show(d);
   }
   auto uri = glib::own(g_filename_to_uri(file->c_str(), nullptr, nullptr));
   glib::Own<GError> error;
   if (uri && g_app_info_launch_default_for_uri(uri.get(), nullptr, glib::out(error))) return;
-  auto* d = dialog(GTK_MESSAGE_INFO, "The update is downloaded",
-                   "It is saved as " + file->string() + (error ? std::string(" (") + error->message + ")" : "") +
-                       "; open it with your package installer.");
-  gtk_dialog_add_button(GTK_DIALOG(d), "OK", GTK_RESPONSE_OK);
+  auto* d = dialog(GTK_MESSAGE_INFO, words("The update is downloaded"),
+                   filled("It is saved as %s; open it with your package installer.",
+                          {file->string() + (error ? std::string(" (") + error->message + ")" : "")}));
+  gtk_dialog_add_button(GTK_DIALOG(d), words("OK"), GTK_RESPONSE_OK);
   show(d);
 }
 

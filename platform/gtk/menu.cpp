@@ -1,5 +1,7 @@
 #include "platform/gtk/menu.h"
 
+#include "platform/glib/words.h"
+
 namespace tw::gtk {
 
 namespace {
@@ -25,6 +27,20 @@ const char* name(Action action) {
 }
 
 std::string detailed(Action action) { return std::string("app.") + name(action); }
+
+using glib::words;
+
+constexpr const char* kShortcuts = "app.shortcuts";
+constexpr const char* kShortcutsKey = "<Control>question";
+
+GtkWidget* shortcut(const std::string& title, const std::string& accelerator) {
+  return GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_SHORTCUT, "title", title.c_str(), "accelerator",
+                                 accelerator.c_str(), "visible", TRUE, nullptr));
+}
+
+GtkWidget* group(const char* title) {
+  return GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_GROUP, "title", title, "visible", TRUE, nullptr));
+}
 
 }  // namespace
 
@@ -59,7 +75,41 @@ struct MenuBar::Hooks {
   static void toggled(GtkToggleButton* button, MenuBar* self) {
     if (gtk_toggle_button_get_active(button)) self->validate();
   }
+
+  static void shortcuts(MenuBar* self) { self->showShortcuts(); }
 };
+
+// An item with its key beside it, as the popover shows it.
+void MenuBar::append(GMenu* section, const char* title, const std::string& action, const std::string& accel) {
+  auto item = glib::own(g_menu_item_new(title, action.c_str()));
+  if (!accel.empty()) g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
+  g_menu_append_item(section, item.get());
+}
+
+void MenuBar::keys(std::vector<KeyRow> rows) { gameKeys_ = std::move(rows); }
+
+// Made afresh each time, so it shows the keys the player has chosen by then.
+void MenuBar::showShortcuts() {
+  auto* window = GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_WINDOW, "modal", TRUE, nullptr));
+  auto* section = GTK_WIDGET(g_object_new(GTK_TYPE_SHORTCUTS_SECTION, "section-name", "shortcuts",
+                                          "max-height", 12, "visible", TRUE, nullptr));
+  auto* program = group("Tiltwick");
+  for (const auto& [title, accel] : programKeys_) gtk_container_add(GTK_CONTAINER(program), shortcut(title, accel));
+  gtk_container_add(GTK_CONTAINER(program), shortcut(words("Keyboard Shortcuts"), kShortcutsKey));
+  gtk_container_add(GTK_CONTAINER(section), program);
+  if (!gameKeys_.empty()) {
+    auto* game = group(words("Game"));
+    for (const auto& row : gameKeys_) gtk_container_add(GTK_CONTAINER(game), shortcut(row.title, row.keys));
+    gtk_container_add(GTK_CONTAINER(section), game);
+  }
+  gtk_container_add(GTK_CONTAINER(window), section);
+  gtk_window_set_transient_for(GTK_WINDOW(window), gtk_application_get_active_window(app_));
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+  gtk_window_set_application(GTK_WINDOW(window), app_);
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+std::string MenuBar::language() { return glib::language(); }
 
 MenuBar::MenuBar(GtkApplication* app, std::string version)
     : app_(app), version_(std::move(version)) {}
@@ -90,7 +140,7 @@ void MenuBar::install(const std::vector<Menu>& menus, MenuEvents& events) {
         continue;
       }
       if (!row.action) {
-        g_menu_append(section.get(), row.title.c_str(), nullptr);
+        g_menu_append(section.get(), words(row.title.c_str()), nullptr);
         continue;
       }
       auto& item = *items_.emplace_back(std::make_unique<Item>(this, *row.action));
@@ -100,11 +150,21 @@ void MenuBar::install(const std::vector<Menu>& menus, MenuEvents& events) {
       for (const auto& a : accels) list.push_back(a.c_str());
       list.push_back(nullptr);
       gtk_application_set_accels_for_action(app_, detailed(item.act).c_str(), list.data());
-      g_menu_append(section.get(), row.title.c_str(), detailed(item.act).c_str());
+      append(section.get(), words(row.title.c_str()), detailed(item.act), accels.empty() ? "" : accels[0]);
+      if (!accels.empty()) programKeys_.emplace_back(words(row.title.c_str()), accels[0]);
     }
     g_menu_append_section(submenu.get(), nullptr, G_MENU_MODEL(section.get()));
-    g_menu_append_submenu(model_.get(), menu.title.c_str(), G_MENU_MODEL(submenu.get()));
+    g_menu_append_submenu(model_.get(), words(menu.title.c_str()), G_MENU_MODEL(submenu.get()));
   }
+  // The desktop's own place for the keys: its shortcuts window, from the menu and from Ctrl+?.
+  auto help = glib::own(g_menu_new());
+  append(help.get(), words("Keyboard Shortcuts"), kShortcuts, kShortcutsKey);
+  g_menu_append_section(model_.get(), nullptr, G_MENU_MODEL(help.get()));
+  auto shortcuts = glib::own(g_simple_action_new("shortcuts", nullptr));
+  g_signal_connect_swapped(shortcuts.get(), "activate", G_CALLBACK(Hooks::shortcuts), this);
+  g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(shortcuts.get()));
+  const char* key[] = {kShortcutsKey, nullptr};
+  gtk_application_set_accels_for_action(app_, kShortcuts, key);
   // Key equivalents can fire before any menu has opened.
   validate();
   g_signal_connect(app_, "window-added", G_CALLBACK(Hooks::added), this);
@@ -127,7 +187,7 @@ void MenuBar::decorate(GtkWindow* window) {
   gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(model_.get()));
   gtk_button_set_image(GTK_BUTTON(button),
                        gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
-  gtk_widget_set_tooltip_text(button, "Menu");
+  gtk_widget_set_tooltip_text(button, words("Menu"));
   g_signal_connect(button, "toggled", G_CALLBACK(Hooks::toggled), this);
   gtk_header_bar_pack_end(GTK_HEADER_BAR(bar), button);
   gtk_widget_show_all(bar);
@@ -141,7 +201,7 @@ void MenuBar::about() {
   auto* about = GTK_ABOUT_DIALOG(dialog);
   gtk_about_dialog_set_program_name(about, "Tiltwick");
   gtk_about_dialog_set_version(about, version_.c_str());
-  gtk_about_dialog_set_comments(about, "A pinball game's home on the desktop.");
+  gtk_about_dialog_set_comments(about, words("A pinball game's home on the desktop."));
   gtk_about_dialog_set_copyright(about, "Copyright \u00A9 2026 The Tiltwick developers");
   gtk_about_dialog_set_license_type(about, GTK_LICENSE_MIT_X11);
   gtk_about_dialog_set_logo_icon_name(about, g_application_get_application_id(G_APPLICATION(app_)));

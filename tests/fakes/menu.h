@@ -12,6 +12,7 @@ struct MenuBar : tw::MenuBar {
   std::vector<Menu> menus;
   MenuEvents* events = nullptr;
   int installs = 0, abouts = 0;
+  std::string shownIn = "en";
 
   void install(const std::vector<Menu>& m, MenuEvents& e) override {
     menus = m;
@@ -19,6 +20,9 @@ struct MenuBar : tw::MenuBar {
     ++installs;
   }
   void about() override { ++abouts; }
+  std::string language() override { return shownIn; }
+  std::vector<KeyRow> gameKeys;
+  void keys(std::vector<KeyRow> rows) override { gameKeys = std::move(rows); }
 
   // Types the key equivalent: the one row that has it performs its action. False when no row,
   // or more than one, has it.
