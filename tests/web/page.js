@@ -50,7 +50,7 @@ const context = new Proxy({}, {
 const ids = {};
 const documentListeners = new Element();
 const document = {
-  hidden: false, activeElement: null, documentElement: new Element("html"),
+  hidden: false, activeElement: null, documentElement: new Element("html"), body: new Element("body"),
   getElementById: id => (ids[id] ||= new Element(id === "table" ? "canvas" : "section", id)),
   createElement: tag => new Element(tag),
   addEventListener: (type, f) => documentListeners.addEventListener(type, f),

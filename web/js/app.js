@@ -14,6 +14,7 @@ import { renderMenu, tablesChanged } from "./page/menu.js";
 import { play, pause, leave } from "./page/play.js";
 import { testing } from "./page/testing.js";
 import { applyMotion } from "./page/motion.js";
+import { t, useLanguage, translate } from "./words.js";
 import "./page/options.js";
 
 // The native side knows when a game is in play, to keep the display awake and hold the keys.
@@ -42,6 +43,8 @@ function wire() {
 
 async function start() {
   wire();
+  useLanguage(await native.language());
+  translate(document.body);
   const mine = load(await native.getSettings());
   applyMotion();
   sound.setVolume(mine.volume);
@@ -50,7 +53,7 @@ async function start() {
   go("menu");
 }
 
-export const started = start().catch(e => { notice(`The game could not start properly (${e.message}).`); });
+export const started = start().catch(e => { notice(t("The game could not start properly ({why}).", { why: e.message })); });
 
 // Opened files are handled one after another: a table that can't be played holds the next
 // one back until its message is closed, and a game in progress is left only when the player says so.
@@ -67,13 +70,13 @@ async function openOne(f) {
   const listed = libraryTables().find(x => x.file === f), e = listed && await readEntry(listed);
   if (!e) {
     if (isMode("menu")) renderMenu();
-    notice(`"${f}" is not in the tables folder.`);
+    notice(t("\"{file}\" is not in the tables folder.", { file: f }));
     return;
   }
   const g = session.game;
   if (!e.error && showingGame() && g && !g.over) {
     pause();
-    if (!await leave(`Leave this game to play "${e.table.name}"?`, "Play it")) return;
+    if (!await leave(t("Leave this game to play \"{table}\"?", { table: e.table.name }), t("Play it"))) return;
   }
   await play(e);
 }
@@ -84,14 +87,15 @@ window.KR = {
   pad,
   padHere: () => showPad(true),
   // No program here could show the tables folder: the player is told where it is.
-  tablesFolderUnshown: path => notice(`The tables folder can't be shown here. It is ${path}`),
+  tablesFolderUnshown: path => notice(t("The tables folder can't be shown here. It is {path}", { path })),
   padGone,
   tablesChanged,
   // The settings file could not be read, so it was kept aside before these settings replaced it.
   settingsKept: (file, folder) =>
-    notice(`Your earlier settings could not be read. They were kept as "${file}" ${folder ? `in ${folder}` : "beside the new ones"}.`),
+    notice(folder ? t("Your earlier settings could not be read. They were kept as \"{file}\" in {folder}.", { file, folder })
+                  : t("Your earlier settings could not be read. They were kept as \"{file}\" beside the new ones.", { file })),
   // A table file handed over by the desktop could not be taken into the library.
-  fileUnopened: (file, why) => notice(`"${file}" could not be opened: ${why}`),
+  fileUnopened: (file, why) => notice(t("\"{file}\" could not be opened: {why}", { file, why })),
 };
 // What self-test scripts, benchmarks and the page's own tests may see and do; nothing else of the
 // page is reachable from outside it.

@@ -62,6 +62,20 @@ export const native = {
 
   setSettings: json => call("setSettings", { json }),
 
+  // The language the program's menus are in, which the page's texts follow; English without one.
+  async language() {
+    try {
+      const v = await call("language");
+      return typeof v === "string" ? v : "en";
+    } catch {
+      return "en";
+    }
+  },
+
+  // The game's keys as [[what it does, its keys as the desktop names them]], for the desktop's
+  // list of the program's keys.
+  keys: rows => quietly("keys", { json: JSON.stringify(rows) }),
+
   // Tells the native side whether a ball is in play; only changes are sent.
   playing(on) {
     if (on === playing) return;

@@ -1,6 +1,7 @@
 // Keys and controller input, turned into what the table needs each tick: the two flipper
 // buttons and how far the plunger is pulled.
 import * as settings from "./settings.js";
+import { t, N_ } from "./words.js";
 
 const PULL_TIME = 0.9;  // seconds for a held plunger key to pull all the way
 const NAMES = { " ": "Space", Enter: "Enter", Escape: "Escape", "/": "Slash", "?": "Slash" };
@@ -15,20 +16,33 @@ function keyCode(e) {
   return e.key || "";
 }
 
-const LABELS = { ShiftLeft: "Left Shift", ShiftRight: "Right Shift", Slash: "/", Space: "Space",
-                 Enter: "Return", Escape: "Escape", Period: ".", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
+const LABELS = { ShiftLeft: N_("Left Shift"), ShiftRight: N_("Right Shift"), Slash: "/", Space: N_("Space"),
+                 Enter: N_("Return"), Escape: N_("Escape"), Period: ".", ArrowLeft: "←", ArrowRight: "→", ArrowUp: "↑", ArrowDown: "↓" };
 function keyLabel(code) {
-  if (LABELS[code]) return LABELS[code];
+  if (LABELS[code]) return t(LABELS[code]);
   if (/^Key[A-Z]$/.test(code)) return code.slice(3);
   if (/^Digit[0-9]$/.test(code)) return code.slice(5);
   return code;
 }
 
+// A key as the desktop's toolkit names it in a list of keys: "Shift_L", "z", "slash".
+const ACCELERATORS = { ShiftLeft: "Shift_L", ShiftRight: "Shift_R", Slash: "slash", Space: "space", Enter: "Return",
+                       Escape: "Escape", Period: "period", Comma: "comma", Backspace: "BackSpace", Tab: "Tab",
+                       ArrowLeft: "Left", ArrowRight: "Right", ArrowUp: "Up", ArrowDown: "Down",
+                       ControlLeft: "Control_L", ControlRight: "Control_R", AltLeft: "Alt_L", AltRight: "Alt_R" };
+function accelerator(code) {
+  if (ACCELERATORS[code]) return ACCELERATORS[code];
+  if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
+  if (/^Digit[0-9]$/.test(code)) return code.slice(5);
+  if (/^F[0-9]{1,2}$/.test(code)) return code;
+  return null;
+}
+
 // Controller buttons by the names the native side sends.
-const PAD_LABELS = { lb: "LB", rb: "RB", lt: "LT", rt: "RT", a: "A", b: "B", x: "X", y: "Y", start: "Start",
-                     back: "Back", up: "D-pad up", down: "D-pad down", dleft: "D-pad left", dright: "D-pad right",
-                     rsl: "right stick left", rsr: "right stick right", rsu: "right stick up" };
-const padLabel = name => PAD_LABELS[name] ?? name;
+const PAD_LABELS = { lb: "LB", rb: "RB", lt: "LT", rt: "RT", a: "A", b: "B", x: "X", y: "Y", start: N_("Start"),
+                     back: N_("Back"), up: N_("D-pad up"), down: N_("D-pad down"), dleft: N_("D-pad left"), dright: N_("D-pad right"),
+                     rsl: N_("right stick left"), rsr: N_("right stick right"), rsu: N_("right stick up") };
+const padLabel = name => (PAD_LABELS[name] ? t(PAD_LABELS[name]) : name);
 
 const EASE = 0.1;  // how far a plunger let back rather than let go may drop in one tick
 
@@ -106,4 +120,4 @@ class Input {
 }
 
 export { Input };
-export const keys = { keyCode, keyLabel, padLabel, PAD_LABELS };
+export const keys = { keyCode, keyLabel, padLabel, accelerator, PAD_LABELS };

@@ -1,4 +1,5 @@
 // The attract mode behind the start menu.
+import { t } from "../words.js";
 import * as physics from "../physics.js";
 import { Demo } from "../attract.js";
 import { $, points } from "./ui.js";
@@ -35,7 +36,7 @@ export function rest() {
   clearTimeout(attract.timer);
   attract.frame = attract.last = 0;
   const tagline = $("menu").querySelector(".tagline");
-  if (attract.line) { attract.line = 0; tagline.textContent = "Pick a table and play."; }
+  if (attract.line) { attract.line = 0; tagline.textContent = t("Pick a table and play."); }
 }
 
 // The next table that can be read, after the one last shown.
@@ -77,13 +78,13 @@ function attractFrame(now) {
 function sayAttract() {
   const tagline = $("menu").querySelector(".tagline");
   attract.line++;
-  if (attract.line === 1 && attract.demo) { tagline.textContent = `Demo: ${attract.demo.game.table.name}`; return; }
+  if (attract.line === 1 && attract.demo) { tagline.textContent = t("Demo: {table}", { table: attract.demo.game.table.name }); return; }
   for (let read = 0; read < SCORES_READ && attract.scoreAt < tableCount(); read++) {
     const e = entryAt(attract.scoreAt++);
     const top = e.table && scoreList(e)[0];
-    if (top) { tagline.textContent = `${e.table.name} high score: ${top.initials ?? "---"} ${points(top.score)}`; return; }
+    if (top) { tagline.textContent = t("{table} high score: {initials} {score}", { table: e.table.name, initials: top.initials ?? "---", score: points(top.score) }); return; }
   }
   if (attract.scoreAt >= tableCount()) attract.scoreAt = 0;
   attract.line = 0;
-  tagline.textContent = "Pick a table and play.";
+  tagline.textContent = t("Pick a table and play.");
 }

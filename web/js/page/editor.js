@@ -1,6 +1,7 @@
 // The table editor: the table drawn by the game's own renderer, its parts' handles dragged on it,
 // their properties beside it, every change undoable, the table checked as it stands, test-played
 // at once and saved to the library.
+import { t } from "../words.js";
 import * as schema from "../schema.js";
 import { Game } from "../game.js";
 import { native } from "../bridge.js";
@@ -38,9 +39,9 @@ export const edit = raw => go("editor", raw ?? null);
 function show() {
   const { table, error } = draft.check;
   $("editor-name").value = draft.raw.name ?? "";
-  $("editor-title").textContent = `Editor: ${draft.raw.name || "a table without a name"}`;
-  $("editor-check").textContent = error ? `Not playable yet: ${error}` : draft.check.warnings?.length ?
-    `Playable. ${draft.check.warnings.join(" ")}` : "Playable.";
+  $("editor-title").textContent = t("Editor: {name}", { name: draft.raw.name || t("a table without a name") });
+  $("editor-check").textContent = error ? t("Not playable yet: {why}", { why: error }) : draft.check.warnings?.length ?
+    `${t("Playable.")} ${draft.check.warnings.join(" ")}` : t("Playable.");
   if (table) {
     renderer.draw(new Game(table), null, 1, 0);
     place(renderer.place);
@@ -95,7 +96,7 @@ function pick(e) {
 function properties() {
   const part = selected && draft.item(selected);
   const kind = selected && kindOf(selected.kind);
-  $("editor-selected").textContent = part ? `${kind.name} ${selected.index + 1}` : "Drag a handle on the table to move a part; click one to choose its part.";
+  $("editor-selected").textContent = part ? `${kind.name} ${selected.index + 1}` : t("Drag a handle on the table to move a part; click one to choose its part.");
   $("editor-props").replaceChildren(...(part ? kind.editor.props.flatMap(p => field(p, part)) : []));
 }
 
@@ -116,7 +117,7 @@ function field(p, part) {
   input.addEventListener("change", () => {
     const v = Number(input.value);
     if (input.value === "" || !Number.isFinite(v) || v < limit(p.min ?? -Infinity) || v > limit(p.max ?? Infinity)) {
-      notice(`${p.name} takes a number from ${limit(p.min)} to ${limit(p.max)}.`);
+      notice(t("{name} takes a number from {min} to {max}.", { name: p.name, min: limit(p.min), max: limit(p.max) }));
       properties();
       return;
     }
@@ -158,27 +159,27 @@ function mirror() {
 // Test play: the table as it stands, back to the editor after.
 function testPlay() {
   const { table, error } = draft.check;
-  if (error) { notice(`The table can't be played yet: ${error}`); return; }
+  if (error) { notice(t("The table can't be played yet: {why}", { why: error })); return; }
   returnTo("editor");
   play({ name: table.name, json: draft.text(), table, key: schema.key(table) });
 }
 
 async function save() {
   const { error } = draft.check, name = (draft.raw.name ?? "").trim(), text = draft.text();
-  if (error) { notice(`The table can't be saved yet: ${error}`); return; }
+  if (error) { notice(t("The table can't be saved yet: {why}", { why: error })); return; }
   let reply = await native.save(name, text);
   if (reply.exists) {
-    if (!await ask(`"${name}" is already in your library. Replace it?`, "Replace")) return;
+    if (!await ask(t("\"{name}\" is already in your library. Replace it?", { name }), t("Replace"))) return;
     reply = await native.save(name, text, true);
   }
-  if (!reply.file) { notice(typeof reply.error === "string" ? reply.error : "The table could not be saved."); return; }
+  if (!reply.file) { notice(typeof reply.error === "string" ? reply.error : t("The table could not be saved.")); return; }
   saved = text;
-  notice(`Saved as ${reply.file}.`);
+  notice(t("Saved as {file}.", { file: reply.file }));
   await refresh();
 }
 
 async function done() {
-  if (draft.text() !== saved && !await ask("Leave the editor without saving the changes?", "Leave")) return;
+  if (draft.text() !== saved && !await ask(t("Leave the editor without saving the changes?"), t("Leave"))) return;
   go("menu");
 }
 

@@ -1,4 +1,5 @@
 // A table's instruction card, over the menu or the pause panel.
+import { t } from "../words.js";
 import { Game } from "../game.js";
 import { card } from "../card.js";
 import { $ } from "./ui.js";
@@ -29,7 +30,7 @@ export function openInstructions(e) {
   $("instructions-desc").textContent = c.description;
   $("instructions-body").replaceChildren(...c.sections.flatMap(s => {
     const h = document.createElement("h3"), ul = document.createElement("ul");
-    h.textContent = s.heading;
+    h.textContent = t(s.heading);
     ul.append(...s.lines.map(line => { const li = document.createElement("li"); li.textContent = line; return li; }));
     return [h, ul];
   }));

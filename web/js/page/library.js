@@ -1,4 +1,5 @@
 // The tables on offer: those that come with the game and those of the library folder.
+import { t } from "../words.js";
 import * as schema from "../schema.js";
 import { native } from "../bridge.js";
 import { shipped as tables } from "../../tables/shipped.js";
@@ -48,7 +49,7 @@ export async function readEntry(e) {
   try {
     read = entry({ file: e.file }, await native.table(e.file));
   } catch (err) {
-    read = { file: e.file, json: "", unread: false, table: null, key: null, error: `It could not be read (${err.message}).` };
+    read = { file: e.file, json: "", unread: false, table: null, key: null, error: t("It could not be read ({why}).", { why: err.message }) };
   }
   library = library.map(x => (x === e ? read : x));
   return read;

@@ -1,5 +1,6 @@
 // The frame loop of the game on the table: the ticks the time calls for, the picture between the
 // last two, the panel beside the table, and the sound that follows what is in front.
+import { t } from "../words.js";
 import * as physics from "../physics.js";
 import * as audits from "../audits.js";
 import { $, banner, notice, put, points } from "./ui.js";
@@ -43,18 +44,19 @@ function updateHud() {
   const g = session.game, still = stands();
   put("score", points(g.score));
   const m = session.machine;
-  put("hud-ball", (m.players.length > 1 ? `Player ${m.player} · ` : "") + `Ball ${g.ball} of ${g.balls}`);
-  put("hud-multiplier", g.multiplier > 1 ? `Bonus ×${g.multiplier}` : "");
+  put("hud-ball", (m.players.length > 1 ? `${t("Player {player}", { player: m.player })} · ` : "") +
+                  t("Ball {ball} of {balls}", { ball: g.ball, balls: g.balls }));
+  put("hud-multiplier", g.multiplier > 1 ? t("Bonus ×{times}", { times: g.multiplier }) : "");
   put("hud-prompt", still ? "" : g.prompt());
   const c = g.counting;
-  if (c && c.bonus) banner(`Bonus ${points(Math.round(c.shown))}${c.multiplier > 1 ? ` ×${c.multiplier}` : ""}`, 1);
+  if (c && c.bonus) banner(t("Bonus {points}", { points: points(Math.round(c.shown)) }) + (c.multiplier > 1 ? ` ×${c.multiplier}` : ""), 1);
   const best = bestOf(session.entry);
-  put("hud-best", best ? `Best ${points(best)}` : "");
+  put("hud-best", best ? t("Best {score}", { score: points(best) }) : "");
   const p = g.world.plunger;
   const waiting = g.world.balls.some(b => b.live && Math.abs(b.x - p.x) < p.width && b.y > p.top - 3 * g.world.r);
-  put("hud-hint", still || g.over ? "" : waiting ? `Hold ${hintText("plunger")} to pull the plunger, let go to launch.` :
-    `Flippers: ${hintText("left")} and ${hintText("right")}.`);
-  put("pause-button", still ? "Resume" : "Pause");
+  put("hud-hint", still || g.over ? "" : waiting ? t("Hold {plunger} to pull the plunger, let go to launch.", { plunger: hintText("plunger") }) :
+    t("Flippers: {left} and {right}.", { left: hintText("left"), right: hintText("right") }));
+  put("pause-button", still ? t("Resume") : t("Pause"));
   if ($("pause-button").hidden !== g.over) $("pause-button").hidden = g.over;
 }
 
@@ -83,7 +85,7 @@ function frame(now) {
   } catch (e) {
     // A fault of the game itself ends this game rather than freezing it.
     toMenu();
-    notice(`The game stopped (${e.message}).`);
+    notice(t("The game stopped ({why}).", { why: e.message }));
     return;
   }
   if (moving()) wake();

@@ -2,6 +2,7 @@
 import * as settings from "../settings.js";
 import { keys } from "../input.js";
 import { native } from "../bridge.js";
+import { t } from "../words.js";
 import { $, notice, button, focusFirst, points } from "./ui.js";
 import { ask } from "./question.js";
 import { register, go, isMode } from "./screens.js";
@@ -52,24 +53,24 @@ function card(e, builtIn) {
   title.textContent = (!e.unread && e.table?.name) || e.file;
   const kind = document.createElement("div");
   kind.className = "kind";
-  kind.textContent = builtIn ? "Comes with the game" : e.file;
+  kind.textContent = builtIn ? t("Comes with the game") : e.file;
   const desc = document.createElement("div");
   desc.className = "desc";
-  desc.textContent = e.unread ? "Not read yet: it is read when played." : e.error ? `Broken: ${e.error}` : e.table.description;
+  desc.textContent = e.unread ? t("Not read yet: it is read when played.") : e.error ? t("Broken: {why}", { why: e.error }) : e.table.description;
   const best = document.createElement("div");
   best.className = "label";
   const top = !e.unread && e.table ? bestOf(e) : 0;
-  best.textContent = top ? `Best ${points(top)}` : "";
+  best.textContent = top ? t("Best {score}", { score: points(top) }) : "";
   const row = document.createElement("nav");
   row.className = "row";
-  if (e.unread) row.append(button("Play", async () => play(await readEntry(e)), "primary"));
-  else if (!e.error) row.append(button("Play", () => play(e), "primary"), button("Practice", () => openPractice(e)),
-                                button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
+  if (e.unread) row.append(button(t("Play"), async () => play(await readEntry(e)), "primary"));
+  else if (!e.error) row.append(button(t("Play"), () => play(e), "primary"), button(t("Practice"), () => openPractice(e)),
+                                button(t("Instructions"), () => openInstructions(e)), button(t("Statistics"), () => openStats(e)));
   const kept = !e.unread && e.table && settings.replayOf(prefs(), e.table.name);
-  if (kept) row.append(button("Watch", () => watch(e, kept)));
-  if (!e.unread && !e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json))));
-  if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
-  else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
+  if (kept) row.append(button(t("Watch"), () => watch(e, kept)));
+  if (!e.unread && !e.error) row.append(button(builtIn ? t("Edit a copy") : t("Edit"), () => edit(JSON.parse(e.json))));
+  if (builtIn) row.append(button(t("Save to library"), () => saveToLibrary(e)));
+  else row.append(button(t("Remove"), () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);
   return c;
 }
@@ -81,7 +82,7 @@ export function renderMenu() {
   if (library.length > shown) {
     const more = document.createElement("nav");
     more.className = "row more";
-    more.append(button(`Show more (${points(library.length - shown)} left)`, () => {
+    more.append(button(t("Show more ({count} left)", { count: points(library.length - shown) }), () => {
       shown += PAGE;
       renderMenu();
       box.querySelectorAll(".card")[shipped.length + shown - PAGE]?.querySelector("button")?.focus();
@@ -107,11 +108,13 @@ export function findTables() {
 function menuHint() {
   const k = prefs().keys, p = prefs().pads, onPad = lastInput() === "pad";
   const first = action => (onPad ? keys.padLabel(p[action][0] ?? "") : keys.keyLabel(k[action][0] ?? ""));
-  const full = !onPad ? ` · ${first("full")} full screen` : p.full.length ? ` · ${first("full")} full screen in a game` : "";
+  const full = !onPad ? ` · ${t("{key} full screen", { key: first("full") })}`
+    : p.full.length ? ` · ${t("{key} full screen in a game", { key: first("full") })}` : "";
   $("menu").querySelector(".hint").textContent =
-    `Flippers: ${hintText("left")} and ${hintText("right")} · Plunger: hold ${hintText("plunger")} · ` +
-    `Nudge: ${["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" ")} · ` +
-    `${first("pause")} or ${first("menu")} pause${full}`;
+    t("Flippers: {left} and {right} · Plunger: hold {plunger} · Nudge: {nudge} · {pause} or {menu} pause", {
+      left: hintText("left"), right: hintText("right"), plunger: hintText("plunger"),
+      nudge: ["nudgeLeft", "nudgeRight", "nudgeUp"].map(first).join(" "), pause: first("pause"), menu: first("menu"),
+    }) + full;
 }
 followInput(() => { if (isMode("menu")) menuHint(); });
 
@@ -119,25 +122,25 @@ async function saveToLibrary(e) {
   const name = e.table.name;
   let reply = await native.save(name, e.json);
   if (reply.exists) {
-    if (!await ask(`"${name}" is already in your library. Replace it?`, "Replace")) return;
+    if (!await ask(t("\"{name}\" is already in your library. Replace it?", { name }), t("Replace"))) return;
     reply = await native.save(name, e.json, true);
   }
   if (reply.file) {
-    notice(`Saved as ${reply.file}.`);
+    notice(t("Saved as {file}.", { file: reply.file }));
     await refresh();
     if (isMode("menu")) renderMenu();
   } else {
-    notice(typeof reply.error === "string" ? reply.error : "The table could not be saved.");
+    notice(typeof reply.error === "string" ? reply.error : t("The table could not be saved."));
   }
 }
 
 async function removeFromLibrary(e) {
-  if (!await ask(`Remove "${e.file}" from your library?`, "Remove")) return;
+  if (!await ask(t("Remove \"{file}\" from your library?", { file: e.file }), t("Remove"))) return;
   try {
     await native.remove(e.file);
-    notice(`Removed ${e.file}.`);
+    notice(t("Removed {file}.", { file: e.file }));
   } catch (err) {
-    notice(`${e.file} could not be removed (${err.message}).`);
+    notice(t("{file} could not be removed ({why}).", { file: e.file, why: err.message }));
   }
   await refresh();
   if (isMode("menu")) renderMenu();
@@ -147,8 +150,8 @@ $("options-open").addEventListener("click", () => go("options"));
 $("new-table").addEventListener("click", () => edit());
 $("find").addEventListener("input", findTables);
 $("reveal").addEventListener("click", () =>
-  native.reveal().catch(e => notice(`The tables folder can't be shown (${e.message}).`)));
+  native.reveal().catch(e => notice(t("The tables folder can't be shown ({why}).", { why: e.message }))));
 $("full-menu").addEventListener("click", () => native.full());
 $("quit").addEventListener("click", async () => {
-  if (!await native.quit()) notice("Quitting is not available here.");
+  if (!await native.quit()) notice(t("Quitting is not available here."));
 });

@@ -7,6 +7,7 @@ import { register, go } from "./screens.js";
 import { ACTION_NAMES, prefs, save } from "./player.js";
 import { sound } from "./devices.js";
 import { applyMotion } from "./motion.js";
+import { t, N_ } from "../words.js";
 
 let capture = null;   // the action whose key or button is being chosen
 let bindNote = null;  // what the last new binding replaced: { text, before: the keys and pads it changed }
@@ -27,18 +28,18 @@ export function captured(code, kind) {
   renderOptions(action);
 }
 
-const MACHINE_NAMES = { balls: "Balls per game", ballSave: "Ball save", tilt: "Tilt sensitivity", match: "Match at the end",
-                        replay: "Replay score" };
-const CHOICE_NAMES = { 0: "As the table says", 3: "3", 5: "5", off: "Off", short: "Short", normal: "As the table says",
-                       long: "Long", low: "Low", high: "High", on: "On", auto: "Following the high scores" };
-const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
+const MACHINE_NAMES = { balls: N_("Balls per game"), ballSave: N_("Ball save"), tilt: N_("Tilt sensitivity"), match: N_("Match at the end"),
+                        replay: N_("Replay score") };
+const CHOICE_NAMES = { 0: N_("As the table says"), 3: "3", 5: "5", off: N_("Off"), short: N_("Short"), normal: N_("As the table says"),
+                       long: N_("Long"), low: N_("Low"), high: N_("High"), on: N_("On"), auto: N_("Following the high scores") };
+const choiceName = (setting, v) => t(setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
 
 // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
 function renderMachine(focus) {
   const m = prefs().machine, chosen = {};
   $("machine").replaceChildren(...Object.entries(settings.MACHINE).flatMap(([setting, choices]) => {
     const name = document.createElement("span"), row = document.createElement("span");
-    name.textContent = MACHINE_NAMES[setting];
+    name.textContent = t(MACHINE_NAMES[setting]);
     row.className = "row";
     row.append(...choices.map(v => {
       const on = v === m[setting], b = button(choiceName(setting, v), () => { m[setting] = v; save(); renderMachine(setting); }, on ? "on" : "");
@@ -52,16 +53,17 @@ function renderMachine(focus) {
 
 // A key and a controller button of the same letter are told apart.
 const keyName = code => keys.keyLabel(code);
-const padName = name => { const l = keys.padLabel(name); return /^[A-Z]{1,2}$/.test(l) ? `Pad ${l}` : l; };
+const padName = name => { const l = keys.padLabel(name); return /^[A-Z]{1,2}$/.test(l) ? t("Pad {button}", { button: l }) : l; };
 
 // Binds a key or button to an action, saying what that took from other actions or let go.
 function rebind(action, code, kind) {
   const s = prefs(), before = { keys: structuredClone(s.keys), pads: structuredClone(s.pads) };
   const { taken, dropped } = settings.bind(s, action, code, kind);
   const name = kind === "pads" ? padName : keyName;
-  let text = `${name(code)} now works ${ACTION_NAMES[action]}`;
-  if (taken.length) text += `, no longer ${taken.map(a => ACTION_NAMES[a]).join(" and ")}`;
-  if (dropped) text += `; ${name(dropped)} no longer works it (two at most)`;
+  const does = a => t(ACTION_NAMES[a]);
+  let text = t("{key} now works {action}", { key: name(code), action: does(action) });
+  if (taken.length) text += t(", no longer {actions}", { actions: taken.map(does).join(t(" and ")) });
+  if (dropped) text += t("; {key} no longer works it (two at most)", { key: name(dropped) });
   bindNote = taken.length || dropped ? { text: `${text}.`, before } : null;
   save();
 }
@@ -76,11 +78,11 @@ export function undoBind() {
   $("bindings").querySelector("button")?.focus();
 }
 
-const MOTION_NAMES = { desktop: "As the desktop says", full: "Full", calm: "Calm" };
+const MOTION_NAMES = { desktop: N_("As the desktop says"), full: N_("Full"), calm: N_("Calm") };
 
 // Flashing and movement: the choice marked, and followed at once.
 function renderMotion() {
-  $("motion").replaceChildren(...settings.MOTIONS.map(v => button(MOTION_NAMES[v], () => {
+  $("motion").replaceChildren(...settings.MOTIONS.map(v => button(t(MOTION_NAMES[v]), () => {
     prefs().motion = v;
     applyMotion();
     save();
@@ -101,10 +103,10 @@ export function renderOptions(focus) {
   box.replaceChildren();
   for (const action of settings.ACTIONS) {
     const name = document.createElement("span");
-    name.textContent = ACTION_NAMES[action];
+    name.textContent = t(ACTION_NAMES[action]);
     const bound = document.createElement("span");
     bound.className = "keys";
-    if (capture === action) bound.textContent = "press a key or a controller button… (Escape or B leaves them)";
+    if (capture === action) bound.textContent = t("press a key or a controller button… (Escape or B leaves them)");
     else {
       const own = prefs().keys[action];
       bound.append(...own.map(code => {
@@ -113,7 +115,7 @@ export function renderOptions(focus) {
           save();
           renderOptions(action);
         }, "key");
-        b.title = own.length > 1 ? "Remove this key" : "The only key: add another first";
+        b.title = own.length > 1 ? t("Remove this key") : t("The only key: add another first");
         b.disabled = own.length < 2;
         return b;
       }), ...prefs().pads[action].map(name => button(`${padName(name)} ✕`, () => {
@@ -122,7 +124,7 @@ export function renderOptions(focus) {
         renderOptions(action);
       }, "key")));
     }
-    const add = button("Add key or button", () => { capture = action; renderOptions(action); });
+    const add = button(t("Add key or button"), () => { capture = action; renderOptions(action); });
     box.append(name, bound, add);
     if (focus === action) add.focus();
   }

@@ -9,6 +9,7 @@ import { session } from "./session.js";
 import { wake } from "./loop.js";
 import { watch } from "./watch.js";
 import { play, toMenu } from "./play.js";
+import { t } from "../words.js";
 
 const overScreen = { view: "game", focus: "over", back() { toMenu(); } };
 register({ ...overScreen, name: "over", shows: ["hud", "table", "over"] });
@@ -33,7 +34,7 @@ register({
 export async function scoreboard(m, title, eligible = m.players) {
   const e = session.entry, name = e.table.name, many = m.players.length > 1;
   $("over").querySelector("h2").textContent = title;
-  $("over-score").textContent = many ? m.players.map((g, i) => `Player ${i + 1}: ${points(g.score)}`).join(" · ")
+  $("over-score").textContent = many ? m.players.map((g, i) => t("Player {player}: {score}", { player: i + 1, score: points(g.score) })).join(" · ")
                                      : points(m.players[0].score);
   listScores(e, -1);
   showRecap(m);
@@ -41,20 +42,22 @@ export async function scoreboard(m, title, eligible = m.players) {
   let asked = false;
   for (const g of eligible) {
     const player = m.players.indexOf(g) + 1, at = settings.place(prefs(), e.key, name, g.score);
-    const placed = at === 0 ? "a new high score!" : `number ${at + 1} on this table.`;
-    $("over-note").textContent = at < 0 ? "" : many ? `Player ${player}: ${placed}` : placed[0].toUpperCase() + placed.slice(1);
+    const placed = at === 0 ? t("a new high score!") : t("number {place} on this table.", { place: at + 1 });
+    $("over-note").textContent = at < 0 ? "" : many ? t("Player {player}: {placed}", { player, placed })
+                                                  : placed[0].toUpperCase() + placed.slice(1);
     if (at < 0) continue;
-    display.say([(many ? `PLAYER ${player} ` : "") + (at === 0 ? "HIGH SCORE" : `NUMBER ${at + 1}`), "ENTER YOUR INITIALS"], Infinity);
+    display.say([(many ? t("PLAYER {player}", { player }) + " " : "") + (at === 0 ? t("HIGH SCORE") : t("NUMBER {place}", { place: at + 1 })),
+                 t("ENTER YOUR INITIALS")], Infinity);
     sound.play({ type: "highScore" });
     if (!asked) go("over");
     asked = true;
-    const initials = await askInitials(many ? `PLAYER ${player} INITIALS` : "ENTER YOUR INITIALS");
+    const initials = await askInitials(many ? t("PLAYER {player} INITIALS", { player }) : t("ENTER YOUR INITIALS"));
     const date = new Date().toISOString().slice(0, 10);
     const place = settings.record(prefs(), e.key, name, g.score, date, initials);
     prefs().initials = initials;
     save();
     listScores(e, place);
-    display.hold([initials, place === 0 ? "HIGH SCORE" : `NUMBER ${place + 1}`]);
+    display.hold([initials, place === 0 ? t("HIGH SCORE") : t("NUMBER {place}", { place: place + 1 })]);
     wake();
   }
   if (!asked) go("over");
@@ -65,11 +68,11 @@ export async function scoreboard(m, title, eligible = m.players) {
 function showRecap(m) {
   const many = m.players.length > 1;
   $("over-recap").replaceChildren(...m.players.flatMap((g, i) => {
-    const t = session.tallies.get(g);
-    if (!t) return [];
+    const tally = session.tallies.get(g);
+    if (!tally) return [];
     const list = document.createElement("dl");
     list.className = "audits";
-    list.append(...recap(t, g.table).flatMap(([label, value]) => {
+    list.append(...recap(tally, g.table).flatMap(([label, value]) => {
       const dt = document.createElement("dt"), dd = document.createElement("dd");
       dt.textContent = label;
       dd.textContent = value;
@@ -77,7 +80,7 @@ function showRecap(m) {
     }));
     if (!many) return [list];
     const who = document.createElement("h3");
-    who.textContent = `Player ${i + 1}`;
+    who.textContent = t("Player {player}", { player: i + 1 });
     return [who, list];
   }));
 }
@@ -142,6 +145,6 @@ export function initials(what) {
 $("again").addEventListener("click", () => play(session.entry));
 $("watch").addEventListener("click", () => {
   const replay = session.recorder?.replay(Math.max(...session.machine.players.map(g => g.score)));
-  if (replay) watch(session.entry, replay); else notice("This game was too long to keep.");
+  if (replay) watch(session.entry, replay); else notice(t("This game was too long to keep."));
 });
 $("over-menu").addEventListener("click", toMenu);

@@ -1,4 +1,5 @@
 // Starting a game, pausing and resuming it, and leaving it: the playing and paused screens.
+import { t } from "../words.js";
 import * as settings from "../settings.js";
 import * as audits from "../audits.js";
 import { Machine } from "../machine.js";
@@ -45,8 +46,8 @@ export function play(e, { practice = null } = {}) {
   begin(e, new Machine(e.table, start), practice === null ? new Recorder(start) : null);
   go("playing");
   document.activeElement?.blur();
-  $("hud-table").textContent = practice === null ? e.table.name : `${e.table.name}: practice`;
-  banner(`${e.table.name}\n${practice === null ? "Ball 1" : "Practice"}`);
+  $("hud-table").textContent = practice === null ? e.table.name : t("{table}: practice", { table: e.table.name });
+  banner(`${e.table.name}\n${practice === null ? t("Ball {ball}", { ball: 1 }) : t("Practice")}`);
 }
 
 // A game on the table from its start, played (and written down) or watched.
@@ -102,7 +103,7 @@ export async function endWithScore() {
   if (!kept.length) return;
   m.end();
   settings.keepReplay(prefs(), session.recorder?.replay(Math.max(...kept.map(g => g.score))), true);
-  await scoreboard(m, "Game ended", kept);
+  await scoreboard(m, t("Game ended"), kept);
 }
 
 // Asks before the paused game is left; true once it is.
@@ -117,6 +118,6 @@ $("full-game").addEventListener("click", e => { e.currentTarget.blur(); native.f
 $("resume").addEventListener("click", resume);
 $("pause-instructions").addEventListener("click", () => openInstructions(session.entry));
 $("restart").addEventListener("click", async () => {
-  if (await leave("Restart this game from the first ball?", "Restart")) play(session.entry);
+  if (await leave(t("Restart this game from the first ball?"), t("Restart"))) play(session.entry);
 });
-$("to-menu").addEventListener("click", async () => { if (await leave("Leave this game for the menu?", "Leave")) toMenu(); });
+$("to-menu").addEventListener("click", async () => { if (await leave(t("Leave this game for the menu?"), t("Leave"))) toMenu(); });

@@ -4,9 +4,10 @@ import * as settings from "../settings.js";
 import { keys } from "../input.js";
 import { native } from "../bridge.js";
 import { notice } from "./ui.js";
+import { t, N_ } from "../words.js";
 
-export const ACTION_NAMES = { left: "Left flipper", right: "Right flipper", plunger: "Plunger", start: "Start", nudgeLeft: "Nudge left",
-                              nudgeRight: "Nudge right", nudgeUp: "Nudge up", pause: "Pause", menu: "Pause menu", full: "Full screen" };
+export const ACTION_NAMES = { left: N_("Left flipper"), right: N_("Right flipper"), plunger: N_("Plunger"), start: N_("Start"), nudgeLeft: N_("Nudge left"),
+                              nudgeRight: N_("Nudge right"), nudgeUp: N_("Nudge up"), pause: N_("Pause"), menu: N_("Pause menu"), full: N_("Full screen") };
 
 let mine = settings.defaults();
 let input = "keys";  // what the player used last: "keys" or "pad"
@@ -20,7 +21,7 @@ export async function save() {
   try {
     await native.setSettings(JSON.stringify(mine));
   } catch (e) {
-    if (!saveFailed) notice(`Settings could not be saved (${e.message}).`);
+    if (!saveFailed) notice(t("Settings could not be saved ({why}).", { why: e.message }));
     saveFailed = true;
   }
 }
@@ -34,13 +35,14 @@ export function used(kind) {
   inputFollowers.forEach(f => f());
 }
 
-const keysText = action => mine.keys[action].map(keys.keyLabel).join(" or ") || "none";
-const padText = action => mine.pads[action].map(keys.padLabel).join(" or ");
+const keysText = action => mine.keys[action].map(keys.keyLabel).join(t(" or ")) || t("none");
+const padText = action => mine.pads[action].map(keys.padLabel).join(t(" or "));
 // Hints name the controller's buttons while the controller was used last, else the keys.
 export function hintText(action) {
   if (input !== "pad") return keysText(action);
   const named = padText(action);
-  return action === "plunger" ? (named ? `${named} or the left stick pulled down` : "the left stick pulled down") : named || "none";
+  return action === "plunger" ? (named ? t("{buttons} or the left stick pulled down", { buttons: named }) : t("the left stick pulled down"))
+                             : named || t("none");
 }
 
 export const scoreList = e => settings.scores(mine, e.key, e.table.name);

@@ -4,11 +4,12 @@ import { $, button, focusFirst } from "./ui.js";
 import { register, restore, go } from "./screens.js";
 import { prefs } from "./player.js";
 import { play } from "./play.js";
+import { t } from "../words.js";
 
 const practice = register({
   name: "practice", shows: ["menu", "table", "practice"], focus: "practice", view: "menu",
   enter(from, e) {
-    $("practice-title").textContent = `Practice: ${e.table.name}`;
+    $("practice-title").textContent = t("Practice: {table}", { table: e.table.name });
     $("practice-goals").replaceChildren(...goals(e.table).map(([label, goal]) => button(label, () => play(e, { practice: goal }))));
     focusFirst($("practice"));
   },
@@ -19,10 +20,10 @@ const practice = register({
 function goals(table) {
   const { rules } = Game.played(table, prefs().machine);
   return [
-    ...(table.saucers.some(s => s.role === "lock") && rules.locks > 0 ? [["Multiball", "multiball"]] : []),
-    ...rules.modes.map((m, i) => [`Mode: ${m.name}`, i]),
-    ...(rules.modes.length && rules.wizard ? [[`Wizard mode: ${rules.wizard.name}`, "wizard"]] : []),
-    ["Nothing lit", "none"],
+    ...(table.saucers.some(s => s.role === "lock") && rules.locks > 0 ? [[t("Multiball"), "multiball"]] : []),
+    ...rules.modes.map((m, i) => [t("Mode: {name}", m), i]),
+    ...(rules.modes.length && rules.wizard ? [[t("Wizard mode: {name}", rules.wizard), "wizard"]] : []),
+    [t("Nothing lit"), "none"],
   ];
 }
 

@@ -1,11 +1,12 @@
 // The one question the page may ask at a time, over whatever screen is in front.
+import { t } from "../words.js";
 import { $ } from "./ui.js";
 
 let answer = null;  // settles the open question
 
 export const asking = () => answer !== null;
 
-export function ask(text, yes = "OK") {
+export function ask(text, yes = t("OK")) {
   answer?.(false);
   $("dialog-text").textContent = text;
   $("dialog-yes").textContent = yes;

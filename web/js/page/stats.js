@@ -3,6 +3,7 @@ import * as audits from "../audits.js";
 import { $, focusFirst } from "./ui.js";
 import { register, go } from "./screens.js";
 import { prefs } from "./player.js";
+import { t, num, N_ } from "../words.js";
 
 register({
   name: "stats", shows: ["stats"], focus: "stats", view: "stats",
@@ -10,27 +11,28 @@ register({
   back() { go("menu"); },
 });
 
-const SHOT_NAMES = { ramp: "Ramps", orbit: "Orbits", lock: "Locks", saucer: "Saucers", scoop: "Scoops" };
+const SHOT_NAMES = { ramp: N_("Ramps made"), orbit: N_("Orbits made"), lock: N_("Locks made"), saucer: N_("Saucers made"),
+                     scoop: N_("Scoops made") };
 const clock = seconds => { const s = Math.round(seconds); return `${Math.floor(s / 60)}:${String(s % 60).padStart(2, "0")}`; };
-const n = v => Math.round(v).toLocaleString("en");
+const n = v => num(Math.round(v));
 
 // The screen's rows, [label, value], from a table's totals.
 function statsRows(sum, table) {
-  const g = sum.games, each = v => (g ? `${n(v)} (${(v / g).toFixed(1)} a game)` : "0");
+  const g = sum.games, each = v => (g ? t("{count} ({each} a game)", { count: n(v), each: num(v / g, 1) }) : "0");
   return [
-    ["Games played", n(g)],
-    ["Average game", g ? clock(sum.seconds / g) : "–"],
-    ["Average ball", sum.balls ? clock(sum.seconds / sum.balls) : "–"],
-    ["Best score", g ? n(sum.best) : "–"],
-    ...audits.shotsOf(table).map(k => [`${SHOT_NAMES[k]} made`, each(sum.shots[k])]),
-    ["Skill shots", each(sum.skillShots)],
-    ["Combos", each(sum.combos)],
-    ["Multiballs", each(sum.multiballs)],
-    ["Jackpots", each(sum.jackpots)],
-    ["Extra balls", `${n(sum.extraBalls)} collected, ${n(sum.extraLit)} lit`],
-    ["Modes", `${n(sum.modesDone)} completed of ${n(sum.modes)} started`],
-    ["Wizard modes", n(sum.wizards)],
-    ["Tilts", n(sum.tilts)],
+    [t("Games played"), n(g)],
+    [t("Average game"), g ? clock(sum.seconds / g) : "–"],
+    [t("Average ball"), sum.balls ? clock(sum.seconds / sum.balls) : "–"],
+    [t("Best score"), g ? n(sum.best) : "–"],
+    ...audits.shotsOf(table).map(k => [SHOT_NAMES[k] ? t(SHOT_NAMES[k]) : `${k} made`, each(sum.shots[k])]),
+    [t("Skill shots"), each(sum.skillShots)],
+    [t("Combos"), each(sum.combos)],
+    [t("Multiballs"), each(sum.multiballs)],
+    [t("Jackpots"), each(sum.jackpots)],
+    [t("Extra balls"), t("{collected} collected, {lit} lit", { collected: n(sum.extraBalls), lit: n(sum.extraLit) })],
+    [t("Modes"), t("{done} completed of {started} started", { done: n(sum.modesDone), started: n(sum.modes) })],
+    [t("Wizard modes"), n(sum.wizards)],
+    [t("Tilts"), n(sum.tilts)],
   ];
 }
 
@@ -39,14 +41,14 @@ function showRecent(recent) {
   $("stats-recent-title").hidden = !recent.length;
   $("stats-recent").replaceChildren(...recent.slice(0, 10).map(r => {
     const li = document.createElement("li");
-    li.textContent = `${r.date}  ${n(r.score).padStart(11)}  ${clock(r.seconds)}  seed ${r.seed}`;
+    li.textContent = `${r.date}  ${n(r.score).padStart(11)}  ${clock(r.seconds)}  ${t("seed {seed}", { seed: r.seed })}`;
     return li;
   }));
 }
 
 export function openStats(e) {
   const sum = prefs().audits[e.key] ?? audits.totals();
-  $("stats-title").textContent = `${e.table.name}: statistics`;
+  $("stats-title").textContent = t("{table}: statistics", { table: e.table.name });
   $("stats-none").hidden = sum.games > 0;
   showRecent(sum.recent);
   $("stats-rows").replaceChildren(...statsRows(sum, e.table).flatMap(([label, value]) => {

@@ -55,4 +55,4 @@ export function put(id, text) {
   if (el.textContent !== text) el.textContent = text;
 }
 
-export const points = n => n.toLocaleString("en");
+export { num as points } from "../words.js";

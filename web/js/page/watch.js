@@ -1,5 +1,6 @@
 // Watching a kept game: played back from its seed and inputs, with the display and the sound,
 // held with the pause key and left with Back.
+import { t } from "../words.js";
 import { Playback } from "../replay.js";
 import { $, banner, notice } from "./ui.js";
 import { register, go, isMode } from "./screens.js";
@@ -16,15 +17,15 @@ register({ ...watching, name: "watch-held", shows: ["hud", "table"], hush: true,
 // would then play a different game.
 export function watch(e, replay) {
   if (replay.key !== e.key) {
-    notice(`This replay was made on an earlier version of "${replay.name}", so it would not show the game that was played.`);
+    notice(t("This replay was made on an earlier version of \"{name}\", so it would not show the game that was played.", replay));
     return;
   }
   const playback = new Playback(replay, e.table);
   begin(e, playback.machine, null, playback);
   go("watching");
   document.activeElement?.blur();
-  $("hud-table").textContent = `${e.table.name}: replay`;
-  banner(`Replay\n${e.table.name}`);
+  $("hud-table").textContent = t("{table}: replay", { table: e.table.name });
+  banner(`${t("Replay")}\n${e.table.name}`);
 }
 
 export const toggleHeld = () => go(isMode("watching") ? "watch-held" : "watching");
@@ -32,5 +33,5 @@ export const toggleHeld = () => go(isMode("watching") ? "watch-held" : "watching
 // A game left before its end: its replay ends where the player left it.
 export function replayEnded() {
   session.machine.end();
-  scoreboard(session.machine, "End of the replay", []);
+  scoreboard(session.machine, t("End of the replay"), []);
 }
