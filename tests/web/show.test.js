@@ -155,9 +155,9 @@ test("calm lamps change at most three times in any second, shows and flashing in
   assert.ok(worst(false, "jackpot") > 3, "the full jackpot strobe is what calm tames");
 });
 
-test("the display folds accents rather than dropping the letters", () => {
+test("the display keeps the umlauts its font has and folds other accents rather than dropping the letters", () => {
   const d = new Display({}, { classList: { toggle() {} }, style: {} });
   const g = { ball: 1, balls: 3, multiplier: 1, score: 0, counting: null, prompt: () => "", table: { name: "Tisch Ünïcode" } };
   d.compose(g, 0);
-  assert.equal(d.lines[2], "TISCH UNICODE");
+  assert.equal(d.lines[2], "TISCH ÜNICODE");
 });

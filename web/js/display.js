@@ -3,6 +3,7 @@
 // scene for what the rules report (jackpot, multiball, extra ball, a mode, tilt, a high score …).
 // Each frame composes the dots in memory and paints only the box of those that changed.
 import { layout } from "./layout.js";
+import { t, num } from "./words.js";
 
 const [W, H] = layout.DOTS;
 const RATE = 30;      // scenes step at this many frames a second, as a real display's do
@@ -12,49 +13,50 @@ const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
 const PACKED = SHADES.map(([r, g, b]) => (little ? (255 << 24 | b << 16 | g << 8 | r) : (r << 24 | g << 16 | b << 8 | 255)) >>> 0);
 // A 5 × 7 font: each glyph is its character and seven rows of five bits, one base-32 digit a row.
 const FONT = {};
-const CODED = "AehhvhhhBuhhuhhuCehgggheDsihhhisEvgguggvFvggugggGehgnhhfHhhhvhhhIe44444eJ72222icKhikokihLggggggvMhrllhhhNhhpljhhOehhhhhePuhhugggQehhhlidRuhhukihSfgge11uTv444444UhhhhhheVhhhhha4WhhhlllaXhha4ahhYhhha444Zv1248gv0ehjlphe14c4444e2eh1248v3v2421he426aiv225vgu11he668guhhe7v1248888ehhehhe9ehhf12c 0000000.00000cc,0000c48!4444404?eh12404:0cc0cc0+044v440-000v000/01248g0'c480000(2488842)8422248x00ha4ah#aavavaa%op248j3&cik8lid";
+const CODED = "AehhvhhhBuhhuhhuCehgggheDsihhhisEvgguggvFvggugggGehgnhhfHhhhvhhhIe44444eJ72222icKhikokihLggggggvMhrllhhhNhhpljhhOehhhhhePuhhugggQehhhlidRuhhukihSfgge11uTv444444UhhhhhheVhhhhha4WhhhlllaXhha4ahhYhhha444Zv1248gv0ehjlphe14c4444e2eh1248v3v2421he426aiv225vgu11he668guhhe7v1248888ehhehhe9ehhf12c 0000000.00000cc,0000c48!4444404?eh12404:0cc0cc0+044v440-000v000/01248g0'c480000(2488842)8422248x00ha4ah#aavavaa%op248j3&cik8lidÄa0ehvhhÖa0ehhheÜa0hhhhe";
 for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1, i + 8)].map(d => parseInt(d, 32));
 
-const points = n => n.toLocaleString("en");
-// What the display can spell: capitals, digits and a few signs; "×" is its small x.
-// Accented letters lose their marks rather than the letter ("Ünïcode" reads "UNICODE").
-const spell = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase().replace(/×/g, "x")
-  .replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+const points = v => num(v);
+// What the display can spell: capitals, digits, the umlauts and a few signs; "×" is its small x.
+// Other accented letters lose their marks rather than the letter ("Ünïcode" reads "ÜNICODE").
+const spell = text => [...String(text).toUpperCase().replace(/×/g, "x")]
+  .map(c => (FONT[c] ? c : c.normalize("NFD").replace(/\p{M}/gu, ""))).join("")
+  .replace(/[^A-Z0-9 .,!?:+\-/'()x#%&ÄÖÜ]/g, "");
 
 // The scene each reported event plays: its lines (a big one and a small one), how long, and how
 // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
 function sceneFor(e, g) {
   const name = e.name ?? "";
   switch (e.type) {
-    case "ball": return { lines: e.again ? ["SHOOT AGAIN", ""] : e.player ? [`PLAYER ${e.player} UP`, `BALL ${e.ball}`] : [`BALL ${e.ball}`, ""],
+    case "ball": return { lines: e.again ? [t("SHOOT AGAIN"), ""] : e.player ? [t("PLAYER {player} UP", e), t("BALL {ball}", e)] : [t("BALL {ball}", e), ""],
                           seconds: 1.6, moves: "rise" };
-    case "replay": return { lines: ["REPLAY", "EXTRA BALL"], seconds: 2.4, moves: "rise", sparkle: true };
-    case "match": return { lines: [`MATCH ${String(e.number).padStart(2, "0")}`, e.matched.length ? "MATCHED!" : ""],
+    case "replay": return { lines: [t("REPLAY"), t("EXTRA BALL")], seconds: 2.4, moves: "rise", sparkle: true };
+    case "match": return { lines: [t("MATCH {number}", { number: String(e.number).padStart(2, "0") }), e.matched.length ? t("MATCHED!") : ""],
                            seconds: 2, moves: "flash", sparkle: e.matched.length > 0 };
-    case "player": return { lines: [`PLAYER ${e.players}`, "JOINS THE GAME"], seconds: 1.4, moves: "wipe" };
-    case "playerOver": return { lines: [`PLAYER ${e.player}`, `GAME OVER ${points(e.score)}`], seconds: 2, moves: "rise" };
-    case "saved": return { lines: ["BALL SAVED", ""], seconds: 1.6, moves: "flash" };
-    case "multiplier": return { lines: [`BONUS x${e.multiplier}`, ""], seconds: 1.4, moves: "rise" };
-    case "bank": return { lines: ["BANK COMPLETE", `+${points(e.points)}`], seconds: 1.6, moves: "wipe" };
-    case "skill": return { lines: ["SKILL SHOT", `+${points(e.points)}`], seconds: 2, moves: "flash", sparkle: true };
-    case "combo": return { lines: [`COMBO x${e.count}`, ""], seconds: 1.2, moves: "rise" };
-    case "jackpot": return { lines: ["JACKPOT", `+${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true, border: true };
-    case "lockLit": return { lines: ["LOCK IS LIT", ""], seconds: 1.6, moves: "wipe" };
-    case "lock": return e.locks < e.of ? { lines: [`BALL ${e.locks} LOCKED`, ""], seconds: 1.8, moves: "rise" } : null;
-    case "multiball": return { lines: ["MULTIBALL", `${e.balls} BALLS`], seconds: 3, moves: "scroll", border: true };
-    case "single": return { lines: ["MULTIBALL", "OVER"], seconds: 1.4, moves: "wipe" };
-    case "extraLit": return { lines: ["EXTRA BALL", "IS LIT"], seconds: 1.6, moves: "wipe" };
-    case "extraBall": return { lines: ["EXTRA BALL", ""], seconds: 2.4, moves: "rise", sparkle: true };
-    case "warning": return { lines: [e.count < e.of ? "WARNING" : "DANGER", ""], seconds: 1.2, moves: "flash" };
-    case "tilt": return { lines: ["TILT", ""], seconds: 3, moves: "flash" };
-    case "mode": return { lines: [name, "STARTED"], seconds: 2.2, moves: "wipe", border: true };
-    case "modeDone": return { lines: [name, `COMPLETE +${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true };
-    case "modeOver": return { lines: [name, "IS OVER"], seconds: 1.6, moves: "wipe" };
-    case "wizard": return { lines: ["WIZARD MODE", name], seconds: 3, moves: "scroll", border: true, sparkle: true };
-    case "wizardDone": return { lines: [name, `WIZARD +${points(e.points)}`], seconds: 3, moves: "flash", sparkle: true, border: true };
-    case "kickbackLit": return { lines: ["KICKBACK LIT", ""], seconds: 1.4, moves: "wipe" };
-    case "kickback": return { lines: ["KICKBACK", ""], seconds: 1.2, moves: "flash" };
-    case "over": return { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };
+    case "player": return { lines: [t("PLAYER {player}", { player: e.players }), t("JOINS THE GAME")], seconds: 1.4, moves: "wipe" };
+    case "playerOver": return { lines: [t("PLAYER {player}", e), t("GAME OVER {score}", { score: points(e.score) })], seconds: 2, moves: "rise" };
+    case "saved": return { lines: [t("BALL SAVED"), ""], seconds: 1.6, moves: "flash" };
+    case "multiplier": return { lines: [t("BONUS x{multiplier}", e), ""], seconds: 1.4, moves: "rise" };
+    case "bank": return { lines: [t("BANK COMPLETE"), `+${points(e.points)}`], seconds: 1.6, moves: "wipe" };
+    case "skill": return { lines: [t("SKILL SHOT"), `+${points(e.points)}`], seconds: 2, moves: "flash", sparkle: true };
+    case "combo": return { lines: [t("COMBO x{count}", e), ""], seconds: 1.2, moves: "rise" };
+    case "jackpot": return { lines: [t("JACKPOT"), `+${points(e.points)}`], seconds: 2.4, moves: "flash", sparkle: true, border: true };
+    case "lockLit": return { lines: [t("LOCK IS LIT"), ""], seconds: 1.6, moves: "wipe" };
+    case "lock": return e.locks < e.of ? { lines: [t("BALL {locks} LOCKED", e), ""], seconds: 1.8, moves: "rise" } : null;
+    case "multiball": return { lines: [t("MULTIBALL"), t("{balls} BALLS", e)], seconds: 3, moves: "scroll", border: true };
+    case "single": return { lines: [t("MULTIBALL"), t("OVER")], seconds: 1.4, moves: "wipe" };
+    case "extraLit": return { lines: [t("EXTRA BALL"), t("IS LIT")], seconds: 1.6, moves: "wipe" };
+    case "extraBall": return { lines: [t("EXTRA BALL"), ""], seconds: 2.4, moves: "rise", sparkle: true };
+    case "warning": return { lines: [e.count < e.of ? t("WARNING") : t("DANGER"), ""], seconds: 1.2, moves: "flash" };
+    case "tilt": return { lines: [t("TILT"), ""], seconds: 3, moves: "flash" };
+    case "mode": return { lines: [name, t("STARTED")], seconds: 2.2, moves: "wipe", border: true };
+    case "modeDone": return { lines: [name, t("COMPLETE +{points}", { points: points(e.points) })], seconds: 2.4, moves: "flash", sparkle: true };
+    case "modeOver": return { lines: [name, t("IS OVER")], seconds: 1.6, moves: "wipe" };
+    case "wizard": return { lines: [t("WIZARD MODE"), name], seconds: 3, moves: "scroll", border: true, sparkle: true };
+    case "wizardDone": return { lines: [name, t("WIZARD +{points}", { points: points(e.points) })], seconds: 3, moves: "flash", sparkle: true, border: true };
+    case "kickbackLit": return { lines: [t("KICKBACK LIT"), ""], seconds: 1.4, moves: "wipe" };
+    case "kickback": return { lines: [t("KICKBACK"), ""], seconds: 1.2, moves: "flash" };
+    case "over": return { lines: [t("GAME OVER"), points(g.score)], seconds: Infinity, moves: "rise" };
   }
   return null;
 }
@@ -132,16 +134,16 @@ class Display {
     if (this.scene) return this.playScene(this.scene);
     const c = g.counting;
     if (c && c.bonus) {
-      this.lines = ["BONUS", points(Math.round(c.shown)), c.multiplier > 1 ? `x${c.multiplier}` : ""];
+      this.lines = [t("BONUS"), points(Math.round(c.shown)), c.multiplier > 1 ? `x${c.multiplier}` : ""];
       this.text(this.lines[0], 0, 2, 1);
       this.text(this.lines[1], 0, 11, 2);
       this.text(this.lines[2], 0, 25, 1);
       return;
     }
-    const up = players ? `PLAYER ${players.up}  ` : "";
-    const top = `${up}BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
+    const up = players ? `${t("PLAYER {player}", { player: players.up })}  ` : "";
+    const top = spell(up + t("BALL {ball}", g) + (g.multiplier > 1 ? `   ${t("BONUS x{multiplier}", g)}` : ""));
     // The other players' scores take their turn with the prompt's pages.
-    const rest = (players?.others ?? []).map(o => `P${o.player}:${points(o.score)}`).join(" ");
+    const rest = (players?.others ?? []).map(o => `${t("P{player}", o)}:${points(o.score)}`).join(" ");
     this.lines = [top, points(g.score), this.prompt(spell([g.prompt?.() || g.table.name, rest].filter(Boolean).join(" ")), dt)];
     this.text(this.lines[0], 0, 0, 1, 2);
     const big = this.width(this.lines[1], 2) <= W ? 2 : 1;

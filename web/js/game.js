@@ -7,6 +7,7 @@
 // the same seed and the same inputs always give the same game.
 import * as physics from "./physics.js";
 import { parts, byName, having } from "./parts/index.js";
+import { t, tn, num } from "./words.js";
 const TICK = physics.TICK;
 const DRAIN_PAUSE = 1.2;   // seconds between the bonus and the next ball
 const SKILL_TURN = 0.6;    // seconds between moves of the skill lane while the ball waits
@@ -368,25 +369,29 @@ class Game {
   // What the player is asked to do next, in a few words.
   prompt() {
     const r = this.rules, m = this.mode;
-    const saucerName = i => (this.table.saucers[i]?.kind ?? "saucer");
-    if (this.tilted) return "Tilt: this ball's bonus is lost";
+    const saucerName = i => t(this.table.saucers[i]?.kind ?? "saucer");
+    if (this.tilted) return t("Tilt: this ball's bonus is lost");
     if (this.state !== "play") return "";
-    if (!this.launched && this.skill.on) return `Skill shot: the flashing lane scores ${r.skillShot.toLocaleString("en")}; the flippers move it`;
+    if (!this.launched && this.skill.on) return t("Skill shot: the flashing lane scores {points}; the flippers move it", { points: num(r.skillShot) });
     const mode = this.modeRule();
     if (m?.state === "running") {
-      const left = mode.count - m.got, noun = NOUNS[mode.goal][left === 1 ? 0 : 1];
-      return `${mode.name}: ${left} more ${noun} in ${Math.ceil(m.left)} s for ${mode.award.toLocaleString("en")}`;
+      const left = mode.count - m.got, [one, many] = NOUNS[mode.goal];
+      return t("{mode}: {left} more {things} in {seconds} s for {award}", { mode: mode.name, left: num(left), things: tn(left, one, many),
+                                                                            seconds: Math.ceil(m.left), award: num(mode.award) });
     }
     if (this.multiball)
-      return `Multiball! Jackpot ${this.jackpot.toLocaleString("en")}: shoot ${this.table.paths.length ? "a ramp or orbit" : `the ${saucerName(this.lockSaucer)}`}`;
-    if (this.extraLit) return "Extra ball lit: shoot a saucer or scoop";
-    if (this.lockLit) return `Lock lit: shoot the ${saucerName(this.lockSaucer)} (${this.locks} of ${r.locks}) for multiball`;
+      return this.table.paths.length ? t("Multiball! Jackpot {points}: shoot a ramp or orbit", { points: num(this.jackpot) })
+                                     : t("Multiball! Jackpot {points}: shoot the {saucer}", { points: num(this.jackpot), saucer: saucerName(this.lockSaucer) });
+    if (this.extraLit) return t("Extra ball lit: shoot a saucer or scoop");
+    if (this.lockLit) return t("Lock lit: shoot the {saucer} ({locks} of {of}) for multiball", { saucer: saucerName(this.lockSaucer), locks: this.locks, of: r.locks });
     if (m?.state === "ready") {
-      const next = this.wizardLit ? `the wizard mode, ${r.wizard.name}` : mode.name;
-      return this.modeSaucer >= 0 ? `Shoot the ${saucerName(this.modeSaucer)} to start ${next}` : `Complete a bank to start ${next}`;
+      const next = this.wizardLit ? t("the wizard mode, {name}", r.wizard) : mode.name;
+      return this.modeSaucer >= 0 ? t("Shoot the {saucer} to start {next}", { saucer: saucerName(this.modeSaucer), next })
+                                  : t("Complete a bank to start {next}", { next });
     }
     const group = this.top.filter(i => !this.lit[i]);
-    if (group.length && this.multiplier < r.maxMultiplier) return `Light ${group.length} lane${group.length > 1 ? "s" : ""} for ×${this.multiplier + 1}`;
+    if (group.length && this.multiplier < r.maxMultiplier)
+      return tn(group.length, "Light {n} lane for ×{times}", "Light {n} lanes for ×{times}", { times: this.multiplier + 1 });
     return "";
   }
 }
