@@ -4,12 +4,13 @@
 import { Game } from "./game.js";
 import { ranked } from "./parts/index.js";
 import { saucerNames } from "./parts/saucer.js";
-import { n, plural, cap } from "./parts/words.js";
+import { say, n, plural, cap } from "./parts/words.js";
+import { N_, nth as ordinal } from "./words.js";
 
 const nouns = goal => Game.NOUNS[goal];
 
 // What a mode asks for and what it pays.
-const task = m => `${plural(m.count, nouns(m.goal))} in ${n(m.seconds)} s for ${n(m.award)}`;
+const task = m => say("{things} in {seconds} s for {award}", { things: plural(m.count, nouns(m.goal)), seconds: n(m.seconds), award: n(m.award) });
 const mode = m => `${m.name}: ${task(m)}`;
 
 // { title, description, sections: [{ heading, lines }] }; `rules` are the rules in play.
@@ -17,37 +18,33 @@ function card(table, rules = table.rules, balls = table.balls) {
   const t = table;
   const lockAt = t.saucers.findIndex(s => s.role === "lock"), modeAt = t.saucers.findIndex(s => s.role === "mode");
   const saucers = saucerNames(t), banks = new Set(t.targets.map(x => x.bank).filter(Boolean)).size;
-  const modeStart = modeAt >= 0 ? `at the ${saucers[modeAt]}` : banks ? "by completing a bank" : null;
+  const modeStart = modeAt >= 0 ? say("at the {saucer}", { saucer: saucers[modeAt] }) : banks ? say("by completing a bank") : null;
   const shots = ranked.flatMap(p => p.card(t, rules, { lockAt, modeAt }));
 
-  const sections = [{ heading: "Shots", lines: shots }];
-  const play = [`${plural(balls, ["ball", "balls"])} a game`];
-  if (rules.ballSave > 0) play.push(`a ball save for the first ${n(rules.ballSave)} s of each ball`);
-  if (rules.tiltWarnings > 0) play.push(`${plural(rules.tiltWarnings, ["tilt warning", "tilt warnings"])}`);
-  sections.push({ heading: "Play", lines: [cap(play.join(", "))] });
+  const sections = [{ heading: N_("Shots"), lines: shots }];
+  const play = [say("{balls} a game", { balls: plural(balls, ["ball", "balls"]) })];
+  if (rules.ballSave > 0) play.push(say("a ball save for the first {seconds} s of each ball", { seconds: n(rules.ballSave) }));
+  if (rules.tiltWarnings > 0) play.push(plural(rules.tiltWarnings, ["tilt warning", "tilt warnings"]));
+  sections.push({ heading: N_("Play"), lines: [cap(play.join(", "))] });
   if (lockAt >= 0) {
-    const lit = rules.lockLit ? "The lock is lit at the start" : `The lock is lit by ${banks ? "completing a bank or a mode" : "completing a mode"}`;
-    sections.push({ heading: "Multiball", lines: [
-      `${lit}. Lock ${plural(rules.locks, ["ball", "balls"])} at the ${saucers[lockAt]} for a ${rules.locks + 1}-ball multiball` +
-        (rules.multiballSave > 0 ? `, saved for its first ${n(rules.multiballSave)} s` : ""),
-      `During it ${t.paths.length ? "every ramp and orbit" : `the ${saucers[lockAt]}`} scores the jackpot: ${n(rules.jackpot)}, and ${n(rules.jackpotStep)} more each time`,
+    const lit = say(rules.lockLit ? "The lock is lit at the start" : banks ? "The lock is lit by completing a bank or a mode" : "The lock is lit by completing a mode");
+    const jackpot = { points: n(rules.jackpot), step: n(rules.jackpotStep), saucer: saucers[lockAt] };
+    sections.push({ heading: N_("Multiball"), lines: [
+      `${lit}. ` + say("Lock {balls} at the {saucer} for a {count}-ball multiball", { balls: plural(rules.locks, ["ball", "balls"]), saucer: saucers[lockAt], count: rules.locks + 1 }) +
+        (rules.multiballSave > 0 ? say(", saved for its first {seconds} s", { seconds: n(rules.multiballSave) }) : ""),
+      t.paths.length ? say("During it every ramp and orbit scores the jackpot: {points}, and {step} more each time", jackpot)
+                     : say("During it the {saucer} scores the jackpot: {points}, and {step} more each time", jackpot),
     ] });
   }
   if (rules.extraBallAt > 0)
-    sections.push({ heading: "Extra ball", lines: [t.saucers.length ? `Lit by the ${ordinal(rules.extraBallAt)} ramp or orbit of a game; collect it at a saucer or scoop`
-                                                                      : `Earned by the ${ordinal(rules.extraBallAt)} ramp or orbit of a game`] });
+    sections.push({ heading: N_("Extra ball"), lines: [say(t.saucers.length ? "Lit by the {nth} ramp or orbit of a game; collect it at a saucer or scoop"
+                                                                             : "Earned by the {nth} ramp or orbit of a game", { nth: ordinal(rules.extraBallAt) })] });
   if (rules.modes.length && modeStart) {
-    sections.push({ heading: "Modes", lines: [`Started one after another ${modeStart}:`, ...rules.modes.map(mode)] });
+    sections.push({ heading: N_("Modes"), lines: [say("Started one after another {where}:", { where: modeStart }), ...rules.modes.map(mode)] });
     if (rules.wizard)
-      sections.push({ heading: "Wizard mode", lines: [`Complete every mode, then start ${rules.wizard.name} ${modeStart}: ${task(rules.wizard)}`] });
+      sections.push({ heading: N_("Wizard mode"), lines: [say("Complete every mode, then start {name} {where}: {task}", { name: rules.wizard.name, where: modeStart, task: task(rules.wizard) })] });
   }
   return { title: t.name, description: t.description, sections };
-}
-
-function ordinal(k) {
-  const tens = k % 100, ones = k % 10;
-  const suffix = tens >= 11 && tens <= 13 ? "th" : ones === 1 ? "st" : ones === 2 ? "nd" : ones === 3 ? "rd" : "th";
-  return `${k}${suffix}`;
 }
 
 export { card };

@@ -7,6 +7,7 @@ import de from "./catalogs/de.js";
 const CATALOGS = { de };
 
 let tag = "en", catalog = {}, rules = new Intl.PluralRules("en"), numbers = new Intl.NumberFormat("en");
+let ordinals = new Intl.PluralRules("en", { type: "ordinal" });
 
 // Chooses the catalog for a language tag ("de", "de-CH", "pt_BR"): the tag's own, else its
 // language's, else English.
@@ -16,6 +17,7 @@ export function useLanguage(language) {
   tag = found ?? "en";
   catalog = found ? CATALOGS[found] : {};
   rules = new Intl.PluralRules(tag);
+  ordinals = new Intl.PluralRules(tag, { type: "ordinal" });
   numbers = new Intl.NumberFormat(tag);
 }
 
@@ -37,6 +39,14 @@ export function tn(count, one, many, values = {}) {
   const said = catalog[one];
   const form = said && typeof said === "object" ? said[rules.select(count)] ?? said.other : count === 1 ? one : many;
   return fill(form, { n: num(count), ...values });
+}
+
+const ENGLISH_ORDINALS = { one: "{n}st", two: "{n}nd", few: "{n}rd", other: "{n}th" };
+
+// "1st", "22nd", "3rd" in English; a catalog gives the forms of its language under "{n}th".
+export function nth(k) {
+  const said = catalog["{n}th"], forms = said && typeof said === "object" ? said : ENGLISH_ORDINALS;
+  return fill(forms[ordinals.select(k)] ?? forms.other, { n: k });
 }
 
 // A number as the player's language writes it: 12,345 or 12.345; with `places` it shows that many

@@ -2,7 +2,7 @@
 import { number, point } from "./check.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n } from "./words.js";
+import { n, say } from "./words.js";
 
 export default {
   name: "bumper", key: "bumpers", since: 1, flashes: true, nouns: ["bumper", "bumpers"], rank: 6,
@@ -46,7 +46,7 @@ export default {
 
   feel: e => [0.25 + 0.6 * e.force, 0.25 + 0.6 * e.force, 70],
 
-  card: t => (t.bumpers.length ? [`Bumpers: ${n(t.bumpers[0].score)} a hit`] : []),
+  card: t => (t.bumpers.length ? [say("Bumpers: {points} a hit", { points: n(t.bumpers[0].score) })] : []),
 
   editor: {
     make: at => ({ at }),

@@ -3,6 +3,7 @@ import { number, point, angle } from "./check.js";
 import { RAD, kick, sensor, enter } from "./kit.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
+import { say } from "./words.js";
 
 export default {
   name: "kickback", key: "kickbacks", since: 2, rank: 4,
@@ -40,7 +41,7 @@ export default {
   sound(s) { s.hiss(300, 0.8, 0.3, 0.6); s.tone("sine", 90, 40, 0.25, 0.45); },
   feel: () => [0.9, 0.9, 120],
 
-  card: t => (t.kickbacks.length ? ["Kickbacks in the outlanes: light every inlane and outlane to relight them"] : []),
+  card: t => (t.kickbacks.length ? [say("Kickbacks in the outlanes: light every inlane and outlane to relight them")] : []),
 
   editor: {
     make: at => ({ at }),

@@ -4,7 +4,7 @@ import { number, point, text, choice } from "./check.js";
 import { sensor, enter } from "./kit.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n } from "./words.js";
+import { n, say } from "./words.js";
 
 const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
 const KINDS = ["rollover", "inlane", "outlane"];
@@ -93,8 +93,8 @@ export default {
 
   card(t, rules) {
     const top = t.lanes.filter(l => l.group === "top").length;
-    return top ? [`Top lanes: light all ${top} to raise the bonus multiplier, up to ×${rules.maxMultiplier}. ` +
-                  `After the plunge the flashing one is the skill shot, ${n(rules.skillShot)}; the flippers move it while the ball waits`] : [];
+    return top ? [say("Top lanes: light all {count} to raise the bonus multiplier, up to ×{most}. ", { count: top, most: rules.maxMultiplier }) +
+                  say("After the plunge the flashing one is the skill shot, {points}; the flippers move it while the ball waits", { points: n(rules.skillShot) })] : [];
   },
 
   editor: {

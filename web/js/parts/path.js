@@ -4,7 +4,7 @@ import { fail, point, points, distinct, choice, score, number } from "./check.js
 import { TICK, segment, across } from "./kit.js";
 import { at, each, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n, cap, middle, names } from "./words.js";
+import { n, cap, middle, names, say } from "./words.js";
 
 // A path's mouth, and the polyline from the mouth's middle through its points with the
 // distance travelled at each point.
@@ -170,8 +170,8 @@ export default {
   card(t, rules, { lockAt }) {
     const named = names(t, t.paths, p => middle(p.mouth), p => p.kind);
     return t.paths.map((p, i) => {
-      const does = [`${n(p.score)}, more in a combo within ${n(rules.combo)} s`];
-      if (lockAt >= 0) does.push("the jackpot during multiball");
+      const does = [say("{points}, more in a combo within {seconds} s", { points: n(p.score), seconds: n(rules.combo) })];
+      if (lockAt >= 0) does.push(say("the jackpot during multiball"));
       return `${cap(named[i])}: ${does.join("; ")}`;
     });
   },

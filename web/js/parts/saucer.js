@@ -4,7 +4,7 @@ import { number, point, score, choice, angle } from "./check.js";
 import { TICK, RAD, kick, near, sensor } from "./kit.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n, cap, names } from "./words.js";
+import { n, cap, names, say } from "./words.js";
 
 const CAPTURE = 2600;  // mm/s: a saucer holds a ball slower than this; a scoop holds any
 
@@ -119,10 +119,10 @@ export default {
     const named = saucerNames(t);
     return t.saucers.map((s, i) => {
       const does = [n(s.score)];
-      if (i === lockAt) does.push("locks a ball while the lock is lit");
-      if (i === lockAt && !t.paths.length) does.push("the jackpot during multiball");
-      if (i === modeAt) does.push("starts the next mode");
-      if (rules.extraBallAt > 0) does.push("collects a lit extra ball");
+      if (i === lockAt) does.push(say("locks a ball while the lock is lit"));
+      if (i === lockAt && !t.paths.length) does.push(say("the jackpot during multiball"));
+      if (i === modeAt) does.push(say("starts the next mode"));
+      if (rules.extraBallAt > 0) does.push(say("collects a lit extra ball"));
       return `${cap(named[i])}: ${does.join("; ")}`;
     });
   },

@@ -3,7 +3,7 @@ import { point, score, distinct } from "./check.js";
 import { TICK, segment, across } from "./kit.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n } from "./words.js";
+import { n, say } from "./words.js";
 
 // How far a spinner shows its face, in steps too small to see, so that one slowing down to
 // rest stops asking for frames long before its angle stops changing.
@@ -54,7 +54,7 @@ export default {
     for (let i = 0; i < Math.min(8, e.spins ?? 1); i++) s.tone("square", 1200 - i * 60, 1000 - i * 60, 0.025, 0.07, i * 0.045);
   },
 
-  card: t => (t.spinners.length ? [`Spinners: ${n(t.spinners[0].score)} a turn`] : []),
+  card: t => (t.spinners.length ? [say("Spinners: {points} a turn", { points: n(t.spinners[0].score) })] : []),
 
   editor: { make: ([x, y]) => ({ from: [x - 18, y], to: [x + 18, y] }), handles: handles(field("from"), field("to")), props: [{ name: "score", type: "score", def: 100 }] },
 };

@@ -5,7 +5,7 @@ import { fail, number, point, text, distinct } from "./check.js";
 import { RESTING, segment } from "./kit.js";
 import { field, handles } from "./edit.js";
 import { around } from "./paint.js";
-import { n, cap, middle, names } from "./words.js";
+import { n, cap, middle, names, say } from "./words.js";
 
 const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
 
@@ -91,9 +91,10 @@ export default {
     const bankNames = names(t, banks, b => bankTargets(b).reduce((s, x) => s + middle([x.from, x.to]), 0) / bankTargets(b).length, () => "bank");
     return banks.map((b, i) => {
       const count = bankTargets(b).length;
-      const does = [`${n(rules.bankScore)} a target when ${count === 1 ? "it is" : count === 2 ? "both are" : `all ${count} are`} hit`];
-      if (lockAt >= 0) does.push("lights the lock");
-      if (modeAt < 0 && rules.modes.length) does.push("starts the next mode");
+      const does = [say(count === 1 ? "{points} a target when it is hit" : count === 2 ? "{points} a target when both are hit"
+                                                              : "{points} a target when all {count} are hit", { points: n(rules.bankScore), count })];
+      if (lockAt >= 0) does.push(say("lights the lock"));
+      if (modeAt < 0 && rules.modes.length) does.push(say("starts the next mode"));
       return `${cap(bankNames[i])}: ${does.join("; ")}`;
     });
   },
