@@ -27,7 +27,7 @@ function card(table, rules = table.rules, balls = table.balls) {
   if (rules.tiltWarnings > 0) play.push(plural(rules.tiltWarnings, ["tilt warning", "tilt warnings"]));
   sections.push({ heading: N_("Play"), lines: [cap(play.join(", "))] });
   if (lockAt >= 0) {
-    const lit = say(rules.lockLit ? "The lock is lit at the start" : banks ? "The lock is lit by completing a bank or a mode" : "The lock is lit by completing a mode");
+    const lit = rules.lockLit ? say("The lock is lit at the start") : banks ? say("The lock is lit by completing a bank or a mode") : say("The lock is lit by completing a mode");
     const jackpot = { points: n(rules.jackpot), step: n(rules.jackpotStep), saucer: saucers[lockAt] };
     sections.push({ heading: N_("Multiball"), lines: [
       `${lit}. ` + say("Lock {balls} at the {saucer} for a {count}-ball multiball", { balls: plural(rules.locks, ["ball", "balls"]), saucer: saucers[lockAt], count: rules.locks + 1 }) +
@@ -37,8 +37,9 @@ function card(table, rules = table.rules, balls = table.balls) {
     ] });
   }
   if (rules.extraBallAt > 0)
-    sections.push({ heading: N_("Extra ball"), lines: [say(t.saucers.length ? "Lit by the {nth} ramp or orbit of a game; collect it at a saucer or scoop"
-                                                                             : "Earned by the {nth} ramp or orbit of a game", { nth: ordinal(rules.extraBallAt) })] });
+    sections.push({ heading: N_("Extra ball"), lines: [t.saucers.length
+      ? say("Lit by the {nth} ramp or orbit of a game; collect it at a saucer or scoop", { nth: ordinal(rules.extraBallAt) })
+      : say("Earned by the {nth} ramp or orbit of a game", { nth: ordinal(rules.extraBallAt) })] });
   if (rules.modes.length && modeStart) {
     sections.push({ heading: N_("Modes"), lines: [say("Started one after another {where}:", { where: modeStart }), ...rules.modes.map(mode)] });
     if (rules.wizard)

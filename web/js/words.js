@@ -25,10 +25,11 @@ export const language = () => tag;
 
 const fill = (text, values) => text.replace(/\{(\w+)\}/g, (all, k) => (k in values ? String(values[k]) : all));
 
-// A text in the player's language, with its blanks filled.
+// A text in the player's language, with its blanks filled; of a noun that has plural forms, the
+// singular.
 export function t(english, values = {}) {
   const said = catalog[english];
-  return fill(typeof said === "string" ? said : english, values);
+  return fill(typeof said === "string" ? said : said?.one ?? english, values);
 }
 
 // Marks an English text kept in a table for the catalog's check; it is shown through t().

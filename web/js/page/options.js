@@ -32,7 +32,7 @@ const MACHINE_NAMES = { balls: N_("Balls per game"), ballSave: N_("Ball save"), 
                         replay: N_("Replay score") };
 const CHOICE_NAMES = { 0: N_("As the table says"), 3: "3", 5: "5", off: N_("Off"), short: N_("Short"), normal: N_("As the table says"),
                        long: N_("Long"), low: N_("Low"), high: N_("High"), on: N_("On"), auto: N_("Following the high scores") };
-const choiceName = (setting, v) => t(setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
+const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? t("Normal") : t(CHOICE_NAMES[v]));
 
 // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
 function renderMachine(focus) {

@@ -91,8 +91,9 @@ export default {
     const bankNames = names(t, banks, b => bankTargets(b).reduce((s, x) => s + middle([x.from, x.to]), 0) / bankTargets(b).length, () => "bank");
     return banks.map((b, i) => {
       const count = bankTargets(b).length;
-      const does = [say(count === 1 ? "{points} a target when it is hit" : count === 2 ? "{points} a target when both are hit"
-                                                              : "{points} a target when all {count} are hit", { points: n(rules.bankScore), count })];
+      const score = { points: n(rules.bankScore), count };
+      const does = [count === 1 ? say("{points} a target when it is hit", score) : count === 2 ? say("{points} a target when both are hit", score)
+                                                                              : say("{points} a target when all {count} are hit", score)];
       if (lockAt >= 0) does.push(say("lights the lock"));
       if (modeAt < 0 && rules.modes.length) does.push(say("starts the next mode"));
       return `${cap(bankNames[i])}: ${does.join("; ")}`;
