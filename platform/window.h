@@ -74,7 +74,7 @@ struct Toolkit {
   // The GL renderer the session offers the web view, as GL_RENDERER names it; none when no GL
   // context can be made.
   virtual std::optional<std::string> renderer() = 0;
-  // Creates the window, dark themed, not yet shown.
+  // Creates the window, light or dark as the desktop prefers, not yet shown.
   virtual std::unique_ptr<Window> window(const WindowOptions& wanted) = 0;
 };
 

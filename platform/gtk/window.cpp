@@ -336,11 +336,7 @@ std::optional<Size> Toolkit::room() { return gtk::room(nullptr); }
 std::optional<std::string> Toolkit::renderer() { return glRenderer(); }
 
 std::unique_ptr<Window> Toolkit::window(const WindowOptions& wanted) {
-  // The dark variant parses the whole theme again. First thing once the main loop runs, before
-  // any frame is drawn, it no longer holds up the start of the web process.
-  queue_.post([] {
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
-  });
+  if (!appearance_) appearance_ = std::make_unique<Appearance>(g_application_get_dbus_connection(G_APPLICATION(app_)));
   return std::make_unique<AppWindow>(app_, queue_, wanted);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
+#include "platform/gtk/appearance.h"
 #include "platform/queue.h"
 #include "platform/window.h"
 
@@ -14,6 +17,7 @@ namespace tw::gtk {
 bool frontmost(GtkWindow* window);
 
 // GTK windows for the running GtkApplication; offscreen ones are kept out of the application.
+// From the first window on, their own parts are light or dark as the desktop prefers.
 class Toolkit : public tw::Toolkit {
  public:
   Toolkit(GtkApplication* app, Queue& queue) : app_(app), queue_(queue) {}
@@ -24,6 +28,7 @@ class Toolkit : public tw::Toolkit {
  private:
   GtkApplication* app_;
   Queue& queue_;
+  std::unique_ptr<Appearance> appearance_;
 };
 
 }  // namespace tw::gtk

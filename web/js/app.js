@@ -3,7 +3,7 @@
 import { native } from "./bridge.js";
 import { notice } from "./page/ui.js";
 import { follow, go, isMode, playing, showingGame } from "./page/screens.js";
-import { load } from "./page/player.js";
+import { load, shareKeys } from "./page/player.js";
 import { input, sound } from "./page/devices.js";
 import { refresh, libraryTables, readEntry } from "./page/library.js";
 import { session } from "./page/session.js";
@@ -46,6 +46,7 @@ async function start() {
   useLanguage(await native.language());
   translate(document.body);
   const mine = load(await native.getSettings());
+  shareKeys();
   applyMotion();
   sound.setVolume(mine.volume);
   sound.setMusic(mine.music);

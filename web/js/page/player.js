@@ -17,7 +17,14 @@ const inputFollowers = [];
 export const prefs = () => mine;
 export const load = text => { mine = settings.parse(text); return mine; };
 
+// The game's keys as the player has them, for the desktop's list of the program's keys.
+export function shareKeys() {
+  native.keys(settings.ACTIONS.map(a => [t(ACTION_NAMES[a]), mine.keys[a].map(keys.accelerator).filter(Boolean).join(" ")])
+                              .filter(([, accelerators]) => accelerators));
+}
+
 export async function save() {
+  shareKeys();
   try {
     await native.setSettings(JSON.stringify(mine));
   } catch (e) {
