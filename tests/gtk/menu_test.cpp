@@ -112,7 +112,7 @@ TEST(GtkMenu, ApplicationWindowsGetAHeaderBarWhoseButtonHoldsTheMenusAndValidate
   g_list_free(children);
   ASSERT_TRUE(button);
   auto* model = gtk_menu_button_get_menu_model(GTK_MENU_BUTTON(button));
-  ASSERT_EQ(g_menu_model_get_n_items(model), 3);
+  ASSERT_EQ(g_menu_model_get_n_items(model), 4);  // the three menus, and the shortcuts' section
   std::vector<std::string> titles;
   for (int i = 0; i < 3; ++i) {
     gchar* label = nullptr;  // a variadic out-parameter, so taken over after the call
@@ -125,6 +125,78 @@ TEST(GtkMenu, ApplicationWindowsGetAHeaderBarWhoseButtonHoldsTheMenusAndValidate
   gtk_widget_show_all(window);
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(button), TRUE);
   EXPECT_EQ(menu.events.validations, before + 5);  // every item with an action, once
+  gtk_widget_destroy(window);
+}
+
+// The attribute of the first item with this label, anywhere in the model.
+std::string attribute(GMenuModel* model, const std::string& label, const char* name) {
+  for (int i = 0; i < g_menu_model_get_n_items(model); ++i) {
+    gchar *own = nullptr, *value = nullptr;  // variadic out-parameters, so taken over after the call
+    g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &own);
+    auto title = glib::own(own);
+    if (title && label == title.get()) {
+      g_menu_model_get_item_attribute(model, i, name, "s", &value);
+      return value ? glib::own(value).get() : "";
+    }
+    for (const char* link : {G_MENU_LINK_SUBMENU, G_MENU_LINK_SECTION})
+      if (auto inner = glib::own(g_menu_model_get_item_link(model, i, link)))
+        if (auto found = attribute(inner.get(), label, name); !found.empty()) return found;
+  }
+  return "";
+}
+
+TEST(GtkMenu, ThePopoverNamesEachItemsKeyAndOffersTheShortcutsWindow) {
+  Installed menu;
+  auto* window = gtk_application_window_new(gtktest::application());
+  auto* bar = gtk_window_get_titlebar(GTK_WINDOW(window));
+  GMenuModel* model = nullptr;
+  auto* children = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (auto* l = children; l; l = l->next)
+    if (GTK_IS_MENU_BUTTON(l->data)) model = gtk_menu_button_get_menu_model(GTK_MENU_BUTTON(l->data));
+  g_list_free(children);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(attribute(model, "Quit Tiltwick", "accel"), "<Control>q");
+  EXPECT_EQ(attribute(model, "Full Screen", "accel"), "<Control><Super>f");
+  EXPECT_EQ(attribute(model, "About Tiltwick", "accel"), "");
+  EXPECT_EQ(attribute(model, "Keyboard Shortcuts", "action"), "app.shortcuts");
+  gtk_widget_destroy(window);
+}
+
+// Every shortcut of a shortcuts window, "title = accelerators".
+void listed(GtkWidget* widget, std::vector<std::string>& out) {
+  if (GTK_IS_SHORTCUTS_SHORTCUT(widget)) {
+    gchar *title = nullptr, *accel = nullptr;
+    g_object_get(widget, "title", &title, "accelerator", &accel, nullptr);
+    out.push_back(std::string(glib::own(title).get()) + " = " + glib::own(accel).get());
+    return;
+  }
+  if (GTK_IS_CONTAINER(widget))
+    gtk_container_foreach(GTK_CONTAINER(widget), [](GtkWidget* w, gpointer data) {
+      listed(w, *static_cast<std::vector<std::string>*>(data));
+    }, &out);
+}
+
+TEST(GtkMenu, CtrlQuestionMarkOpensTheShortcutsWindowWithTheMenusKeysAndTheGames) {
+  Installed menu;
+  menu.bar.keys({{"Left flipper", "Shift_L z"}, {"Plunger", "space Return"}});
+  auto* window = gtk_offscreen_window_new();
+  gtk_window_set_application(GTK_WINDOW(window), gtktest::application());
+  auto shortcutsWindow = [] {
+    GtkWidget* found = nullptr;
+    for (auto* l = gtk_application_get_windows(gtktest::application()); l; l = l->next)
+      if (GTK_IS_SHORTCUTS_WINDOW(l->data)) found = GTK_WIDGET(l->data);
+    return found;
+  };
+  ASSERT_FALSE(shortcutsWindow());
+  EXPECT_TRUE(press(window, GDK_KEY_question, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
+  auto* shown = shortcutsWindow();
+  ASSERT_TRUE(shown);
+  std::vector<std::string> rows;
+  listed(shown, rows);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Quit Tiltwick = <Control>q", "Redo = <Control><Shift>z",
+                                            "Full Screen = <Control><Super>f", "Keyboard Shortcuts = <Control>question",
+                                            "Left flipper = Shift_L z", "Plunger = space Return"}));
+  gtk_widget_destroy(shown);
   gtk_widget_destroy(window);
 }
 
