@@ -80,6 +80,32 @@ TEST_F(Game, StartsAtTheMenuWithTheShippedTables) {
 }
 
 // Leaving a game after its first ball: asked first, and its score still makes the high scores.
+// The page follows the language the program's catalog is in: German where the desktop asks for
+// it and the catalog is there, English where it is not.
+TEST_F(Game, ThePageSpeaksTheLanguageOfTheMenus) {
+  std::filesystem::create_directory_symlink(TILTWICK_LOCALE_DIR, s.web().parent_path() / "locale");
+  struct Case {
+    const char* language;
+    const char* tag;
+    const char* play;
+  } cases[] = {{"de", "de", "Spielen"}, {"fr:de", "de", "Spielen"}, {"fr", "en", "Play"}};
+  for (const auto& c : cases) {
+    s.env = {{"LANG", "C.UTF-8"}, {"LANGUAGE", c.language}, {"LC_ALL", ""}};
+    auto r = play(R"(
+      const asked = await post({op: 'language'});
+      const keys = await post({op: 'keys', json: JSON.stringify([['Left flipper', 'Shift_L z']])});
+      return JSON.stringify({asked, keys, lang: document.documentElement.lang,
+                             play: document.querySelector('#tables .card button.primary').textContent,
+                             options: text('options-open')});
+    )");
+    EXPECT_EQ(r["asked"], c.tag) << c.language;
+    EXPECT_EQ(r["lang"], c.tag) << c.language;
+    EXPECT_EQ(r["play"], c.play) << c.language;
+    EXPECT_EQ(r["options"], std::string(c.tag) == "de" ? "Einstellungen" : "Options") << c.language;
+    EXPECT_EQ(r["keys"], true);
+  }
+}
+
 TEST_F(Game, LeavingAGameOffersItsScore) {
   auto r = play(R"(
     const send = (type, code, k) => dispatchEvent(new KeyboardEvent(type, {code, key: k}));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "fakes/message.h"
 #include "fakes/platform.h"
 
 namespace tw {
@@ -120,6 +121,38 @@ TEST(Menus, ActionsWithoutTheirObjectDoNothing) {
   auto app = p.launched();  // stops before the window exists
   for (auto action : {undo, paste, hide, miniaturize, close, toggleFullScreen}) app->perform(action);
   EXPECT_FALSE(app->window);
+}
+
+// The page's keys go to the shortcuts window as they come, and only a well-formed list does.
+TEST(Menus, ThePagesKeysReachTheShortcutsWindowAndItsLanguageTheMenus) {
+  fake::Platform p;
+  auto app = p.launched();
+  p.menuBar.shownIn = "de";
+  Result<Value> language = Failure("unanswered");
+  app->message(fake::Message(Value{{"op", "language"}}), Reply([&](Result<Value> r) { language = std::move(r); }));
+  EXPECT_EQ(language, Value("de"));
+
+  auto keys = [&](Value body) {
+    Result<Value> got = Failure("unanswered");
+    body["op"] = "keys";
+    app->message(fake::Message(body), Reply([&](Result<Value> r) { got = std::move(r); }));
+    return got;
+  };
+  EXPECT_EQ(keys({{"json", R"([["Linker Flipper", "Shift_L z"], ["Pause", "p"]])"}}), Value(true));
+  EXPECT_EQ(p.menuBar.gameKeys, (std::vector<KeyRow>{{"Linker Flipper", "Shift_L z"}, {"Pause", "p"}}));
+  const std::string tooMany = "[" + [] {
+    std::string rows;
+    for (int i = 0; i < 65; ++i) rows += std::string(i ? "," : "") + R"(["a","b"])";
+    return rows;
+  }() + "]";
+  for (Value bad : {Value::object(), Value{{"json", 7}}, Value{{"json", "not json"}}, Value{{"json", R"({"a":1})"}},
+                    Value{{"json", R"([["only one"]])"}}, Value{{"json", R"([["a", 7]])"}},
+                    Value{{"json", "[[\"" + std::string(201, 'x') + "\", \"z\"]]"}}, Value{{"json", tooMany}}}) {
+    EXPECT_EQ(keys(bad), Failure("bad keys")) << bad.dump();
+    EXPECT_EQ(p.menuBar.gameKeys.size(), 2u) << "a bad list leaves the last good one";
+  }
+  EXPECT_EQ(keys({{"json", "[]"}}), Value(true));
+  EXPECT_TRUE(p.menuBar.gameKeys.empty());
 }
 
 }  // namespace
