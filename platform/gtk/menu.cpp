@@ -79,7 +79,7 @@ struct MenuBar::Hooks {
   static void shortcuts(MenuBar* self) { self->showShortcuts(); }
 };
 
-// An item with its key beside it, as the popover shows it.
+// An item with its key beside it, as the menu shows it.
 void MenuBar::append(GMenu* section, const char* title, const std::string& action, const std::string& accel) {
   auto item = glib::own(g_menu_item_new(title, action.c_str()));
   if (!accel.empty()) g_menu_item_set_attribute(item.get(), "accel", "s", accel.c_str());
@@ -185,6 +185,8 @@ void MenuBar::decorate(GtkWindow* window) {
   if (auto* title = gtk_window_get_title(window)) gtk_header_bar_set_title(GTK_HEADER_BAR(bar), title);
   auto* button = gtk_menu_button_new();
   gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(model_.get()));
+  // A drop-down menu rather than GTK 3's popover, which shows no item's key.
+  gtk_menu_button_set_use_popover(GTK_MENU_BUTTON(button), FALSE);
   gtk_button_set_image(GTK_BUTTON(button),
                        gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_BUTTON));
   gtk_widget_set_tooltip_text(button, words("Menu"));

@@ -145,7 +145,7 @@ std::string attribute(GMenuModel* model, const std::string& label, const char* n
   return "";
 }
 
-TEST(GtkMenu, ThePopoverNamesEachItemsKeyAndOffersTheShortcutsWindow) {
+TEST(GtkMenu, TheMenuNamesEachItemsKeyAndOffersTheShortcutsWindow) {
   Installed menu;
   auto* window = gtk_application_window_new(gtktest::application());
   auto* bar = gtk_window_get_titlebar(GTK_WINDOW(window));
