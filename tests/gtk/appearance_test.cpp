@@ -66,9 +66,9 @@ bool dark() {
   return on;
 }
 
-// Puts GTK's own setting back after each test, as it was.
+// Puts GTK's own setting back after each test, as it was; GTK is up first.
 struct GtkAppearance : testing::Test {
-  gboolean before = dark();
+  gboolean before = (gtktest::application(), dark());
   ~GtkAppearance() override { g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", before, nullptr); }
 };
 
