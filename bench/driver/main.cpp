@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,10 @@ class Bench {
   void large();
 
   const std::vector<Row>& rows() const { return rows_; }
+  // What went wrong in any part of the run, each said once as it happened.
+  const std::vector<std::string>& faults() const { return faults_; }
+  // Says what went wrong and keeps it, so that the run fails at its end.
+  void fault(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
  private:
   void bus();
@@ -104,7 +109,18 @@ class Bench {
   fs::path plain_, idle_, pad_, game_;
   pid_t bus_ = -1;
   std::vector<Row> rows_;
+  std::vector<std::string> faults_;
 };
+
+void Bench::fault(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", text);
+  faults_.push_back(text);
+}
 
 Row& Bench::row(const std::string& figure, const std::string& unit) {
   for (auto& r : rows_)
@@ -143,7 +159,7 @@ void Bench::bus() {
                sandbox_.environment(plain_), sandbox_.root() / "bus.log");
   for (int i = 0; i < 500 && !fs::exists(socket); ++i) sleep(0.01);
   if (fs::exists(socket)) sandbox_.extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket.string();
-  else std::fprintf(stderr, "no session bus: dbus-daemon did not start\n");
+  else fault("no session bus: dbus-daemon did not start");
 }
 
 Outcome Bench::selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out) {
@@ -160,7 +176,7 @@ Outcome Bench::selftest(int side, const fs::path& resources, const std::string& 
                     sandbox_.environment(resources), log);
   Outcome o;
   if (pid < 0 || !wait(pid, 120).ended) {
-    std::fprintf(stderr, "%s did not finish its self-test run; its log: %s\n", program.name.c_str(), log.c_str());
+    fault("%s did not finish its self-test run; its log: %s", program.name.c_str(), log.c_str());
     return o;
   }
   // Its web processes end with it; wait for them, so the next run has the machine to itself.
@@ -169,7 +185,7 @@ Outcome Bench::selftest(int side, const fs::path& resources, const std::string& 
   long long monotonic = 0, realtime = 0;
   if (std::sscanf(slurp(stampFile).c_str(), "%lld %lld", &monotonic, &realtime) == 2) o.zero = realtime / 1e6;
   o.ok = !o.result.empty() && o.result.rfind("FAILED", 0) != 0;
-  if (!o.ok) std::fprintf(stderr, "%s: %s", program.name.c_str(), o.result.c_str());
+  if (!o.ok) fault("%s: %s", program.name.c_str(), o.result.empty() ? "no result" : o.result.c_str());
   return o;
 }
 
@@ -199,8 +215,7 @@ std::vector<double> Bench::callgrind(int side, const fs::path& resources, const 
                      "--selftest", (folder / "script.js").string(), out.string()},
                     sandbox_.environment(resources), folder / "log");
   if (pid < 0 || !wait(pid, 900).ended || slurp(out / "result.txt") != "done\n") {
-    std::fprintf(stderr, "%s did not finish its run under callgrind; its log: %s\n", program.name.c_str(),
-                 (folder / "log").c_str());
+    fault("%s did not finish its run under callgrind; its log: %s", program.name.c_str(), (folder / "log").c_str());
     return {};
   }
   std::vector<double> counts;
@@ -365,7 +380,7 @@ Bench::Figures Bench::idle(int side, Controller controller) {
                     sandbox_.root() / (program.name + ".log"));
   for (int i = 0; i < 3000 && slurp(settings) != "loaded"; ++i) sleep(0.01);
   if (pid < 0 || slurp(settings) != "loaded") {
-    std::fprintf(stderr, "%s did not load its page\n", program.name.c_str());
+    fault("%s did not load its page", program.name.c_str());
     if (pid > 0) stop(pid);
     return {};
   }
@@ -384,7 +399,7 @@ Bench::Figures Bench::idle(int side, Controller controller) {
   bool lived = !alive({pid}).empty();
   stop(pid);
   if (!lived) {
-    std::fprintf(stderr, "%s ended while idling\n", program.name.c_str());
+    fault("%s ended while idling", program.name.c_str());
     return {};
   }
 
@@ -449,7 +464,7 @@ Bench::Figures Bench::input(int side) {
     if (kind == "page") page = double(a) / 1e3;
   }
   if (latency.size() < kPresses * 9 / 10)
-    std::fprintf(stderr, "%s: %zu of %d button changes reached the page\n", program.name.c_str(), latency.size(), kPresses);
+    fault("%s: %zu of %d button changes reached the page", program.name.c_str(), latency.size(), kPresses);
   if (latency.empty()) return {};
   return {{"input: button change to the page's KR.pad, median", "ms", percentile(latency, 0.5)},
           {"input: button change to the page's KR.pad, 99th percentile", "ms", percentile(latency, 0.99)},
@@ -489,8 +504,7 @@ Bench::Figures Bench::phases(int side) {
   auto reached = [&](const std::string& phase, pid_t pid) {
     for (int i = 0; i < 3000; ++i, sleep(0.01))
       if (slurp(settings).rfind(phase, 0) == 0) return true;
-    std::fprintf(stderr, "%s: no phase \"%s\" (settings: %.80s)\n", program.name.c_str(), phase.c_str(),
-                 slurp(settings).c_str());
+    fault("%s: no phase \"%s\" (settings: %.80s)", program.name.c_str(), phase.c_str(), slurp(settings).c_str());
     stop(pid);
     return false;
   };
@@ -540,9 +554,11 @@ void Bench::micro() {
                      "--benchmark_out=" + out.string(), "--benchmark_repetitions=" + std::to_string(runs(5)),
                      "--benchmark_report_aggregates_only=false"},
                     sandbox_.environment(plain_), sandbox_.root() / "micro.log");
-  if (pid < 0 || !wait(pid, 300).ended) return;
+  auto log = (sandbox_.root() / "micro.log").string();
+  auto waited = pid < 0 ? Exit{} : wait(pid, 300);
+  if (!waited.ended || waited.status != 0) return fault("the micro-benchmarks did not finish; their log: %s", log.c_str());
   auto report = Json::parse(slurp(out), nullptr, false);
-  if (report.is_discarded()) return;
+  if (report.is_discarded()) return fault("the micro-benchmarks wrote no report; their log: %s", log.c_str());
   for (const auto& b : report["benchmarks"]) {
     if (b.value("run_type", "") != "iteration") continue;
     auto& r = row("micro: " + b.value("run_name", b.value("name", "")), b.value("time_unit", "ns") + " per call");
@@ -584,13 +600,20 @@ int main(int argc, char** argv) {
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
       {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
       {"micro", &bench::Bench::micro}, {"large", &bench::Bench::large}};
-  for (const auto& [name, run] : groups)
-    if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
-      (b.*run)();
+  for (const auto& [name, run] : groups) {
+    if (!options->only.empty() && std::find(options->only.begin(), options->only.end(), name) == options->only.end())
+      continue;
+    auto before = b.rows().size();
+    (b.*run)();
+    if (b.rows().size() == before) b.fault("%s: no figures", name.c_str());
+  }
   char title[200];
   std::snprintf(title, sizeof title,
                 "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio: the median of Tiltwick / baseline over rounds",
                 sysconf(_SC_NPROCESSORS_ONLN));
   bench::print(title, b.rows());
-  return 0;
+  if (b.faults().empty()) return 0;
+  std::fprintf(stderr, "\nthe bench failed in %zu places:\n", b.faults().size());
+  for (const auto& f : b.faults()) std::fprintf(stderr, "  %s\n", f.c_str());
+  return 1;
 }
