@@ -79,7 +79,7 @@ fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& s
 
 const char* const kLoaded = R"(
 addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessage(
-  {op: 'setSettings', json: 'loaded'}));
+  {op: 'setSettings', json: `loaded ${innerWidth}x${innerHeight}`}));
 )";
 
 std::string padScript() {

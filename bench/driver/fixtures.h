@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 // added to the page's script.
 fs::path resources(const fs::path& folder, const std::string& body = "");
 
-// Page script for a normal-mode run: tells the benchmark that the page has loaded by saving
-// the settings text "loaded".
+// Page script for a normal-mode run: tells the benchmark that the page has loaded, and the size
+// of its viewport, by saving the settings text "loaded WxH".
 extern const char* const kLoaded;
 
 // A resource folder holding the default game page from `web`, with `script` (bench/page/play.js)

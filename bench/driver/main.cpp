@@ -78,6 +78,8 @@ class Bench {
   void large();
 
   const std::vector<Row>& rows() const { return rows_; }
+  // The page's viewport in each program's normal window, as its page reported it ("1440x875").
+  const std::array<std::string, 2>& viewports() const { return viewports_; }
   // What went wrong in any part of the run, each said once as it happened.
   const std::vector<std::string>& faults() const { return faults_; }
   // Says what went wrong and keeps it, so that the run fails at its end.
@@ -110,7 +112,17 @@ class Bench {
   pid_t bus_ = -1;
   std::vector<Row> rows_;
   std::vector<std::string> faults_;
+  std::array<std::string, 2> viewports_;
+  void viewed(int side, const std::string& loaded);
 };
+
+// Each run of a program paints the viewport its first run did; main compares the two programs'.
+void Bench::viewed(int side, const std::string& loaded) {
+  auto size = loaded.substr(std::min(loaded.size(), sizeof "loaded"));
+  auto& seen = viewports_[side];
+  if (seen.empty()) seen = size;
+  else if (seen != size) fault("%s: the viewport was %s, then %s", programs_[side].name.c_str(), seen.c_str(), size.c_str());
+}
 
 void Bench::fault(const char* format, ...) {
   char text[1024];
@@ -378,12 +390,14 @@ Bench::Figures Bench::idle(int side, Controller controller) {
   }
   pid_t pid = start({program.path.string()}, sandbox_.environment(idle_, probe),
                     sandbox_.root() / (program.name + ".log"));
-  for (int i = 0; i < 3000 && slurp(settings) != "loaded"; ++i) sleep(0.01);
-  if (pid < 0 || slurp(settings) != "loaded") {
+  auto loaded = [&] { return slurp(settings).rfind("loaded", 0) == 0; };
+  for (int i = 0; i < 3000 && !loaded(); ++i) sleep(0.01);
+  if (pid < 0 || !loaded()) {
     fault("%s did not load its page", program.name.c_str());
     if (pid > 0) stop(pid);
     return {};
   }
+  viewed(side, slurp(settings));
   // The probe plugs its controller in half a second after the page's first message, and the
   // host's slow pump takes up to a second to notice it.
   sleep(controller == Controller::none ? 2 : 3.5);
@@ -513,6 +527,7 @@ Bench::Figures Bench::phases(int side) {
   Figures f;
   pid_t pid = start({program.path.string()}, sandbox_.environment(idle_), log);
   if (pid < 0 || !reached("loaded", pid)) return f;
+  viewed(side, slurp(settings));
   sleep(2);
   f.emplace_back("CPU 10 s, a still page", "%", busy(pid, 10));
   stop(pid);
@@ -607,10 +622,19 @@ int main(int argc, char** argv) {
     (b.*run)();
     if (b.rows().size() == before) b.fault("%s: no figures", name.c_str());
   }
-  char title[200];
+  char title[400];
   std::snprintf(title, sizeof title,
                 "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio: the median of Tiltwick / baseline over rounds",
                 sysconf(_SC_NPROCESSORS_ONLN));
+  // Figures of two programs painting different numbers of pixels do not compare.
+  const auto& viewports = b.viewports();
+  if (!viewports[0].empty() && !viewports[1].empty() && viewports[0] != viewports[1])
+    b.fault("the viewports differ: Tiltwick %s, baseline %s", viewports[0].c_str(), viewports[1].c_str());
+  if (!b.viewports()[0].empty() || !b.viewports()[1].empty()) {
+    auto shown = [](const std::string& v) { return v.empty() ? std::string("not seen") : v; };
+    std::snprintf(title + std::strlen(title), sizeof title - std::strlen(title), "; viewport: Tiltwick %s, baseline %s",
+                  shown(b.viewports()[0]).c_str(), shown(b.viewports()[1]).c_str());
+  }
   bench::print(title, b.rows());
   if (b.faults().empty()) return 0;
   std::fprintf(stderr, "\nthe bench failed in %zu places:\n", b.faults().size());
