@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -74,6 +75,7 @@ class Bench {
   void footprint();
   void controller();
   void micro();
+  void physics();
   void game();
   void large();
 
@@ -581,6 +583,29 @@ void Bench::micro() {
   }
 }
 
+// The page's physics alone, in node: ms per tick on each shipped table and on the largest table
+// the table check accepts (bench/physics.js). The bare host has no physics of its own.
+void Bench::physics() {
+  std::fprintf(stderr, "physics ");
+  auto out = sandbox_.root() / "physics.txt";
+  for (int round = 0; round < runs(3); ++round) {
+    pid_t pid = start({"/usr/bin/env", "node", BENCH_PHYSICS}, sandbox_.environment(plain_), out);
+    auto waited = pid < 0 ? Exit{} : wait(pid, 300);
+    if (!waited.ended || waited.status != 0)
+      return fault("bench/physics.js did not finish; its output: %s", out.c_str());
+    const std::regex line(R"(^(.*\S)\s+([0-9.]+)\s+([0-9.]+)\s+([0-9]+)$)");
+    std::istringstream text(slurp(out));
+    for (std::string l; std::getline(text, l);) {
+      std::smatch m;
+      if (!std::regex_match(l, m, line)) continue;
+      row("physics: " + m[1].str() + ", median", "ms per tick").tiltwick.push_back(std::stod(m[2]));
+      row("physics: " + m[1].str() + ", 99th percentile", "ms per tick").tiltwick.push_back(std::stod(m[3]));
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
+}
+
 std::optional<Options> parse(int argc, char** argv) {
   Options o;
   std::map<std::string, fs::path*> paths{
@@ -614,7 +639,7 @@ int main(int argc, char** argv) {
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
       {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
-      {"micro", &bench::Bench::micro}, {"large", &bench::Bench::large}};
+      {"micro", &bench::Bench::micro}, {"physics", &bench::Bench::physics}, {"large", &bench::Bench::large}};
   for (const auto& [name, run] : groups) {
     if (!options->only.empty() && std::find(options->only.begin(), options->only.end(), name) == options->only.end())
       continue;
