@@ -106,6 +106,7 @@ class Bench {
   Figures input(int side);
   Figures phases(int side);
   double busy(pid_t pid, double seconds);
+  double peakWhile(const std::string& script, const fs::path& out);
 
   Options options_;
   std::array<Program, 2> programs_;
@@ -213,6 +214,24 @@ void Bench::startup() {
     if (!o.ok) return {};
     return {{"start-up: exec to ready and first reply", "ms", std::stod(o.result) - o.zero}};
   });
+  // The page as it ships, to its menu drawn with the library listed.
+  auto shipped = gamePage(sandbox_.root() / "shipped", options_.web, "");
+  for (int count : {0, 10000, 100000}) {
+    auto folder = [&](int side) { return sandbox_.root() / "startup" / ("shipped-" + std::to_string(count)) / programs_[side].name; };
+    for (int side : {0, 1}) {
+      fs::create_directories(folder(side) / "Tables");
+      smallTables(folder(side) / "Tables", count);
+      selftest(side, shipped, menuScript(count), folder(side));  // fills the caches
+    }
+    char figure[100];
+    std::snprintf(figure, sizeof figure, "start-up: exec to the shipped page's menu drawn, %s tables",
+                  count ? (std::to_string(count / 1000) + ",000").c_str() : "no");
+    rounds(runs(count == 100000 ? 4 : 6), [&](int side) -> Figures {
+      auto o = selftest(side, shipped, menuScript(count), folder(side));
+      if (!o.ok) return {};
+      return {{figure, "ms", std::stod(o.result) - o.zero}};
+    });
+  }
 }
 
 // The UI process's counts from one callgrind run of the script, one per dump, in order.
@@ -356,25 +375,38 @@ void Bench::large() {
       row(figure("a table saved into %d,000 to the page's refreshed list"), "ms").tiltwick.push_back(r["arrived"]);
       std::fprintf(stderr, ".");
     }
+    if (count != 100000) continue;
+    // Whether a second listing raises the peak the first one set.
+    for (int round = 0; round < runs(2); ++round)
+      for (int listings : {1, 2}) {
+        std::snprintf(label, sizeof label, "UI process peak after %s of 100,000", listings == 1 ? "one listing" : "two listings");
+        row(label, "MB").tiltwick.push_back(peakWhile(peakScript(listings), out));
+      }
   }
   auto out = sandbox_.root() / "large" / "12x60";
   largeTables(out / "Tables", 12, std::size_t(60) << 20);
   for (int round = 0; round < runs(2); ++round) {
-    spit(sandbox_.root() / "script-peak.js", peakScript());
-    pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
-                      sandbox_.environment(plain_), sandbox_.root() / "peak.log");
-    double peak = 0;
-    while (pid > 0 && kill(pid, 0) == 0 && !fs::exists(out / "result.txt")) {
-      peak = std::max(peak, peakMemory(pid));
-      sleep(0.02);
-    }
-    if (pid > 0) wait(pid, 60);
-    std::error_code ec;
-    fs::remove(out / "result.txt", ec);
-    row("UI process peak while listing 12 tables of 60 MiB", "MB").tiltwick.push_back(peak);
+    row("UI process peak while listing 12 tables of 60 MiB", "MB").tiltwick.push_back(peakWhile(peakScript(1), out));
     std::fprintf(stderr, ".");
   }
   std::fprintf(stderr, "\n");
+}
+
+// Tiltwick's UI process's peak (VmHWM) over a self-test run of the script in `out`.
+double Bench::peakWhile(const std::string& script, const fs::path& out) {
+  spit(sandbox_.root() / "script-peak.js", script);
+  pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
+                    sandbox_.environment(plain_), sandbox_.root() / "peak.log");
+  double peak = 0;
+  while (pid > 0 && kill(pid, 0) == 0 && !fs::exists(out / "result.txt")) {
+    peak = std::max(peak, peakMemory(pid));
+    sleep(0.02);
+  }
+  if (pid > 0) wait(pid, 60);
+  if (slurp(out / "result.txt") != "done\n") fault("the peak's run gave no result; its log: %s", (sandbox_.root() / "peak.log").c_str());
+  std::error_code ec;
+  fs::remove(out / "result.txt", ec);
+  return peak;
 }
 
 // Memory after load, and CPU over 10 s of idling after settling, of the program in its normal
