@@ -395,6 +395,8 @@ void Bench::large() {
 // Tiltwick's UI process's peak (VmHWM) over a self-test run of the script in `out`.
 double Bench::peakWhile(const std::string& script, const fs::path& out) {
   spit(sandbox_.root() / "script-peak.js", script);
+  std::error_code ec;
+  fs::remove(out / "result.txt", ec);  // another run's
   pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
                     sandbox_.environment(plain_), sandbox_.root() / "peak.log");
   double peak = 0;
@@ -404,7 +406,6 @@ double Bench::peakWhile(const std::string& script, const fs::path& out) {
   }
   if (pid > 0) wait(pid, 60);
   if (slurp(out / "result.txt") != "done\n") fault("the peak's run gave no result; its log: %s", (sandbox_.root() / "peak.log").c_str());
-  std::error_code ec;
   fs::remove(out / "result.txt", ec);
   return peak;
 }
