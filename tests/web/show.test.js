@@ -155,9 +155,24 @@ test("calm lamps change at most three times in any second, shows and flashing in
   assert.ok(worst(false, "jackpot") > 3, "the full jackpot strobe is what calm tames");
 });
 
-test("the display folds accents rather than dropping the letters", () => {
-  const d = new Display({}, { classList: { toggle() {} }, style: {} });
-  const g = { ball: 1, balls: 3, multiplier: 1, score: 0, counting: null, prompt: () => "", table: { name: "Tisch Ünïcode" } };
-  d.compose(g, 0);
-  assert.equal(d.lines[2], "TISCH UNICODE");
+// The stand-in typeface lights every pixel it is asked for, and notes what it was asked.
+test("the display folds accents; a name its font cannot spell is typed in the page's typeface, never blank", () => {
+  const typed = [];
+  const ctx = { measureText: () => ({ width: 60 }), fillText(text) { typed.push([text, this.font]); },
+                getImageData: (x, y, w, h) => ({ data: new Uint8ClampedArray(4 * w * h).fill(255) }) };
+  globalThis.document = { createElement: () => ({ getContext: () => ctx }) };
+  for (const [name, shown, typedAs] of [["Tisch Ünïcode", "TISCH UNICODE", null], ["Αθήνα", "Αθήνα", "Αθήνα"],
+                                        ["月光の台", "月光の台", "月光の台"], ["Ørsted", "Ørsted", "Ørsted"]]) {
+    typed.length = 0;
+    const d = new Display({}, { classList: { toggle() {} }, style: {} });
+    const g = { ball: 1, balls: 3, multiplier: 1, score: 0, counting: null, prompt: () => "", table: { name } };
+    d.compose(g, 0);
+    assert.equal(d.lines[2], shown, name);
+    assert.deepEqual(typed.map(t => t[0]), typedAs ? [typedAs] : [], `${name}: typed`);
+    if (typedAs) assert.match(typed[0][1], /system-ui/, "in the side column's typeface");
+    const lit = d.dots.slice(24 * 128).filter(Boolean).length;
+    assert.ok(lit > 0, `${name}: the name's row is not blank`);
+    d.compose(g, 0);
+    assert.equal(typed.length, typedAs ? 1 : 0, `${name}: typed once, not every frame`);
+  }
 });

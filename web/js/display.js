@@ -18,8 +18,13 @@ for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1
 const points = n => n.toLocaleString("en");
 // What the display can spell: capitals, digits and a few signs; "×" is its small x.
 // Accented letters lose their marks rather than the letter ("Ünïcode" reads "UNICODE").
-const spell = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase().replace(/×/g, "x")
-  .replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+const fold = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase();
+const spell = text => fold(text).replace(/×/g, "x").replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+// Whether the font loses a letter or digit of the text: Greek, Cyrillic, CJK and the like.
+const unspelled = text => /[\p{L}\p{N}]/u.test(fold(text).replace(/[A-Z0-9]/g, ""));
+// A name the font cannot spell is drawn in the side column's own typeface instead, so that the
+// display never goes blank.
+const TYPEFACE = "system-ui, sans-serif";
 
 // The scene each reported event plays: its lines (a big one and a small one), how long, and how
 // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
@@ -142,11 +147,31 @@ class Display {
     const top = `${up}BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
     // The other players' scores take their turn with the prompt's pages.
     const rest = (players?.others ?? []).map(o => `P${o.player}:${points(o.score)}`).join(" ");
-    this.lines = [top, points(g.score), this.prompt(spell([g.prompt?.() || g.table.name, rest].filter(Boolean).join(" ")), dt)];
+    const asked = g.prompt?.(), name = !asked && !rest && unspelled(g.table.name) ? g.table.name : null;
+    this.lines = [top, points(g.score), name ?? this.prompt(spell([asked || g.table.name, rest].filter(Boolean).join(" ")), dt)];
     this.text(this.lines[0], 0, 0, 1, 2);
     const big = this.width(this.lines[1], 2) <= W ? 2 : 1;
     this.text(this.lines[1], 0, big === 2 ? 9 : 12, big);
-    this.text(this.lines[2], 0, 25, 1, 2);
+    if (name) this.typed(name, 24, 8, 2); else this.text(this.lines[2], 0, 25, 1, 2);
+  }
+
+  // Text in the typeface, `h` dots tall from row `y` and narrowed to fit; its dots are worked out
+  // once for each text.
+  typed(text, y, h, shade) {
+    if (this.typing?.text !== text) this.typing = { text, lit: this.letter(text, h) };
+    for (const i of this.typing.lit) if (y * W + i < W * H) this.dots[y * W + i] = shade;
+  }
+
+  letter(text, h) {
+    const c = Object.assign(document.createElement("canvas"), { width: W, height: h }), ctx = c.getContext("2d");
+    ctx.font = `${h + 1}px ${TYPEFACE}`;
+    const wide = ctx.measureText?.(text)?.width ?? 0;
+    if (wide > W) ctx.font = `${Math.max(5, Math.floor((h + 1) * W / wide))}px ${TYPEFACE}`;
+    Object.assign(ctx, { fillStyle: "#fff", textAlign: "center", textBaseline: "middle" });
+    ctx.fillText(text, W / 2, h / 2 + 0.5);
+    const alpha = ctx.getImageData?.(0, 0, W, h)?.data ?? [], lit = [];
+    for (let i = 0; i < W * h; i++) if (alpha[4 * i + 3] >= 110) lit.push(i);
+    return lit;
   }
 
   // A long prompt shown a few words at a time, each page for a while.
