@@ -39,7 +39,11 @@ const char* kPrelude = R"(
       await until(() => app.game.over || app.game.launched, 3000, 'the launch');
     }
   };
-  await until(() => document.querySelector('#tables .card'));
+  // The small table of the page's tests, whose balls drain soon; Start plays the card in focus.
+  const card = () => [...document.querySelectorAll('#tables .card')].find(c => c.querySelector('h3').textContent === 'My Own');
+  await until(card, 20000, 'the table in the library');
+  const cardButton = label => [...card().querySelectorAll('button')].find(b => b.textContent === label);
+  cardButton('Play').focus();
   await TW.app.change(s => { s.volume = 0; s.music = 0; s.machine.ballSave = 'off'; });
 )";
 
@@ -48,6 +52,8 @@ class Machine : public ::testing::Test {
   void SetUp() override {
     std::filesystem::remove_all(s.web());
     std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+    auto web = std::filesystem::path(TILTWICK_WEB_DIR);
+    spit(s.out() / "Tables" / "Mine.pinball", slurp(web / ".." / "tests" / "web" / "mine.pinball"));
   }
 
   nlohmann::json play(const std::string& script, double limit = 150) {
@@ -98,11 +104,11 @@ const char* kTwoPlayers = R"(
 
 void checkTwoPlayers(const nlohmann::json& r) {
   ASSERT_TRUE(r.is_object()) << r;
-  EXPECT_EQ(r["table"], nlohmann::json("Meadow"));
+  EXPECT_EQ(r["table"], nlohmann::json("My Own"));
   EXPECT_EQ(r["joined"], 2);
-  // Three balls each, taken in turn: 1 2 1 2 1 2 (an extra ball repeats a player's turn).
+  // The table's two balls each, taken in turn: 1 2 1 2 (an extra ball repeats a player's turn).
   std::vector<int> turns = r["turns"];
-  ASSERT_GE(turns.size(), 6u) << r;
+  ASSERT_GE(turns.size(), 4u) << r;
   EXPECT_EQ(turns[0], 1);
   EXPECT_EQ(turns[1], 2) << r;
   EXPECT_EQ(turns.back(), 2) << r;
@@ -156,11 +162,10 @@ TEST_F(Machine, AKeptReplayIsWatchedToItsEnd) {
   )");
   ASSERT_TRUE(first.is_object()) << first;
   int score = first["score"];
-  EXPECT_EQ(first["kept"], nlohmann::json::parse("[[\"Meadow\", " + std::to_string(score) + "]]")) << first;
+  EXPECT_EQ(first["kept"], nlohmann::json::parse("[[\"My Own\", " + std::to_string(score) + "]]")) << first;
 
   auto second = play(R"(
-    const card = document.querySelector('#tables .card');
-    const watch = [...card.querySelectorAll('button')].find(b => b.textContent === 'Watch');
+    const watch = cardButton('Watch');
     if (!watch) return JSON.stringify({watch: false});
     watch.click();
     await until(() => app.game?.ticks > 240, 20000, 'the replay');
@@ -177,7 +182,7 @@ TEST_F(Machine, AKeptReplayIsWatchedToItsEnd) {
                            over: app.game.over, score: app.game.score, shown: text('over-score')});
   )");
   EXPECT_EQ(second["watch"], true) << second;
-  EXPECT_EQ(second["label"], nlohmann::json("Meadow: replay"));
+  EXPECT_EQ(second["label"], nlohmann::json("My Own: replay"));
   EXPECT_EQ(second["held"], true) << second;
   EXPECT_EQ(second["title"], nlohmann::json("End of the replay"));
   EXPECT_EQ(second["over"], true) << second;
