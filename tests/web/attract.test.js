@@ -17,6 +17,10 @@ test("the menu's display shows the table whose card has the focus, with its high
   run(2);
   assert.equal(TW.app.marquee.lines[0], "NIGHT OWL");
   assert.ok(TW.app.marquee.loop.pages.some(p => p.lines[0] === "GRAND CHAMPION OWL"));
+  const loop = TW.app.marquee.loop;
+  globalThis.dispatch("pointermove");
+  run(2);
+  assert.equal(TW.app.marquee.loop, loop, "a moving mouse leaves the loop going round");
 });
 
 test("after a game of two the display tells both scores, then goes round the table's loop with them", async () => {

@@ -35,7 +35,7 @@ export function stir() {
     if (!attract.frame && attracting()) attract.frame = requestAnimationFrame(attractFrame);
   }, ATTRACT_WAIT * 1000);
   shows.left = SHOW_LENGTH;
-  shows.entry = undefined;  // the scores may have changed: the pages are made again
+  shows.stale = true;  // the scores may have changed: the pages are made again
   showNow();
 }
 
@@ -62,7 +62,7 @@ function stopDemo() {
 // about. A page that stands still is not drawn again until it changes.
 const SHOW_LENGTH = ATTRACT_WAIT + ATTRACT_LENGTH;
 const OVER_HOLD = 4;  // seconds the game's end stays on the display before the loop
-const shows = { frame: 0, timer: 0, last: 0, most: 0.1, left: 0, entry: undefined };
+const shows = { frame: 0, timer: 0, last: 0, most: 0.1, left: 0, entry: undefined, stale: true };
 const lastGames = new Map();  // a table's key: the players' scores of the last game on it, this run
 
 // A game that counts has ended on the table: its scores join the table's loop.
@@ -99,10 +99,7 @@ function showFrame(now) {
   if (shows.last && now - shows.last < 1000 / DEMO_RATE - 4) { shows.frame = requestAnimationFrame(showFrame); return; }
   const dt = shows.last ? Math.min(shows.most, (now - shows.last) / 1000) : 0;
   shows.last = now;
-  if (d === marquee) {
-    const e = attract.on ? entryAt(attract.at) : focusedEntry();
-    if (e !== shows.entry) { shows.entry = e; marquee.attract(pagesFor(e)); }
-  }
+  if (d === marquee) follow(attract.on ? entryAt(attract.at) : focusedEntry());
   shows.left -= dt;
   if (shows.left <= 0 && d.loop) d.settle();
   paint(d, dt);
@@ -111,6 +108,14 @@ function showFrame(now) {
   if (!d.loop && still === Infinity) { shows.last = 0; return; }
   if (still < 0.25) shows.frame = requestAnimationFrame(showFrame);
   else shows.timer = setTimeout(() => { shows.timer = 0; shows.frame = requestAnimationFrame(showFrame); }, still * 1000);
+}
+
+// Another table, or what it shows changed: the loop starts again with the table's name.
+function follow(e) {
+  if (e === shows.entry && !shows.stale) return;
+  const pages = pagesFor(e), same = e === shows.entry && JSON.stringify(pages) === JSON.stringify(marquee.loop?.pages);
+  Object.assign(shows, { entry: e, stale: false });
+  if (!same) marquee.attract(pages);
 }
 
 function paint(d, dt) {
