@@ -199,6 +199,9 @@ test("the attract loop goes round its pages, moving unless calm, and settles sti
   draw(null, 1 / 30);
   assert.deepEqual(d.lines.slice(0, 2), ["PRESS START", "FREE PLAY"]);
   assert.equal(d.restsFor(), Infinity, "nothing more to draw");
+  d.event({ type: "over", score: 20, scores: [10, 20] }, { score: 20 });
+  draw(null, 1 / 30);
+  assert.deepEqual(d.lines, ["GAME OVER", "PLAYER 1 10", "PLAYER 2 20"], "the end of a game of two tells both scores");
   // A scene the page shows itself stops the loop; the loop can start after the scene shown.
   d.attract(pages);
   d.hold(["ZED", "HIGH SCORE"]);
