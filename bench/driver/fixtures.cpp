@@ -72,14 +72,14 @@ fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& s
   const std::string last = "</body>";
   auto at = html.rfind(last);
   if (at == std::string::npos) at = html.size();
-  html.insert(at, "<script>" + slurp(script) + "</script>\n");
+  if (!script.empty()) html.insert(at, "<script>" + slurp(script) + "</script>\n");
   spit(to / "index.html", html);
   return folder;
 }
 
 const char* const kLoaded = R"(
 addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessage(
-  {op: 'setSettings', json: 'loaded'}));
+  {op: 'setSettings', json: `loaded ${innerWidth}x${innerHeight}`}));
 )";
 
 std::string padScript() {
@@ -155,8 +155,19 @@ return JSON.stringify(out);
 )";
 }
 
-std::string peakScript() {
-  return std::string(kPrelude) + "await fetchList(); await new Promise(r => setTimeout(r, 500)); return 'done';";
+std::string peakScript(int listings) {
+  return std::string(kPrelude) + "for (let i = 0; i < " + std::to_string(listings) +
+         "; i++) await fetchList(); await new Promise(r => setTimeout(r, 500)); return 'done';";
+}
+
+std::string menuScript(int count) {
+  return std::string(kPrelude) + "const cards = " + std::to_string(count > 0 ? 4 : 3) + ";" + R"(
+for (const t0 = performance.now(); document.querySelectorAll('#tables .card').length < cards;
+     await new Promise(r => setTimeout(r, 5)))
+  if (performance.now() - t0 > 60000) throw new Error('the menu showed no library');
+await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+return String(performance.timeOrigin + performance.now());
+)";
 }
 
 std::string startupScript() {

@@ -45,8 +45,11 @@ function found() {
   return words ? libraryTables().filter(e => e.file.toLowerCase().includes(words)) : libraryTables();
 }
 
+const entries = new WeakMap();  // each card: its table's entry
+
 function card(e, builtIn) {
   const c = document.createElement("article");
+  entries.set(c, e);
   c.className = "card" + (!e.unread && e.error ? " broken" : "");
   if (!builtIn) c.dataset.file = e.file;
   const title = document.createElement("h3");
@@ -93,12 +96,16 @@ export function renderMenu() {
   menuHint();
 }
 
-// Start on the menu: the table whose card has the focus, else the first that can be played.
-export function playFocused() {
+// The table whose card has the focus, else the first that can be played: what Start plays.
+function focusedCard() {
   const cards = [...$("tables").querySelectorAll(".card")], playButton = c => c.querySelectorAll("button.primary")[0];
-  const card = cards.find(c => c.contains?.(document.activeElement) && playButton(c)) ?? cards.find(playButton);
-  if (card) playButton(card).click();
+  return cards.find(c => c.contains?.(document.activeElement) && playButton(c)) ?? cards.find(playButton);
 }
+
+export function playFocused() { focusedCard()?.querySelectorAll("button.primary")[0].click(); }
+
+// The entry of that card, for the menu's display; null when there is none.
+export const focusedEntry = () => entries.get(focusedCard()) ?? null;
 
 export function findTables() {
   shown = PAGE;

@@ -31,7 +31,8 @@ export function captured(code, kind) {
 const MACHINE_NAMES = { balls: N_("Balls per game"), ballSave: N_("Ball save"), tilt: N_("Tilt sensitivity"), match: N_("Match at the end"),
                         replay: N_("Replay score") };
 const CHOICE_NAMES = { 0: N_("As the table says"), 3: "3", 5: "5", off: N_("Off"), short: N_("Short"), normal: N_("As the table says"),
-                       long: N_("Long"), low: N_("Low"), high: N_("High"), on: N_("On"), auto: N_("Following the high scores") };
+                       long: N_("Long"), low: N_("Low"), high: N_("High"), on: N_("On"), auto: N_("Following the high scores"),
+                       fixed: N_("Fixed per table") };
 const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? t("Normal") : t(CHOICE_NAMES[v]));
 
 // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
@@ -43,6 +44,7 @@ function renderMachine(focus) {
     row.className = "row";
     row.append(...choices.map(v => {
       const on = v === m[setting], b = button(choiceName(setting, v), () => { m[setting] = v; save(); renderMachine(setting); }, on ? "on" : "");
+      if (v === "fixed") b.title = t("Each table's is set on its Statistics screen");
       if (on) chosen[setting] = b;
       return b;
     }));

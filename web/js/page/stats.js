@@ -1,8 +1,9 @@
 // The statistics screen: a table's audits, as an operator reads them off a machine.
 import * as audits from "../audits.js";
-import { $, focusFirst } from "./ui.js";
+import * as settings from "../settings.js";
+import { $, focusFirst, points } from "./ui.js";
 import { register, go } from "./screens.js";
-import { prefs } from "./player.js";
+import { prefs, save } from "./player.js";
 import { t, num, N_ } from "../words.js";
 
 register({
@@ -46,7 +47,26 @@ function showRecent(recent) {
   }));
 }
 
+let shown = null;  // the entry whose statistics are shown
+
+// The replay score as the operator set it: fixed ones are stepped here, table by table.
+function showReplay() {
+  const e = shown, s = prefs(), how = s.machine.replay, score = settings.replayScore(s, e.key, e.table.name);
+  $("stats-replay-score").textContent = how === "off" ? t("off (Options)")
+    : how === "fixed" ? (score ? t("{score}, fixed", { score: points(score) }) : t("not set yet"))
+    : score ? t("{score}, following the high scores (Options)", { score: points(score) })
+    : t("none until the high scores are full, following the high scores (Options)");
+  $("stats-replay-steps").hidden = how !== "fixed";
+}
+
+function stepReplay(by) {
+  settings.stepReplay(prefs(), shown.key, shown.table.name, by);
+  save();
+  showReplay();
+}
+
 export function openStats(e) {
+  shown = e;
   const sum = prefs().audits[e.key] ?? audits.totals();
   $("stats-title").textContent = t("{table}: statistics", { table: e.table.name });
   $("stats-none").hidden = sum.games > 0;
@@ -57,7 +77,11 @@ export function openStats(e) {
     dd.textContent = value;
     return [dt, dd];
   }));
+  showReplay();
   go("stats");
 }
+
+$("replay-lower").addEventListener("click", () => stepReplay(-1));
+$("replay-higher").addEventListener("click", () => stepReplay(1));
 
 $("stats-close").addEventListener("click", () => go("menu"));
