@@ -229,23 +229,14 @@ class Renderer {
     return this.lights.level(Lights.state(kind, i, game), [at[0] / w, at[1] / h], k);
   }
 
+  // What the table's parts cover of the playfield, for labels to keep clear of.
+  outlines(t) {
+    if (this.outlined?.table !== t) this.outlined = { table: t, shapes: having("outline").flatMap(p => p.outline(t)) };
+    return this.outlined.shapes;
+  }
+
   // A lamp's radius in table units: its own, or what stays visible from across the room.
   lampSize(r) { return Math.max(r, 5.5 * this.view.ratio / this.view.scale); }
-
-  // A lamp under a plastic insert: a halo and a disc as bright as it is lit.
-  glow(at, radius, color, on) {
-    const ctx = this.ctx, r = this.lampSize(radius);
-    if (on >= 0.5) {
-      const g = ctx.createRadialGradient(at[0], at[1], r * 0.5, at[0], at[1], r * 2);
-      g.addColorStop(0, color);
-      g.addColorStop(1, "rgba(0, 0, 0, 0)");
-      ctx.globalAlpha = on * 0.55;
-      this.disc(at[0], at[1], r * 2, g);
-    }
-    ctx.globalAlpha = 0.2 + 0.8 * on;
-    this.disc(at[0], at[1], r, color);
-    ctx.globalAlpha = 1;
-  }
 
   ring(at, r, color, on) {
     if (!on) return;

@@ -72,7 +72,7 @@ function art(a, colors) {
   return {
     motif: choice(a.motif, "art.motif", MOTIFS), emblem: choice(a.emblem, "art.emblem", EMBLEMS),
     accent: color(a.accent, "art.accent", colors.lights), plastics: color(a.plastics, "art.plastics", colors.slings),
-    rails: color(a.rails, "art.rails", "#c9d0dc"), apron: color(a.apron, "art.apron", "#23262f"),
+    rails: color(a.rails, "art.rails", colors.walls), apron: color(a.apron, "art.apron", "#23262f"),
     card: text(a.card, "art.card", { def: "", max: 120 }),
     inserts: Object.fromEntries(Object.entries(inserts).map(([k, v]) => [k, choice(v, `art.inserts.${k}`, SHAPES)])),
   };
