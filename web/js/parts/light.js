@@ -38,20 +38,23 @@ function clearance([a, b, radius], [x0, y0, x1, y1]) {
   return best - radius;
 }
 
-// Where each insert's label goes, as its box in table units, or null for a light without one:
-// under it, else above, beside or a little further off, wherever it covers no part (`shapes`, the
+// Where each insert's label goes, as its box in table units (and whether it is turned to read
+// upwards), or null for a light without one: under it, else above, beside, turned or further off, wherever it covers no part (`shapes`, the
 // parts' outlines), no lamp and no label placed before; failing all, where it covers least.
 // `size` is the label's type size in table units, `lamp(l)` how far a light's insert reaches.
 function labelPlaces(t, size, lamp, shapes) {
   const lamps = t.lights.map(l => [l.at, l.at, lamp(l) + 1]), placed = [];
   return t.lights.map((l, i) => {
     if (!l.label) return null;
-    const w = l.label.length * size * 0.62 + 4, h = size + 2, r = lamp(l) + 3;
-    const spots = [[0, 1], [0, -1], [1, 0], [-1, 0], [1, 1], [-1, 1], [1, -1], [-1, -1]];
-    const boxes = [0, 8, 18].flatMap(far => spots.map(([sx, sy]) => {
+    const long = l.label.length * size * 0.62 + 4, r = lamp(l) + 3;
+    const spots = [[0, 1], [0, -1], [1, 0], [-1, 0], [1, 1], [-1, 1], [1, -1], [-1, -1], [0.5, 1], [-0.5, 1], [0.5, -1], [-0.5, -1]];
+    // Near and level first, then turned to run up a lane, then further off.
+    const tries = [[[0, 6, 14], false], [[0, 6, 14], true], [[26, 40], false], [[26, 40], true]];
+    const boxes = tries.flatMap(([fars, turned]) => fars.flatMap(far => spots.map(([sx, sy]) => {
+      const w = turned ? size + 2 : long, h = turned ? long : size + 2;
       const cx = l.at[0] + sx * (r + far + w / 2), cy = l.at[1] + sy * (r + far + h / 2);
-      return [cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2];
-    }));
+      return [cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, turned];
+    })));
     const others = [...shapes, ...lamps.filter((_, k) => k !== i)];
     const cost = b => others.reduce((n, s) => n + Math.max(0, -clearance(s, b)), 0) +
       placed.filter(o => b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]).length * 100 +
@@ -75,12 +78,15 @@ function insert(r, t, i, on, size, box) {
   ctx.font = `700 ${size}px system-ui, sans-serif`;
   ctx.textAlign = "center";
   ctx.textBaseline = "middle";
-  const x = (box[0] + box[2]) / 2, y = (box[1] + box[3]) / 2;
+  ctx.save();
+  ctx.translate((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+  if (box[4]) ctx.rotate(-Math.PI / 2);
   ctx.lineWidth = size / 4;
   ctx.strokeStyle = "rgba(0, 0, 0, 0.75)";
-  ctx.strokeText(l.label, x, y);
+  ctx.strokeText(l.label, 0, 0);
   ctx.fillStyle = on >= 0.5 ? "#ffffff" : "rgba(230, 236, 255, 0.85)";
-  ctx.fillText(l.label, x, y);
+  ctx.fillText(l.label, 0, 0);
+  ctx.restore();
   ctx.textBaseline = "alphabetic";
 }
 

@@ -155,9 +155,11 @@ export default {
     return game.combo?.left > 0 && game.combo.count > 0 ? "flash" : "off";
   },
 
+  // A ramp covers its whole lane; an orbit is painted on the playfield, and only its rails stand.
   outline: t => t.paths.flatMap(p => {
-    const line = lineOf(p);
-    return [...line.slice(1).map((b, k) => [line[k], b, width(t) / 2 + 2]), ...arrow(p, 3).map(q => [q, q, 12])];
+    const line = lineOf(p), segs = (pts, r) => pts.slice(1).map((b, k) => [pts[k], b, r]);
+    const lane = p.kind === "ramp" ? segs(line, width(t) / 2 + 2) : [-1, 1].flatMap(side => segs(offset(line, side * width(t) / 2), 2.5));
+    return [...lane, ...arrow(p, 3).map(q => [q, q, 12])];
   }),
 
   // Under a ramp, its shadow on the playfield.
