@@ -22,6 +22,20 @@ function seeded(text) {
   return () => ((s = (s * 16807) % 2147483647) / 2147483647);
 }
 
+// A crescent moon: a disc less the disc that hides its left side.
+function crescent(ctx, x, y, r, fill) {
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(x - 2 * r, y - 2 * r, 4 * r, 4 * r);
+  ctx.arc(x + r * 0.45, y - r * 0.25, r * 0.85, 0, 2 * Math.PI);
+  ctx.clip("evenodd");
+  ctx.beginPath();
+  ctx.arc(x, y, r, 0, 2 * Math.PI);
+  ctx.fillStyle = fill;
+  ctx.fill();
+  ctx.restore();
+}
+
 // The table's pattern over a box w × h from its top left corner, in the box's units.
 function motif(ctx, t, w, h) {
   const a = t.art, accent = a.accent, rand = seeded(t.name);
@@ -56,12 +70,7 @@ function motif(ctx, t, w, h) {
       ctx.fill();
     }
     // A crescent moon, high on the right.
-    const mx = w * 0.76, my = h * 0.14, mr = w * 0.09;
-    ctx.beginPath();
-    ctx.arc(mx, my, mr, 0, 2 * Math.PI);
-    ctx.arc(mx + mr * 0.45, my - mr * 0.2, mr * 0.85, 0, 2 * Math.PI, true);
-    ctx.fillStyle = rgba("#fff3c4", 0.22);
-    ctx.fill("evenodd");
+    crescent(ctx, w * 0.76, h * 0.14, w * 0.09, rgba("#fff3c4", 0.22));
   } else if (a.motif === "waves") {
     for (let k = 0; k < 9; k++) {
       const y0 = h * (0.5 + k * 0.06);
@@ -260,21 +269,36 @@ function emblem(ctx, t, x, y, s) {
     ctx.fill();
     ctx.stroke();
   } else if (e === "moon") {
+    // An owl on a branch under a crescent moon.
+    crescent(ctx, s * 0.22, -s * 0.28, s * 0.2, fill);
+    ctx.fillStyle = tone(col.playfield, -0.5);
+    ctx.fillRect(-s * 0.5, s * 0.3, s, s * 0.05);
     ctx.beginPath();
-    ctx.arc(0, 0, s * 0.36, 0, 2 * Math.PI);
-    ctx.arc(s * 0.17, -s * 0.1, s * 0.3, 0, 2 * Math.PI, true);
-    ctx.fill("evenodd");
-    const eyes = [[-s * 0.1, s * 0.02], [s * 0.12, s * 0.02]];
-    for (const [ex, ey] of eyes) {
+    ctx.ellipse(-s * 0.05, s * 0.08, s * 0.17, s * 0.23, 0, 0, 2 * Math.PI);
+    ctx.moveTo(-s * 0.2, -s * 0.08);
+    ctx.lineTo(-s * 0.2, -s * 0.22);
+    ctx.lineTo(-s * 0.1, -s * 0.12);
+    ctx.lineTo(s * 0.0, -s * 0.12);
+    ctx.lineTo(s * 0.1, -s * 0.22);
+    ctx.lineTo(s * 0.1, -s * 0.08);
+    ctx.fillStyle = tone(col.playfield, -0.25);
+    ctx.fill();
+    for (const ex of [-s * 0.11, s * 0.01]) {
       ctx.beginPath();
-      ctx.arc(ex + s * 0.02, ey + s * 0.12, s * 0.075, 0, 2 * Math.PI);
-      ctx.fillStyle = tone(col.lights, 0.2);
+      ctx.arc(ex, -s * 0.04, s * 0.055, 0, 2 * Math.PI);
+      ctx.fillStyle = tone(accent, 0.3);
       ctx.fill();
       ctx.beginPath();
-      ctx.arc(ex + s * 0.02, ey + s * 0.12, s * 0.03, 0, 2 * Math.PI);
+      ctx.arc(ex, -s * 0.04, s * 0.022, 0, 2 * Math.PI);
       ctx.fillStyle = "#101018";
       ctx.fill();
     }
+    ctx.beginPath();
+    ctx.moveTo(-s * 0.07, s * 0.0);
+    ctx.lineTo(-s * 0.03, s * 0.0);
+    ctx.lineTo(-s * 0.05, s * 0.05);
+    ctx.fillStyle = tone(col.flippers, 0);
+    ctx.fill();
   } else if (e === "beacon") {
     for (const side of [-1, 1]) {
       ctx.beginPath();

@@ -6,8 +6,11 @@ import { motif, emblem } from "./art.js";
 
 // The glass and the score windows in the backglass's box.
 function boxes([x, y, w, h]) {
-  const frame = Math.max(4, w * 0.025), gh = Math.min(h * 0.7, w * 0.95);
-  return { glass: [x + frame, y + frame, w - 2 * frame, gh - 2 * frame], scores: [x + frame, y + gh + frame, w - 2 * frame, h - gh - 2 * frame] };
+  const frame = Math.max(4, w * 0.025), gh = Math.min(h * 0.72, w * 0.95), below = h - gh - 2 * frame;
+  // The scores take what they need of the room below the glass, in its middle.
+  const need = Math.min(below, (w - 2 * frame) * 0.34);
+  return { glass: [x + frame, y + frame, w - 2 * frame, gh - 2 * frame],
+           scores: [x + frame, y + gh + frame + (below - need) / 2, w - 2 * frame, need] };
 }
 
 function paint(ctx, t, box) {

@@ -94,7 +94,8 @@ class Renderer {
       p.box = this.deviceBox(p.box);
       const was = this.drawn.get(p.id);
       if (full || was?.key === p.key) continue;
-      if (was) dirty.push(was.box);
+      // A part that stays where it was is copied back and drawn once, not twice.
+      if (was && was.box.some((v, k) => v !== p.box[k])) dirty.push(was.box);
       dirty.push(p.box);
     }
     const now = new Map(parts.map(p => [p.id, p]));

@@ -104,7 +104,7 @@ function insert(r, shape, at, radius, color, on, angle) {
     r.disc(at[0], at[1], size * 2.2, g);
   }
   insertPath(ctx, shape, at, size, angle);
-  ctx.fillStyle = on > 0 ? tone(color, -0.55 + 0.55 * on) : tone(color, -0.62);
+  ctx.fillStyle = on > 0 ? tone(color, -0.45 + 0.45 * on) : tone(color, -0.5);
   ctx.fill();
   if (on >= 0.5) {
     insertPath(ctx, shape, at, size * 0.55, angle);

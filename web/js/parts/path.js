@@ -101,7 +101,7 @@ function arrows(ctx, p, levels, color) {
     ctx.beginPath();
     pt(x, y, 11, 6); pt(x, y, 0, -7); pt(x, y, -11, 6); pt(x, y, -11, 1); pt(x, y, 0, -2); pt(x, y, 11, 1);
     ctx.closePath();
-    ctx.fillStyle = tone(color, on > 0 ? -0.6 + 0.9 * on : -0.62);
+    ctx.fillStyle = tone(color, on > 0 ? -0.5 + 0.8 * on : -0.5);
     ctx.fill();
     ctx.lineWidth = 1;
     ctx.strokeStyle = "rgba(0, 0, 0, 0.55)";
