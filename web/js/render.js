@@ -31,6 +31,7 @@ class Renderer {
     this.ballCount = 0;
     this.lights = new Lights();
     this.labels = { size: 0, places: [] };
+    this.sprites = new Map();  // parts drawn once into canvases of their own, for this layer
     this.shaking = 0;
   }
 
@@ -124,6 +125,7 @@ class Renderer {
     if (layer.height !== this.canvas.height) layer.height = this.canvas.height;
     const ctx = layer.getContext("2d"), real = this.ctx;
     this.ctx = ctx;
+    this.sprites.clear();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = col.background;
     ctx.fillRect(0, 0, layer.width, layer.height);
@@ -228,6 +230,29 @@ class Renderer {
   lamp(kind, i, at, game, k = 0) {
     const [w, h] = game.table.size;
     return this.lights.level(Lights.state(kind, i, game), [at[0] / w, at[1] / h], k);
+  }
+
+  // Draws what `paint` draws within the table box `box` once into a canvas of its own, kept until
+  // the layer is painted again, and copies it from there: for a part that costs much to draw and
+  // is drawn again whenever a ball passes under or over it, as a ramp is.
+  sprite(key, box, paint) {
+    let s = this.sprites.get(key);
+    if (!s) {
+      const [x0, y0, x1, y1] = this.deviceBox(box), v = this.view, canvas = document.createElement("canvas"), real = this.ctx;
+      canvas.width = Math.max(1, x1 - x0);
+      canvas.height = Math.max(1, y1 - y0);
+      this.ctx = canvas.getContext("2d");
+      this.ctx.setTransform(v.scale, 0, 0, v.scale, v.x - x0, v.y - y0);
+      this.ctx.lineCap = this.ctx.lineJoin = "round";
+      paint();
+      this.ctx = real;
+      s = { canvas, x0, y0 };
+      this.sprites.set(key, s);
+    }
+    this.ctx.save();
+    this.ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.ctx.drawImage(s.canvas, s.x0, s.y0);
+    this.ctx.restore();
   }
 
   // What the table's parts cover of the playfield, for labels to keep clear of.

@@ -159,7 +159,7 @@ export default {
   outline: t => t.paths.flatMap(p => {
     const line = lineOf(p), segs = (pts, r) => pts.slice(1).map((b, k) => [pts[k], b, r]);
     const lane = p.kind === "ramp" ? segs(line, width(t) / 2 + 2) : [-1, 1].flatMap(side => segs(offset(line, side * width(t) / 2), 2.5));
-    return [...lane, ...arrow(p, 3).map(q => [q, q, 12])];
+    return [...lane, [...p.mouth, 3], ...arrow(p, 3).map(q => [q, q, 12])];
   }),
 
   // Under a ramp, its shadow on the playfield.
@@ -177,7 +177,8 @@ export default {
   draw(r, game, put) {
     const t = game.table;
     t.paths.forEach((p, i) => {
-      put(DEPTH[p.kind], `path${i}`, r.lit("path", i), around([...p.mouth, ...p.points], t.ball.radius + 9), () => lane(r, t, p, i));
+      const box = around([...p.mouth, ...p.points], t.ball.radius + 9), lit = r.lit("path", i);
+      put(DEPTH[p.kind], `path${i}`, lit, box, () => r.sprite(`path${i} ${lit}`, box, () => lane(r, t, p, i)));
       const levels = [0, 1, 2].map(k => r.lamp("path", i, p.mouth[0], game, k));
       put(DEPTH.arrow, `arrow${i}`, levels.join(" "), around(arrow(p, 3), 17), () => arrows(r.ctx, p, levels, t.colors.lights));
     });
