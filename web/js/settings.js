@@ -24,13 +24,14 @@ const TOP = 5;   // high scores kept per table
 const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"],
                   match: ["on", "off"], replay: ["auto", "off"] };
 const KEYS_PER_ACTION = 2;
+const MAX_DRAFT = 2e6;   // characters of a table being edited, kept against a crash
 const MOST_REPLAYS = 10;
 // Flashing and movement: as the desktop's "reduce animation" says, full, or calm.
 const MOTIONS = ["desktop", "full", "calm"];  // the last game and the newest high-score games, each bounded in length
 
 function defaults() {
   return { volume: 0.7, music: 0.5, rumble: true, motion: "desktop", keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replays: [] };
+           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replays: [], draft: null };
 }
 
 const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -73,6 +74,8 @@ function parse(text) {
       const read = replays.parse(r);
       return read ? [{ ...read, best: r.best === true }] : [];
     });
+  if (isObject(raw.draft) && typeof raw.draft.text === "string" && raw.draft.text.length <= MAX_DRAFT)
+    s.draft = { text: raw.draft.text, file: typeof raw.draft.file === "string" && raw.draft.file.length < 300 ? raw.draft.file : null };
   if (isObject(raw.audits))
     // Every table's audits are kept: the settings file's own bound limits how many there can be.
     for (const [key, a] of Object.entries(raw.audits)) if (key.length < 300) s.audits[key] = audits.parse(a);
@@ -163,4 +166,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, MAX_DRAFT, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };

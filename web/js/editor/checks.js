@@ -1,0 +1,84 @@
+// What the editor tells a table's maker beyond the schema's own check: parts outside the walls,
+// round parts on top of each other, a plunger that cannot put the ball into play; and where a
+// ball dropped on the table rolls. Each finding names the parts it is about, so that a click on
+// it chooses them.
+import * as physics from "../physics.js";
+import { TICK } from "../parts/kit.js";
+
+const ROUND = ["posts", "bumpers", "kickbacks", "saucers"];  // solid parts with a centre and a radius
+const PULL = 1.5;     // seconds the plunger is held back before the launch
+const FLIGHT = 4;     // seconds a launched ball has to leave the plunger lane
+const MAX_PAIRS = 20000;  // round parts compared at most, so a huge table stays quick to check
+
+// A message of the schema's, "flippers[1].length: ...", as the part it names, when it names one.
+function partIn(text, table) {
+  const m = /^([a-z]+)(?:\[(\d+)\])?/i.exec(text ?? "");
+  if (!m) return [];
+  const list = table?.[m[1]] ?? null;
+  if (m[2] !== undefined) return [{ kind: m[1], index: Number(m[2]) }];
+  return Array.isArray(list) ? list.map((_, index) => ({ kind: m[1], index })) : [];
+}
+
+// Everything wrong or doubtful with the draft as it stands: [{ text, parts, error }].
+function findings(check, raw) {
+  if (check.error) return [{ text: check.error, parts: partIn(check.error, raw), error: true }];
+  const t = check.table;
+  return [
+    ...(check.warnings ?? []).map(text => ({ text, parts: partIn(text, t) })),
+    ...outside(t), ...overlapping(t), ...lane(t),
+  ];
+}
+
+// Parts with a handle beyond the box the walls enclose.
+function outside(t) {
+  const all = t.walls.flatMap(w => w.points), r = t.ball.radius;
+  const box = [Math.min(...all.map(p => p[0])) - r, Math.min(...all.map(p => p[1])) - r,
+               Math.max(...all.map(p => p[0])) + r, Math.max(...all.map(p => p[1])) + r];
+  const out = ([x, y]) => x < box[0] || y < box[1] || x > box[2] || y > box[3];
+  const found = [];
+  for (const kind of ["posts", "bumpers", "slings", "targets", "lanes", "gates", "flippers", "kickbacks", "saucers", "spinners", "lights"])
+    (t[kind] ?? []).forEach((o, index) => {
+      const points = [o.at, o.pivot, o.from, o.to, ...(o.points ?? [])].filter(Boolean);
+      if (points.some(out)) found.push({ text: `${kind}[${index}] lies outside the walls`, parts: [{ kind, index }] });
+    });
+  return found;
+}
+
+// Round parts closer than their radii: the ball meets one inside the other.
+function overlapping(t) {
+  const round = ROUND.flatMap(kind => (t[kind] ?? []).map((o, index) => ({ kind, index, at: o.at, radius: o.radius })));
+  const found = [];
+  for (let a = 0, pairs = 0; a < round.length && pairs < MAX_PAIRS; a++)
+    for (let b = a + 1; b < round.length && pairs < MAX_PAIRS; b++, pairs++) {
+      const p = round[a], q = round[b];
+      if (Math.hypot(p.at[0] - q.at[0], p.at[1] - q.at[1]) < p.radius + q.radius)
+        found.push({ text: `${p.kind}[${p.index}] and ${q.kind}[${q.index}] overlap`, parts: [p, q].map(({ kind, index }) => ({ kind, index })) });
+    }
+  return found;
+}
+
+// A ball the plunger fires at full strength that never leaves its lane.
+function lane(t) {
+  const w = physics.world(t), p = w.plunger, b = w.ball;
+  b.live = true;
+  for (let s = 0; s < PULL; s += TICK) physics.step(w, { pull: 1 });
+  for (let s = 0; s < FLIGHT; s += TICK) {
+    physics.step(w, { pull: 0 });
+    if (b.path || b.held || Math.abs(b.x - p.x) > p.width / 2 + 2 * w.r) return [];
+    if (!b.live) break;
+  }
+  return [{ text: "plunger: a ball shot at full strength does not leave the plunger lane", parts: [] }];
+}
+
+// Where a ball let go at `at` goes in its first `seconds`, flippers down: a point a tick.
+function roll(t, at, seconds = 3) {
+  const w = physics.world(t), b = w.ball, trail = [];
+  Object.assign(b, physics.newBall(at[0], at[1]));
+  for (let s = 0; s < seconds && b.live; s += TICK) {
+    physics.step(w, {});
+    trail.push([b.x, b.y]);
+  }
+  return trail;
+}
+
+export { findings, partIn, roll };
