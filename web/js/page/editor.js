@@ -139,12 +139,12 @@ function onTable(e) {
 }
 const snapped = ([x, y]) => [Math.round(x / GRID) * GRID, Math.round(y / GRID) * GRID];
 
-// The handle nearest the pointer within reach, but `not`.
+// The handle nearest the pointer within reach, but those of the part `not` is a handle of.
 function pick(e, not = null) {
   const box = $("editor-marks").getBoundingClientRect();
   let best = null, near = REACH;
   for (const h of draft.handles()) {
-    if (not && same(h.part, not.part) && h.handle.name === not.handle.name) continue;
+    if (not && same(h.part, not.part)) continue;
     const [x, y] = onCanvas(h.handle.at, box), d = Math.hypot(x - (e.clientX - box.left), y - (e.clientY - box.top));
     if (d < near) { near = d; best = h; }
   }
@@ -519,7 +519,7 @@ marksCanvas.addEventListener("pointermove", e => {
     draft.move(selected, [to[0] - drag.moved[0], to[1] - drag.moved[1]]);
     drag.moved = to;
   } else {
-    // Onto another part's handle within reach, else onto the grid.
+    // Onto another part's handle within reach (a wall meeting a wall), else onto the grid.
     const onto = pick(e, drag.grip);
     draft.drag(drag.grip.part, drag.grip.handle.name, onto ? onto.handle.at : snapped(onTable(e)));
   }
