@@ -208,3 +208,52 @@ test("the editor's own checks: each raised by a table that has the fault and by 
   const trail = roll(new Draft(BLANK).check.table, [280, 200]);
   assert.ok(trail.at(-1)[1] > 1000, "a ball let go above the drain rolls down into it");
 });
+
+test("a library table in the editor: changed on disk it is offered again, and a kept draft is offered on the menu", async () => {
+  const { TW, KR, $ } = await import("./page.js");
+  const { native } = await import("../../web/js/bridge.js");
+  const { prefs } = await import("../../web/js/page/player.js");
+  const app = TW.app.view, settle = ms => new Promise(r => setTimeout(r, ms));
+  await KR.app.ready;
+  const mine = { ...BLANK, name: "Mine" };
+  let onDisk = JSON.stringify(mine, null, 2);
+  native.list = async () => [{ file: "Mine.pinball", json: onDisk }];
+  await KR.tablesChanged();
+  const card = $("tables").children.find(c => c.dataset.file === "Mine.pinball");
+  card.querySelectorAll("button").find(b => b.textContent === "Edit").click();
+  assert.equal(app.screen, "editor");
+  assert.equal($("editor-show").hidden, false, "a library table's file can be shown");
+
+  await KR.tablesChanged();
+  assert.equal($("dialog").hidden, true, "the file as it was opened is not offered");
+  onDisk = JSON.stringify({ ...mine, name: "Mine by hand" });
+  await KR.tablesChanged();
+  await settle(0);
+  assert.match($("dialog-text").textContent, /^Mine\.pinball was changed outside the editor\. Load it\?/);
+  $("dialog-yes").click();
+  await settle(0);
+  assert.match($("editor-title").textContent, /^Editor: Mine by hand$/, "loaded, and nothing unsaved");
+
+  globalThis.dispatch("keydown", { code: "KeyZ", key: "", repeat: false, ctrlKey: true });
+  assert.match($("editor-title").textContent, /^Editor: Mine \*$/, "Undo brings back what it replaced");
+  await settle(1100);
+  assert.equal(JSON.parse(prefs().draft.text).name, "Mine");
+  assert.equal(prefs().draft.file, "Mine.pinball");
+  $("editor-done").click();
+  $("dialog-yes").click();
+  await settle(0);
+  assert.equal(app.screen, "menu");
+  assert.equal(prefs().draft, null, "left with Done, the draft goes");
+
+  prefs().draft = { text: JSON.stringify({ ...mine, name: "Unsaved" }), file: null };
+  $("options-open").click();
+  globalThis.dispatch("keydown", { code: "Escape", key: "", repeat: false });
+  assert.equal(app.screen, "menu");
+  assert.equal($("editor-resume").hidden, false);
+  assert.equal($("editor-resume").textContent, 'Go on editing "Unsaved"');
+  $("editor-resume").click();
+  assert.match($("editor-title").textContent, /^Editor: Unsaved \*$/, "the draft, still unsaved");
+  $("editor-done").click();
+  $("dialog-yes").click();
+  await settle(0);
+});

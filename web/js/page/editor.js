@@ -41,11 +41,13 @@ register({
       Object.assign(view, { zoom: 1, dx: 0, dy: 0 });
       selected = [];
       trail = null;
+      changedOnDisk = null;
     }
     renderer.zoom = zoomed;
     show();
     checkSoon();
     focusFirst($("editor"));
+    if (!opened) offerReload();
   },
   leave() { renderer.zoom = null; dropping = false; },
   back() { done(); },
@@ -433,7 +435,9 @@ function keep(kept) {
   saveSettings();
 }
 
-// The library changed on disk: a table being edited whose file changed is offered again.
+// The library changed on disk: a table being edited whose file changed is offered again, at once
+// or when a test play comes back to the editor.
+let changedOnDisk = null;
 export async function diskChanged() {
   if (!draft || !file || onDisk === null) return;
   const e = libraryTables().find(x => x.file === file);
@@ -441,10 +445,17 @@ export async function diskChanged() {
   const read = await readEntry(e);
   if (read.json === onDisk || read.error) return;
   onDisk = read.json;
-  if (!isMode("editor")) return;
+  changedOnDisk = read.json;
+  if (isMode("editor")) offerReload();
+}
+
+async function offerReload() {
+  const text = changedOnDisk;
+  changedOnDisk = null;
+  if (text === null) return;
   const what = draft.text() === saved ? "Load it?" : "Load it in place of your changes? (Undo brings them back.)";
   if (!await ask(`${file} was changed outside the editor. ${what}`, "Load")) return;
-  draft.change(() => { draft.raw = JSON.parse(read.json); });
+  draft.change(() => { draft.raw = JSON.parse(text); });
   saved = draft.text();
   selected = [];
   changed();
