@@ -48,6 +48,9 @@ std::string libraryScript();  // ms per "list" and per "save" of a big table
 // folder takes to reach the page through its tablesChanged and a new "list".
 std::string largeLibraryScript(int count);
 std::string peakScript();  // one listing fetched, then a moment for memory to be measured
+// On the shipped page: ms to open the editor on a table as large as the check takes, and ms of
+// each frame's repaint while one of its parts is dragged.
+std::string editorScript();
 
 // A script whose messages callgrind counts: after each phase the page posts a message that both
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two

@@ -78,9 +78,10 @@ $("editor-resume").addEventListener("click", () => {
 // The table as the page shows it, zoomed and panned by the editor.
 const zoomed = t => ({ x: t.x + view.dx, y: t.y + view.dy, scale: t.scale * view.zoom });
 
-function show() {
-  const { table, error } = draft.check;
-  $("editor-title").textContent = `Editor: ${draft.raw.name || "a table without a name"}${draft.text() === saved ? "" : " *"}`;
+// `moving`: a frame of a drag, which changes no field the panel shows as it goes.
+function show(moving = false) {
+  const { table, error } = draft.check, text = draft.text();
+  $("editor-title").textContent = `Editor: ${draft.raw.name || "a table without a name"}${text === saved ? "" : " *"}`;
   $("editor-show").hidden = !file;
   found = error ? findings(draft.check, draft.raw) : found.filter(f => !f.error);
   shownFindings();
@@ -91,21 +92,27 @@ function show() {
     $("editor").className = renderer.place.portrait ? "portrait" : "";
   }
   marks();
-  panels();
-  keepSoon();
+  if (!moving) panels();
+  keepSoon(text);
 }
 
 function marks() {
   const m = $("editor-marks"), ratio = globalThis.devicePixelRatio || 1, box = m.getBoundingClientRect();
-  m.width = Math.max(1, Math.round(box.width * ratio));
-  m.height = Math.max(1, Math.round(box.height * ratio));
+  const w = Math.max(1, Math.round(box.width * ratio)), h = Math.max(1, Math.round(box.height * ratio));
+  if (m.width !== w || m.height !== h) Object.assign(m, { width: w, height: h });  // a new size clears and reallocates
   const ctx = m.getContext("2d");
   ctx.setTransform?.(ratio, 0, 0, ratio, 0, 0);
   ctx.clearRect?.(0, 0, box.width, box.height);
-  for (const { part, handle } of draft.handles()) {
-    const [x, y] = onCanvas(handle.at, box), on = chosen(part);
+  // One path for the handles of each look: thousands of them fill in two calls.
+  const all = draft.handles();
+  for (const on of [false, true]) {
     ctx.beginPath();
-    ctx.arc(x, y, on ? 6 : 4, 0, 2 * Math.PI);
+    for (const { part, handle } of all) {
+      if (chosen(part) !== on) continue;
+      const [x, y] = onCanvas(handle.at, box), r = on ? 6 : 4;
+      ctx.moveTo(x + r, y);
+      ctx.arc(x, y, r, 0, 2 * Math.PI);
+    }
     ctx.fillStyle = on ? "#f4c542" : "rgba(255, 255, 255, 0.55)";
     ctx.fill();
   }
@@ -421,9 +428,8 @@ async function done() {
 
 // The draft goes into the settings once the edits pause; a saved one, or one too big, is not kept.
 let keeping = 0;
-function keepSoon() {
+function keepSoon(text) {
   clearTimeout(keeping);
-  const text = draft.text();
   if (text === saved) { if (prefs().draft) keep(null); return; }
   keeping = setTimeout(() => keep(text.length <= MAX_DRAFT ? { text, file } : null), KEEP_AFTER);
 }
@@ -534,7 +540,7 @@ marksCanvas.addEventListener("pointermove", e => {
     const onto = pick(e, drag.grip);
     draft.drag(drag.grip.part, drag.grip.handle.name, onto ? onto.handle.at : snapped(onTable(e)));
   }
-  drawing ||= requestAnimationFrame(() => { drawing = 0; if (isMode("editor")) show(); });
+  drawing ||= requestAnimationFrame(() => { drawing = 0; if (isMode("editor")) show(true); });
 });
 
 marksCanvas.addEventListener("pointerup", () => {
