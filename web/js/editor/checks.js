@@ -70,6 +70,45 @@ function lane(t) {
   return [{ text: "plunger: a ball shot at full strength does not leave the plunger lane", parts: [] }];
 }
 
+// Where on the table a ball comes to rest outside a saucer, the plunger lane and the flippers'
+// reach: a ball is let go at each point of a grid over the walls' box in turn, and a spot where
+// one lies still for REST seconds is found once. A generator: each step is one ball, so a caller
+// can let other work in between; it returns the findings.
+const GRID = 6;       // balls across and down
+const REST = 2;       // seconds a ball lies within its radius of one spot
+const DROP = 8;       // seconds a ball is followed
+function* resting(t) {
+  const all = t.walls.flatMap(w => w.points), r = t.ball.radius;
+  const [x0, y0, x1, y1] = [Math.min(...all.map(p => p[0])) + 2 * r, Math.min(...all.map(p => p[1])) + 2 * r,
+                            Math.max(...all.map(p => p[0])) - 2 * r, Math.max(...all.map(p => p[1])) - 2 * r];
+  const spots = [];
+  for (let i = 0; i < GRID * GRID; i++) {
+    const at = [x0 + (x1 - x0) * ((i % GRID) + 0.5) / GRID, y0 + (y1 - y0) * (Math.floor(i / GRID) + 0.5) / GRID];
+    const spot = restsAt(t, at);
+    if (spot && !spots.some(s => Math.hypot(s[0] - spot[0], s[1] - spot[1]) < 3 * r)) spots.push(spot);
+    yield;
+  }
+  return spots.map(at => ({ text: `a ball can come to rest at [${at.map(Math.round).join(", ")}], away from a saucer or a flipper`, parts: [], at }));
+}
+
+// Where a ball let go at `at` lies still, or null when it drains, is held or rolls on.
+function restsAt(t, at) {
+  const w = physics.world(t), b = w.ball, p = w.plunger, every = Math.round(0.5 / TICK), need = REST / 0.5;
+  Object.assign(b, physics.newBall(at[0], at[1]));
+  const seen = [];
+  for (let k = 1; k <= DROP / TICK && b.live && !b.held; k++) {
+    physics.step(w, {});
+    if (k % every || b.path) continue;
+    seen.push([b.x, b.y]);
+    const last = seen.slice(-need);
+    if (last.length < need || last.some(q => Math.hypot(q[0] - b.x, q[1] - b.y) > w.r)) continue;
+    const onFlipper = w.flippers.some(f => physics.flipperDistance(f, f.angle, b.x, b.y).d < w.r + 2);
+    const inLane = Math.abs(b.x - p.x) <= p.width / 2 + w.r && b.y > p.top - 4 * w.r;
+    return onFlipper || inLane ? null : [b.x, b.y];
+  }
+  return null;
+}
+
 // Where a ball let go at `at` goes in its first `seconds`, flippers down: a point a tick.
 function roll(t, at, seconds = 3) {
   const w = physics.world(t), b = w.ball, trail = [];
@@ -81,4 +120,4 @@ function roll(t, at, seconds = 3) {
   return trail;
 }
 
-export { findings, partIn, roll };
+export { findings, partIn, roll, resting };

@@ -5,7 +5,7 @@ import * as schema from "../schema.js";
 import { Game } from "../game.js";
 import { native } from "../bridge.js";
 import { Draft, addable, kindOf } from "../editor/draft.js";
-import { findings, roll } from "../editor/checks.js";
+import { findings, roll, resting } from "../editor/checks.js";
 import { TABLE, RULES, COLOURS, mode, modesOf, A_MODE, A_WIZARD } from "../editor/fields.js";
 import { $, button, notice, focusFirst } from "./ui.js";
 import { ask } from "./question.js";
@@ -49,7 +49,7 @@ register({
     focusFirst($("editor"));
     if (!opened) offerReload();
   },
-  leave() { renderer.zoom = null; dropping = false; },
+  leave() { renderer.zoom = null; dropping = false; round++; },
   back() { done(); },
 });
 
@@ -162,14 +162,26 @@ function pick(e, not = null) {
 
 // ---- the check --------------------------------------------------------------------------------
 
-// The slower checks wait for the edits to settle, so a drag stays smooth.
-let checking = 0;
+// The slower checks wait for the edits to settle, so a drag stays smooth; the balls let go all
+// over the table to find where one rests go a ball at a time, each a task of its own.
+let checking = 0, round = 0;
 function checkSoon() {
   clearTimeout(checking);
+  const mine = ++round;
   checking = setTimeout(() => {
     if (!draft) return;
     found = findings(draft.check, draft.raw);
     if (isMode("editor")) shownFindings();
+    if (!draft.check.table) return;
+    const balls = resting(draft.check.table);
+    const next = () => {
+      if (mine !== round) return;  // the table changed: a newer round checks it
+      const { done, value } = balls.next();
+      if (!done) { checking = setTimeout(next, 0); return; }
+      found = [...found, ...value];
+      if (value.length && isMode("editor")) shownFindings();
+    };
+    next();
   }, CHECK_AFTER);
 }
 
@@ -182,8 +194,14 @@ function shownFindings() {
     return;
   }
   const lines = found.slice(0, SHOWN_FINDINGS).map(f => {
-    const b = button(`${f.error ? "Not playable yet: " : "⚠ "}${f.text}`, () => { selected = f.parts; tab = "part"; show(); }, f.error ? "error" : "");
-    b.disabled = !f.parts.length;
+    // A line chooses the parts it is about, or shows the ball where it is about a spot.
+    const b = button(`${f.error ? "Not playable yet: " : "⚠ "}${f.text}`, () => {
+      if (f.at) { trail = { points: [f.at], shown: 1 }; marks(); return; }
+      selected = f.parts;
+      tab = "part";
+      show();
+    }, f.error ? "error" : "");
+    b.disabled = !f.parts.length && !f.at;
     return b;
   });
   if (!error && found.length > SHOWN_FINDINGS) {
