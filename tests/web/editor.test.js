@@ -262,3 +262,22 @@ test("a library table in the editor: changed on disk it is offered again, and a 
   $("dialog-yes").click();
   await settle(0);
 });
+
+test("a part's body chosen and dragged moves the part whole, snapped to the grid", async () => {
+  const { TW, KR, $ } = await import("./page.js");
+  const { native } = await import("../../web/js/bridge.js");
+  await KR.app.ready;
+  $("new-table").click();
+  const marks = $("editor-marks"), r = TW.app.renderer, [x, y] = r.toScreen(20, 500), mm = r.view.scale / r.view.ratio;
+  marks.dispatch("pointerdown", { clientX: x, clientY: y, pointerId: 1 });
+  assert.equal($("editor-selected").textContent, "wall 1");
+  marks.dispatch("pointermove", { clientX: x + 31 * mm, clientY: y - 9 * mm });
+  marks.dispatch("pointerup");
+  let wrote = null;
+  native.save = async (name, text) => { wrote = text; return { file: `${name}.pinball` }; };
+  $("editor-save").click();
+  await new Promise(r => setTimeout(r, 0));
+  assert.deepEqual(JSON.parse(wrote).walls[0].points, BLANK.walls[0].points.map(([px, py]) => [px + 30, py - 10]));
+  assert.deepEqual(JSON.parse(wrote).walls[1], BLANK.walls[1]);
+  $("editor-done").click();
+});

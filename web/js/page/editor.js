@@ -42,6 +42,7 @@ register({
       selected = [];
       trail = null;
       changedOnDisk = null;
+      tab = "part";
     }
     renderer.zoom = zoomed;
     show();
@@ -160,6 +161,31 @@ function pick(e, not = null) {
   return best;
 }
 
+// The part whose body is under the pointer: inside a round part, or near the line through a
+// part's handles (a wall's rails, a target's face, a flipper's bat); the last drawn wins.
+function partAt(e) {
+  const q = onTable(e), v = renderer.view, near = REACH * v.ratio / v.scale, checked = draft.check.table;
+  const parts = new Map();
+  for (const { part, handle } of draft.handles()) {
+    const k = `${part.kind} ${part.index}`;
+    if (!parts.has(k)) parts.set(k, { part, points: [] });
+    parts.get(k).points.push(handle.at);
+  }
+  let hit = null;
+  for (const { part, points } of parts.values()) {
+    const o = checked?.[part.kind]?.[part.index] ?? draft.item(part);
+    const inside = Number.isFinite(o?.radius) && Array.isArray(o.at) && Math.hypot(q[0] - o.at[0], q[1] - o.at[1]) < o.radius + near / 2;
+    if (inside || points.some((p, i) => i && toSegment(q, points[i - 1], p) < near / 2)) hit = part;
+  }
+  return hit;
+}
+
+function toSegment([x, y], [ax, ay], [bx, by]) {
+  const dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+  const k = len ? Math.max(0, Math.min(1, ((x - ax) * dx + (y - ay) * dy) / len)) : 0;
+  return Math.hypot(x - ax - k * dx, y - ay - k * dy);
+}
+
 // ---- the check --------------------------------------------------------------------------------
 
 // The slower checks wait for the edits to settle, so a drag stays smooth; the balls let go all
@@ -230,7 +256,7 @@ function partPanel() {
   const one = selected.length === 1 ? selected[0] : null, part = one && draft.item(one), kind = one && kindOf(one.kind);
   $("editor-selected").textContent = part ? `${kind.name} ${one.index + 1}` : selected.length ?
     `${selected.length} parts chosen: drag a handle of one to move them all.` :
-    "Click a handle to choose its part (Shift adds, a drag on the table chooses a box of them); drag one to move it.";
+    "Click a part or its handle to choose it (Shift adds, a drag from an empty place chooses a box of them); drag a handle to move its point, a part to move it whole.";
   $("editor-props").replaceChildren(...(part ? kind.editor.props.flatMap(p =>
     field(p.name, p, part[p.name], limit(p.def, part), q => limit(q, part), v => { draft.set(one, p.name, v); show(); checkSoon(); })) : []));
 }
@@ -522,21 +548,23 @@ marksCanvas.addEventListener("pointerdown", e => {
   }
   if (dropping) { rollFrom(onTable(e)); return; }
   trail = null;
-  const h = pick(e);
-  if (!h) {
+  const h = pick(e), body = h ? null : partAt(e), part = h?.part ?? body;
+  if (!part) {
     if (!e.shiftKey) selected = [];
     drag = { type: "box", from: [e.clientX, e.clientY], to: [e.clientX, e.clientY], adding: e.shiftKey };
     show();
     return;
   }
   if (e.shiftKey) {
-    selected = chosen(h.part) ? selected.filter(p => !same(p, h.part)) : [...selected, h.part];
+    selected = chosen(part) ? selected.filter(p => !same(p, part)) : [...selected, part];
     show();
     return;
   }
   draft.change(() => {});
-  if (chosen(h.part) && selected.length > 1) drag = { type: "move", from: onTable(e), moved: [0, 0] };
-  else { selected = [h.part]; drag = { type: "handle", grip: h }; }
+  tab = "part";
+  // A handle drags its point; a part's body, or a handle of one of several chosen, moves them whole.
+  if (!chosen(part) || (h && selected.length === 1)) selected = [part];
+  drag = h && selected.length === 1 ? { type: "handle", grip: h } : { type: "move", from: onTable(e), moved: [0, 0] };
   show();
 });
 
