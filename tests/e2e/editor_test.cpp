@@ -42,6 +42,7 @@ TEST(Editor, ATableMadeFromBlankIsSavedPlayedAndFollowsAHandEdit) {
     name.value = 'Tiny Test';
     name.dispatchEvent(new Event('change'));
     await sleep(400);
+    await until(() => !$('editor-check').textContent.startsWith('Still checking'), 20000, 'the check');
     seen.push($('editor-check').textContent);
     await post({op: 'shot', name: 'editor.png'});
 
@@ -80,7 +81,7 @@ TEST(Editor, ATableMadeFromBlankIsSavedPlayedAndFollowsAHandEdit) {
   spit(s.root() / "hand.pinball", table.dump(2));
   fs::rename(s.root() / "hand.pinball", file);  // as a text editor's save lands
   auto o = s.wait(pid, 90);
-  EXPECT_EQ(o.result, R"(["Playable, and nothing found to doubt.","Tiny Test.pinball was changed outside the editor. Load it?"])" "\n")
+  EXPECT_EQ(o.result, R"(["⚠ paths[0] (the ramp): no flipper's shot makes it","Tiny Test.pinball was changed outside the editor. Load it?"])" "\n")
       << o.log;
 }
 

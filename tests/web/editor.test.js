@@ -186,7 +186,7 @@ test("every field the editor offers takes its range's ends and the check refuses
 });
 
 test("the editor's own checks: each raised by a table that has the fault and by none that lacks it", async () => {
-  const { findings, roll, resting } = await import("../../web/js/editor/checks.js");
+  const { findings, roll, resting, unmade } = await import("../../web/js/editor/checks.js");
   const found = raw => { const d = new Draft(raw); return findings(d.check, d.raw); };
   const closed = { ...BLANK, walls: [{ points: [[150, 980], [20, 880], [20, 120], [520, 120], [520, 1090]] }, BLANK.walls[1]] };
   const cases = [
@@ -205,11 +205,15 @@ test("the editor's own checks: each raised by a table that has the fault and by 
   }
   assert.deepEqual(found({ ...BLANK, flippers: [{ ...BLANK.flippers[0], length: 5 }, BLANK.flippers[1]] })[0],
                    { text: "flippers[0].length: expected a number from 20 to 400, found 5", parts: [{ kind: "flippers", index: 0 }], error: true });
-  const spots = raw => { const g = resting(new Draft(raw).check.table); let r; while (!(r = g.next()).done); return r.value; };
+  const spots = v => { const g = v.next ? v : resting(new Draft(v).check.table); let r; while (!(r = g.next()).done); return r.value; };
   assert.deepEqual(spots(BLANK), [], "balls let go on the blank table all drain");
   const cup = spots({ ...BLANK, walls: [...BLANK.walls, { points: [[230, 400], [280, 450], [330, 400]] }] });
   assert.equal(cup.length, 1, JSON.stringify(cup));
   assert.ok(Math.abs(cup[0].at[0] - 280) < 5 && cup[0].at[1] > 400 && cup[0].at[1] < 450, "a ball rests in a cup of walls");
+  const paths = mouth => { const d = new Draft({ ...BLANK, paths: [{ mouth, points: [[mouth[0][0] + 20, mouth[0][1] + 40], [mouth[0][0] + 20, mouth[0][1] + 60]] }] }); return d.check.error ?? spots(unmade(d.check.table)); };
+  assert.deepEqual(paths([[40, 1010], [80, 1010]]), [{ text: "paths[0] (the ramp): no flipper's shot makes it", parts: [{ kind: "paths", index: 0 }] }],
+                   "a ramp behind the left flipper's wall");
+  assert.deepEqual(spots(unmade(new Draft(shipped[1]).check.table)), [], "every shot of a shipped table is made");
   const trail = roll(new Draft(BLANK).check.table, [280, 200]);
   assert.ok(trail.at(-1)[1] > 1000, "a ball let go above the drain rolls down into it");
 });

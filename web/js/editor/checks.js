@@ -3,6 +3,7 @@
 // ball dropped on the table rolls. Each finding names the parts it is about, so that a click on
 // it chooses them.
 import * as physics from "../physics.js";
+import * as shots from "../shots.js";
 import { TICK } from "../parts/kit.js";
 
 const ROUND = ["posts", "bumpers", "kickbacks", "saucers"];  // solid parts with a centre and a radius
@@ -109,6 +110,27 @@ function restsAt(t, at) {
   return null;
 }
 
+// The ramps and orbits no flipper makes, by the flippers' shot map: each flipper's cradle and
+// inlane balls flipped at every timing the ball is within reach. A generator, a flip a step, that
+// stops once every path is made; it returns the findings.
+function* unmade(t) {
+  const names = new Map(t.paths.map((_, index) => [shots.shotName(t, { type: "enter", index }), []]));
+  t.paths.forEach((_, index) => names.get(shots.shotName(t, { type: "enter", index })).push({ kind: "paths", index }));
+  const made = new Set();
+  if (!names.size) return [];
+  for (const s of shots.situations(t)) {
+    const span = shots.reachable(t, s);
+    yield;
+    for (const at of span.length ? shots.timings(span) : []) {
+      for (const name of shots.trial(t, s, at)) made.add(name);
+      yield;
+      if ([...names.keys()].every(n => made.has(n))) return [];
+    }
+  }
+  return [...names].filter(([name]) => !made.has(name)).map(([name, parts]) =>
+    ({ text: `${parts.map(p => `paths[${p.index}]`).join(" and ")} (the ${name}): no flipper's shot makes it`, parts }));
+}
+
 // Where a ball let go at `at` goes in its first `seconds`, flippers down: a point a tick.
 function roll(t, at, seconds = 3) {
   const w = physics.world(t), b = w.ball, trail = [];
@@ -120,4 +142,4 @@ function roll(t, at, seconds = 3) {
   return trail;
 }
 
-export { findings, partIn, roll, resting };
+export { findings, partIn, roll, resting, unmade };

@@ -5,7 +5,7 @@ import * as schema from "../schema.js";
 import { Game } from "../game.js";
 import { native } from "../bridge.js";
 import { Draft, addable, kindOf } from "../editor/draft.js";
-import { findings, roll, resting } from "../editor/checks.js";
+import { findings, roll, resting, unmade } from "../editor/checks.js";
 import { TABLE, RULES, COLOURS, mode, modesOf, A_MODE, A_WIZARD } from "../editor/fields.js";
 import { $, button, notice, focusFirst } from "./ui.js";
 import { ask } from "./question.js";
@@ -50,7 +50,7 @@ register({
     focusFirst($("editor"));
     if (!opened) offerReload();
   },
-  leave() { renderer.zoom = null; dropping = false; round++; },
+  leave() { renderer.zoom = null; dropping = false; round++; balls = null; },
   back() { done(); },
 });
 
@@ -190,22 +190,23 @@ function toSegment([x, y], [ax, ay], [bx, by]) {
 
 // The slower checks wait for the edits to settle, so a drag stays smooth; the balls let go all
 // over the table to find where one rests go a ball at a time, each a task of its own.
-let checking = 0, round = 0;
+let checking = 0, round = 0, balls = null;
 function checkSoon() {
   clearTimeout(checking);
   const mine = ++round;
   checking = setTimeout(() => {
     if (!draft) return;
     found = findings(draft.check, draft.raw);
+    const t = draft.check.table;
+    balls = t ? (function* () { return [...yield* resting(t), ...yield* unmade(t)]; })() : null;
     if (isMode("editor")) shownFindings();
-    if (!draft.check.table) return;
-    const balls = resting(draft.check.table);
     const next = () => {
-      if (mine !== round) return;  // the table changed: a newer round checks it
+      if (mine !== round || !balls) return;  // the table changed: a newer round checks it
       const { done, value } = balls.next();
       if (!done) { checking = setTimeout(next, 0); return; }
+      balls = null;
       found = [...found, ...value];
-      if (value.length && isMode("editor")) shownFindings();
+      if (isMode("editor")) shownFindings();
     };
     next();
   }, CHECK_AFTER);
@@ -213,10 +214,10 @@ function checkSoon() {
 
 function shownFindings() {
   const box = $("editor-check"), { error } = draft.check;
+  const note = text => { const p = document.createElement("p"); p.textContent = text; return p; };
+  const still = balls && !error ? [note("Still checking where balls rest and which shots the flippers make…")] : [];
   if (!error && !found.length) {
-    const ok = document.createElement("p");
-    ok.textContent = "Playable, and nothing found to doubt.";
-    box.replaceChildren(ok);
+    box.replaceChildren(...(still.length ? still : [note("Playable, and nothing found to doubt.")]));
     return;
   }
   const lines = found.slice(0, SHOWN_FINDINGS).map(f => {
@@ -230,12 +231,8 @@ function shownFindings() {
     b.disabled = !f.parts.length && !f.at;
     return b;
   });
-  if (!error && found.length > SHOWN_FINDINGS) {
-    const more = document.createElement("p");
-    more.textContent = `and ${found.length - SHOWN_FINDINGS} more`;
-    lines.push(more);
-  }
-  box.replaceChildren(...lines);
+  if (!error && found.length > SHOWN_FINDINGS) lines.push(note(`and ${found.length - SHOWN_FINDINGS} more`));
+  box.replaceChildren(...lines, ...still);
 }
 
 // ---- the panels -------------------------------------------------------------------------------
