@@ -186,8 +186,9 @@ test("every field the editor offers takes its range's ends and the check refuses
 });
 
 test("the editor's own checks: each raised by a table that has the fault and by none that lacks it", async () => {
-  const { findings, roll, resting, unmade } = await import("../../web/js/editor/checks.js");
-  const found = raw => { const d = new Draft(raw); return findings(d.check, d.raw); };
+  const { findings, played, roll, resting, unmade } = await import("../../web/js/editor/checks.js");
+  const run = g => { let r; while (!(r = g.next()).done); return r.value; };
+  const found = raw => { const d = new Draft(raw); return [...findings(d.check, d.raw), ...(d.check.table ? run(played(d.check.table)) : [])]; };
   const closed = { ...BLANK, walls: [{ points: [[150, 980], [20, 880], [20, 120], [520, 120], [520, 1090]] }, BLANK.walls[1]] };
   const cases = [
     ["outside the walls", { ...BLANK, posts: [{ at: [545, 500] }] }, /^posts\[0\] lies outside the walls/, [{ kind: "posts", index: 0 }]],
@@ -205,7 +206,7 @@ test("the editor's own checks: each raised by a table that has the fault and by 
   }
   assert.deepEqual(found({ ...BLANK, flippers: [{ ...BLANK.flippers[0], length: 5 }, BLANK.flippers[1]] })[0],
                    { text: "flippers[0].length: expected a number from 20 to 400, found 5", parts: [{ kind: "flippers", index: 0 }], error: true });
-  const spots = v => { const g = v.next ? v : resting(new Draft(v).check.table); let r; while (!(r = g.next()).done); return r.value; };
+  const spots = v => run(v.next ? v : resting(new Draft(v).check.table));
   assert.deepEqual(spots(BLANK), [], "balls let go on the blank table all drain");
   const cup = spots({ ...BLANK, walls: [...BLANK.walls, { points: [[230, 400], [280, 450], [330, 400]] }] });
   assert.equal(cup.length, 1, JSON.stringify(cup));

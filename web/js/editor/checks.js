@@ -20,14 +20,19 @@ function partIn(text, table) {
   return Array.isArray(list) ? list.map((_, index) => ({ kind: m[1], index })) : [];
 }
 
-// Everything wrong or doubtful with the draft as it stands: [{ text, parts, error }].
+// What is wrong or doubtful with the draft as it stands, found at once: [{ text, parts, error }].
 function findings(check, raw) {
   if (check.error) return [{ text: check.error, parts: partIn(check.error, raw), error: true }];
   const t = check.table;
-  return [
-    ...(check.warnings ?? []).map(text => ({ text, parts: partIn(text, t) })),
-    ...outside(t), ...overlapping(t), ...lane(t),
-  ];
+  return [...(check.warnings ?? []).map(text => ({ text, parts: partIn(text, t) })), ...outside(t), ...overlapping(t)];
+}
+
+// What takes balls played on the table to find: the plunger lane, where balls rest, the shots no
+// flipper makes. A generator that stops every SLICE ticks of play, so that a caller can let
+// other work in between; it returns the findings.
+const SLICE = 20;
+function* played(t) {
+  return [...yield* lane(t), ...yield* resting(t), ...yield* unmade(t)];
 }
 
 // Parts with a handle beyond the box the walls enclose.
@@ -59,12 +64,16 @@ function overlapping(t) {
 }
 
 // A ball the plunger fires at full strength that never leaves its lane.
-function lane(t) {
+function* lane(t) {
   const w = physics.world(t), p = w.plunger, b = w.ball;
   b.live = true;
-  for (let s = 0; s < PULL; s += TICK) physics.step(w, { pull: 1 });
-  for (let s = 0; s < FLIGHT; s += TICK) {
+  for (let k = 1; k * TICK < PULL; k++) {
+    physics.step(w, { pull: 1 });
+    if (k % SLICE === 0) yield;
+  }
+  for (let k = 1; k * TICK < FLIGHT; k++) {
     physics.step(w, { pull: 0 });
+    if (k % SLICE === 0) yield;
     if (b.path || b.held || Math.abs(b.x - p.x) > p.width / 2 + 2 * w.r) return [];
     if (!b.live) break;
   }
@@ -73,8 +82,7 @@ function lane(t) {
 
 // Where on the table a ball comes to rest outside a saucer, the plunger lane and the flippers'
 // reach: a ball is let go at each point of a grid over the walls' box in turn, and a spot where
-// one lies still for REST seconds is found once. A generator: each step is one ball, so a caller
-// can let other work in between; it returns the findings.
+// one lies still for REST seconds is found once.
 const GRID = 6;       // balls across and down
 const REST = 2;       // seconds a ball lies within its radius of one spot
 const DROP = 8;       // seconds a ball is followed
@@ -85,20 +93,20 @@ function* resting(t) {
   const spots = [];
   for (let i = 0; i < GRID * GRID; i++) {
     const at = [x0 + (x1 - x0) * ((i % GRID) + 0.5) / GRID, y0 + (y1 - y0) * (Math.floor(i / GRID) + 0.5) / GRID];
-    const spot = restsAt(t, at);
+    const spot = yield* restsAt(t, at);
     if (spot && !spots.some(s => Math.hypot(s[0] - spot[0], s[1] - spot[1]) < 3 * r)) spots.push(spot);
-    yield;
   }
   return spots.map(at => ({ text: `a ball can come to rest at [${at.map(Math.round).join(", ")}], away from a saucer or a flipper`, parts: [], at }));
 }
 
 // Where a ball let go at `at` lies still, or null when it drains, is held or rolls on.
-function restsAt(t, at) {
+function* restsAt(t, at) {
   const w = physics.world(t), b = w.ball, p = w.plunger, every = Math.round(0.5 / TICK), need = REST / 0.5;
   Object.assign(b, physics.newBall(at[0], at[1]));
   const seen = [];
   for (let k = 1; k <= DROP / TICK && b.live && !b.held; k++) {
     physics.step(w, {});
+    if (k % SLICE === 0) yield;
     if (k % every || b.path) continue;
     seen.push([b.x, b.y]);
     const last = seen.slice(-need);
@@ -111,8 +119,8 @@ function restsAt(t, at) {
 }
 
 // The ramps and orbits no flipper makes, by the flippers' shot map: each flipper's cradle and
-// inlane balls flipped at every timing the ball is within reach. A generator, a flip a step, that
-// stops once every path is made; it returns the findings.
+// inlane balls flipped at every timing the ball is within reach, a flip a step, until every path
+// is made.
 function* unmade(t) {
   const names = new Map(t.paths.map((_, index) => [shots.shotName(t, { type: "enter", index }), []]));
   t.paths.forEach((_, index) => names.get(shots.shotName(t, { type: "enter", index })).push({ kind: "paths", index }));
@@ -142,4 +150,4 @@ function roll(t, at, seconds = 3) {
   return trail;
 }
 
-export { findings, partIn, roll, resting, unmade };
+export { findings, played, partIn, roll, resting, unmade };

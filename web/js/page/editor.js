@@ -5,7 +5,7 @@ import * as schema from "../schema.js";
 import { Game } from "../game.js";
 import { native } from "../bridge.js";
 import { Draft, addable, kindOf } from "../editor/draft.js";
-import { findings, roll, resting, unmade } from "../editor/checks.js";
+import { findings, played, roll } from "../editor/checks.js";
 import { TABLE, RULES, COLOURS, mode, modesOf, A_MODE, A_WIZARD } from "../editor/fields.js";
 import { $, button, notice, focusFirst } from "./ui.js";
 import { ask } from "./question.js";
@@ -79,13 +79,10 @@ $("editor-resume").addEventListener("click", () => {
 // The table as the page shows it, zoomed and panned by the editor.
 const zoomed = t => ({ x: t.x + view.dx, y: t.y + view.dy, scale: t.scale * view.zoom });
 
-// `moving`: a frame of a drag, which changes no field the panel shows as it goes.
+// `moving`: a frame of a drag, which changes only the picture as it goes; the rest follows when
+// the drag ends.
 function show(moving = false) {
-  const { table, error } = draft.check, text = draft.text();
-  $("editor-title").textContent = `Editor: ${draft.raw.name || "a table without a name"}${text === saved ? "" : " *"}`;
-  $("editor-show").hidden = !file;
-  found = error ? findings(draft.check, draft.raw) : found.filter(f => !f.error);
-  shownFindings();
+  const { table, error } = draft.check;
   if (table) {
     renderer.draw(new Game(table), null, 1, 0);
     const c = renderer.place.column;
@@ -93,7 +90,13 @@ function show(moving = false) {
     $("editor").className = renderer.place.portrait ? "portrait" : "";
   }
   marks();
-  if (!moving) panels();
+  if (moving) return;
+  const text = draft.text();
+  $("editor-title").textContent = `Editor: ${draft.raw.name || "a table without a name"}${text === saved ? "" : " *"}`;
+  $("editor-show").hidden = !file;
+  found = error ? findings(draft.check, draft.raw) : found.filter(f => !f.error);
+  shownFindings();
+  panels();
   keepSoon(text);
 }
 
@@ -198,7 +201,7 @@ function checkSoon() {
     if (!draft) return;
     found = findings(draft.check, draft.raw);
     const t = draft.check.table;
-    balls = t ? (function* () { return [...yield* resting(t), ...yield* unmade(t)]; })() : null;
+    balls = t ? played(t) : null;
     if (isMode("editor")) shownFindings();
     const next = () => {
       if (mine !== round || !balls) return;  // the table changed: a newer round checks it
@@ -558,6 +561,7 @@ marksCanvas.addEventListener("pointerdown", e => {
     return;
   }
   draft.change(() => {});
+  round++;  // balls played on the table as it was would only slow the drag
   tab = "part";
   // A handle drags its point; a part's body, or a handle of one of several chosen, moves them whole.
   if (!chosen(part) || (h && selected.length === 1)) selected = [part];
