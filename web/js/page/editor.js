@@ -64,13 +64,12 @@ export function resumable() {
   b.hidden = !kept;
   if (kept) b.textContent = `Go on editing ${nameIn(kept.text)}`;
 }
-const nameIn = text => { try { return `"${JSON.parse(text).name}"`; } catch { return "the table"; } };
+const readDraft = text => { try { const raw = JSON.parse(text); return raw && typeof raw === "object" && !Array.isArray(raw) ? raw : null; } catch { return null; } };
+const nameIn = text => { const name = readDraft(text)?.name; return typeof name === "string" && name.trim() ? `"${name.trim()}"` : "the table"; };
 
 $("editor-resume").addEventListener("click", () => {
-  const kept = prefs().draft;
-  let raw;
-  try { raw = JSON.parse(kept.text); } catch { raw = null; }
-  if (!raw || typeof raw !== "object") { notice("The kept draft could not be read."); return; }
+  const kept = prefs().draft, raw = kept && readDraft(kept.text);
+  if (!raw) { notice("The kept draft could not be read."); return; }
   go("editor", { raw, file: kept.file, unsaved: true });
 });
 
