@@ -3,6 +3,7 @@
 // stands, test-played at once, saved to the library, and the draft kept against a crash.
 import * as schema from "../schema.js";
 import { Game } from "../game.js";
+import { layout } from "../layout.js";
 import { native } from "../bridge.js";
 import { Draft, addable, kindOf } from "../editor/draft.js";
 import { findings, played, roll } from "../editor/checks.js";
@@ -82,12 +83,11 @@ const zoomed = t => ({ x: t.x + view.dx, y: t.y + view.dy, scale: t.scale * view
 // the drag ends.
 function show(moving = false) {
   const { table, error } = draft.check;
-  if (table) {
-    renderer.draw(new Game(table), null, 1, 0);
-    const c = renderer.place.column;
-    Object.assign($("editor").style, { left: `${c.x}px`, top: `${c.y}px`, width: `${c.w}px`, height: `${c.h}px` });
-    $("editor").className = renderer.place.portrait ? "portrait" : "";
-  }
+  if (table) renderer.draw(new Game(table), null, 1, 0);
+  // A table not playable yet keeps its last picture; the panel has its place all the same.
+  const place = table || renderer.place ? renderer.place : layout(innerWidth, innerHeight, [560, 1100]), c = place.column;
+  Object.assign($("editor").style, { left: `${c.x}px`, top: `${c.y}px`, width: `${c.w}px`, height: `${c.h}px` });
+  $("editor").className = place.portrait ? "portrait" : "";
   marks();
   if (moving) return;
   const text = draft.text();
