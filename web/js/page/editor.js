@@ -264,7 +264,7 @@ function partPanel() {
 const at = path => (path[1] === "modes" ? path.slice(2).reduce((o, k) => o?.[k], modesOf(draft.raw))
                                         : path.reduce((o, k) => o?.[k], draft.raw));
 const setAt = path => v => { draft.setTable(path, v); show(); checkSoon(); };
-const tableField = (label, spec) => field(label, spec, at(spec.path), limit(spec.def), limit, setAt(spec.path));
+const tableField = (label, shape) => field(label, shape, at(shape.path), limit(shape.def), limit, setAt(shape.path));
 const heading = text => { const h = document.createElement("h3"); h.textContent = text; return h; };
 const LABELS = { "size,0": "width", "size,1": "length", "ball,radius": "ball radius", "drain,y": "drain at" };
 
@@ -292,34 +292,34 @@ function setModes(list) { setAt(["rules", "modes"])(list.length ? list : undefin
 // A label and the control for one field: `value` as the table has it (undefined: the default
 // holds), `def` the default, `bound(v)` a limit as a number; `set(v)` is called with a value the
 // check takes, or undefined for the default.
-function field(label, spec, value, def, bound, set) {
+function field(label, shape, value, def, bound, set) {
   const name = document.createElement("span");
   name.textContent = label;
   const shown = value ?? def;
-  if (spec.type === "choice" || spec.type === "flag") {
-    const row = document.createElement("span"), options = spec.type === "flag" ? [true, false] : spec.options;
+  if (shape.type === "choice" || shape.type === "flag") {
+    const row = document.createElement("span"), options = shape.type === "flag" ? [true, false] : shape.options;
     row.className = "row";
-    row.append(...options.map(o => button(spec.type === "flag" ? (o ? "on" : "off") : o || "none", () => set(o), o === shown ? "on" : "")));
+    row.append(...options.map(o => button(shape.type === "flag" ? (o ? "on" : "off") : o || "none", () => set(o), o === shown ? "on" : "")));
     return [name, row];
   }
   const input = document.createElement("input");
-  if (spec.type === "text") {
-    Object.assign(input, { type: "text", value: shown ?? "", maxLength: spec.max });
-    input.addEventListener("change", () => set(input.value === "" && spec.def !== undefined ? undefined : input.value.slice(0, spec.max)));
+  if (shape.type === "text") {
+    Object.assign(input, { type: "text", value: shown ?? "", maxLength: shape.max });
+    input.addEventListener("change", () => set(input.value === "" && shape.def !== undefined ? undefined : input.value.slice(0, shape.max)));
     return [name, input];
   }
-  if (spec.type === "color") {
+  if (shape.type === "color") {
     Object.assign(input, { type: "color", value: longColour(shown) });
     input.addEventListener("change", () => set(input.value));
     return [name, input];
   }
-  const min = bound(spec.min), max = bound(spec.max);
-  Object.assign(input, { type: "number", value: shown ?? "", step: spec.type === "score" ? "1" : "any" });
+  const min = bound(shape.min), max = bound(shape.max);
+  Object.assign(input, { type: "number", value: shown ?? "", step: shape.type === "score" ? "1" : "any" });
   if (min !== undefined) input.min = min;
   if (max !== undefined) input.max = max;
   input.addEventListener("change", () => {
     if (input.value === "" && def !== undefined) { set(undefined); return; }
-    const v = spec.type === "score" ? Math.round(Number(input.value)) : Number(input.value);
+    const v = shape.type === "score" ? Math.round(Number(input.value)) : Number(input.value);
     if (input.value === "" || !Number.isFinite(v) || v < (min ?? -Infinity) || v > (max ?? Infinity)) {
       notice(`${label} takes a number from ${min ?? "any"} to ${max ?? "any"}.`);
       panels();
