@@ -23,6 +23,7 @@ class Renderer {
     this.flashes = new Map();
     this.view = { scale: 1, x: 0, y: 0, ratio: 1 };
     this.place = null;
+    this.zoom = null;    // how a table editor scales and moves the table's place, when it does
     this.layer = null;   // the parts that never move, drawn once
     this.layout = "";    // the canvas size and table placement the layer was drawn for
     this.game = null;    // the game the canvas shows
@@ -42,6 +43,7 @@ class Renderer {
     const w = Math.max(1, Math.round(c.clientWidth * ratio)), h = Math.max(1, Math.round(c.clientHeight * ratio));
     if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
     this.place = layout(w / ratio, h / ratio, [table.size[0], table.size[1] + apronHeight(table)]);
+    if (this.zoom) this.place = { ...this.place, table: this.zoom(this.place.table) };
     const t = this.place.table;
     this.view = { scale: t.scale * ratio, x: t.x * ratio, y: t.y * ratio, ratio };
     return this.view;
