@@ -51,7 +51,10 @@ std::string largeLibraryScript(int count);
 std::string peakScript(int listings);
 // For the shipped page: waits until its menu shows the shipped tables and, with `count` tables in
 // the library, one of them too, then for two frames drawn; answers the page clock then.
-std::string menuScript(int count);  // one listing fetched, then a moment for memory to be measured
+std::string menuScript(int count);
+// On the shipped page: ms to open the editor on a table as large as the check takes, and ms of
+// each frame's repaint while one of its parts is dragged.
+std::string editorScript();
 
 // A script whose messages callgrind counts: after each phase the page posts a message that both
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two

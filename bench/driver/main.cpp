@@ -78,6 +78,7 @@ class Bench {
   void physics();
   void game();
   void large();
+  void editor();
 
   const std::vector<Row>& rows() const { return rows_; }
   // The page's viewport in each program's normal window, as its page reported it ("1440x875").
@@ -483,6 +484,26 @@ double percentile(std::vector<double> v, double q) {
 
 }  // namespace
 
+// The table editor on the shipped page, Tiltwick alone (the bare host has no library to edit
+// from): opening it on a table as large as the check takes, and each frame's repaint while a
+// part is dragged there.
+void Bench::editor() {
+  std::fprintf(stderr, "editor ");
+  auto page = sandbox_.root() / "editor";
+  fs::create_directories(page);
+  if (!fs::exists(page / "web")) fs::create_directory_symlink(options_.web, page / "web");
+  for (int round = 0; round < runs(3); ++round) {
+    auto o = selftest(0, page, editorScript(), sandbox_.root() / "editor-out");
+    if (!o.ok) continue;
+    auto r = Json::parse(o.result);
+    row("editor: open on a table of every rail the check allows and 500 posts", "ms").tiltwick.push_back(r["open"]);
+    row("editor: a drag's repaint on that table, p95 of 150 frames", "ms")
+        .tiltwick.push_back(percentile(r["drag"].get<std::vector<double>>(), 0.95));
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
+}
+
 // Button changes of the probe's virtual controller until the page hears of them, and "rumble"
 // from the page to its reply.
 Bench::Figures Bench::input(int side) {
@@ -672,7 +693,8 @@ int main(int argc, char** argv) {
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
       {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
-      {"micro", &bench::Bench::micro}, {"physics", &bench::Bench::physics}, {"large", &bench::Bench::large}};
+      {"micro", &bench::Bench::micro}, {"physics", &bench::Bench::physics}, {"large", &bench::Bench::large},
+      {"editor", &bench::Bench::editor}};
   for (const auto& [name, run] : groups) {
     if (!options->only.empty() && std::find(options->only.begin(), options->only.end(), name) == options->only.end())
       continue;

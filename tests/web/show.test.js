@@ -73,12 +73,18 @@ test("a light show takes every insert over for its length; the attract show runs
   assert.ok(lights.gi(g) < 1, "the playfield dims on a tilt");
 });
 
-test("insert labels too close to share a line go above and below", () => {
-  const row = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
-  assert.deepEqual(Lights.labelPlaces(row, 19), [1, -1, 1]);
-  assert.deepEqual(Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
-  const pair = [{ at: [310, 640], radius: 9, label: "EXTRA" }, { at: [270, 660], radius: 9, label: "RUN" }];
-  assert.deepEqual(Lights.labelPlaces(pair, 20), [-1, 1], "a label goes above rather than over the lamp below it");
+test("insert labels too close to share a line are set apart, and keep off a rail beside them", () => {
+  const lights = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
+  const t = { size: [560, 1100], lights }, rail = [[200, 724], [480, 724], 3];
+  const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  for (const shapes of [[], [rail]]) {
+    const boxes = Lights.labelPlaces(t, 19, l => l.radius, shapes);
+    boxes.forEach((b, i) => {
+      assert.ok(boxes.slice(i + 1).every(o => !meets(b, o)), "two labels meet");
+      assert.ok(lights.every(({ at: [x, y] }) => !meets(b, [x - 7, y - 7, x + 7, y + 7])), "a label covers a lamp");
+      if (shapes.length) assert.ok(b[3] <= 721 || b[1] >= 727, `a label crosses the rail: ${b}`);
+    });
+  }
 });
 
 // A display drawn into a canvas that keeps what is drawn on it.

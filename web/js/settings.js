@@ -27,13 +27,14 @@ const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"]
 // The fixed replay scores an operator steps through: 1, 2 and 5 of each power of ten.
 const REPLAY_STEPS = Array.from({ length: 18 }, (_, i) => [1, 2, 5][i % 3] * 10 ** (4 + Math.floor(i / 3)));
 const KEYS_PER_ACTION = 2;
+const MAX_DRAFT = 2e6;   // characters of a table being edited, kept against a crash
 const MOST_REPLAYS = 10;
 // Flashing and movement: as the desktop's "reduce animation" says, full, or calm.
 const MOTIONS = ["desktop", "full", "calm"];  // the last game and the newest high-score games, each bounded in length
 
 function defaults() {
   return { volume: 0.7, music: 0.5, rumble: true, motion: "desktop", keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replayAt: {}, replays: [] };
+           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replayAt: {}, replays: [], draft: null };
 }
 
 const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -78,6 +79,8 @@ function parse(text) {
       const read = replays.parse(r);
       return read ? [{ ...read, best: r.best === true }] : [];
     });
+  if (isObject(raw.draft) && typeof raw.draft.text === "string" && raw.draft.text.length <= MAX_DRAFT)
+    s.draft = { text: raw.draft.text, file: typeof raw.draft.file === "string" && raw.draft.file.length < 300 ? raw.draft.file : null };
   if (isObject(raw.audits))
     // Every table's audits are kept: the settings file's own bound limits how many there can be.
     for (const [key, a] of Object.entries(raw.audits)) if (key.length < 300) s.audits[key] = audits.parse(a);
@@ -178,4 +181,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, stepReplay, REPLAY_STEPS, keepReplay, replayOf };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, MAX_DRAFT, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, stepReplay, REPLAY_STEPS, keepReplay, replayOf };

@@ -14,16 +14,17 @@ import { openInstructions } from "./instructions.js";
 import { openStats } from "./stats.js";
 import { openPractice } from "./practice.js";
 import { watch } from "./watch.js";
-import { edit } from "./editor.js";
+import { edit, resumable, diskChanged } from "./editor.js";
 
 export const menu = register({
   name: "menu", shows: ["menu", "table"], focus: "menu", view: "menu",
-  enter() { renderMenu(); stir(); focusFirst($("menu")); },
+  enter() { renderMenu(); resumable(); stir(); focusFirst($("menu")); },
 });
 
 // Tables copied in or taken out by hand: the menu follows, the player keeps their place.
 export async function tablesChanged() {
   await refresh();
+  diskChanged();
   if (!isMode("menu")) return;
   const box = $("tables"), buttons = () => [...box.querySelectorAll("button")];
   const at = buttons().indexOf(document.activeElement);
@@ -71,7 +72,7 @@ function card(e, builtIn) {
                                 button(t("Instructions"), () => openInstructions(e)), button(t("Statistics"), () => openStats(e)));
   const kept = !e.unread && e.table && settings.replayOf(prefs(), e.table.name);
   if (kept) row.append(button(t("Watch"), () => watch(e, kept)));
-  if (!e.unread && !e.error) row.append(button(builtIn ? t("Edit a copy") : t("Edit"), () => edit(JSON.parse(e.json))));
+  if (!e.unread && !e.error) row.append(button(builtIn ? t("Edit a copy") : t("Edit"), () => edit(JSON.parse(e.json), builtIn ? null : e)));
   if (builtIn) row.append(button(t("Save to library"), () => saveToLibrary(e)));
   else row.append(button(t("Remove"), () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);
