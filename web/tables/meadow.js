@@ -74,14 +74,14 @@ export default {
     {
       "side": "left",
       "pivot": [160, 990],
-      "length": 92,
+      "length": 90,
       "rest": 28,
       "up": -28
     },
     {
       "side": "right",
       "pivot": [360, 990],
-      "length": 92,
+      "length": 90,
       "rest": 152,
       "up": 208
     }
