@@ -38,8 +38,9 @@ std::vector<Version::Group> split(std::string_view text) {
     if (k == Version::Kind::number) group.erase(0, std::min(group.find_first_not_of('0'), group.size() - 1));
     if (k == Version::Kind::letters)
       for (auto& c : group) c = char(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
-    if (k == Version::Kind::separator) group.clear();
-    out.push_back({k, std::move(group)});
+    // Separators only divide: weighed at all, they would rank one way against a number beside
+    // them and be skipped at the end, and the order would no longer hold across three versions.
+    if (k != Version::Kind::separator) out.push_back({k, std::move(group)});
   }
   return out;
 }
@@ -51,14 +52,12 @@ std::weak_ordering numbers(const std::string& a, const std::string& b) {
 }
 
 // The rank of a kind where two groups differ in kind: the higher is the newer.
-int rank(Version::Kind k) { return k == Version::Kind::letters ? 0 : k == Version::Kind::separator ? 1 : 2; }
+int rank(Version::Kind k) { return k == Version::Kind::letters ? 0 : 1; }
 
-bool ignorable(const Version::Group& g) {
-  return g.kind == Version::Kind::separator || (g.kind == Version::Kind::number && g.text == "0");
-}
+bool ignorable(const Version::Group& g) { return g.kind == Version::Kind::number && g.text == "0"; }
 
 // The rest of a version past the end of the other: less when it makes a pre-release, greater
-// when a later version, equivalent when it holds only separators and zeros.
+// when a later version, equivalent when it holds only zeros.
 std::weak_ordering rest(const std::vector<Version::Group>& groups, std::size_t from) {
   auto next = std::find_if_not(groups.begin() + std::ptrdiff_t(from), groups.end(), ignorable);
   if (next == groups.end()) return std::weak_ordering::equivalent;

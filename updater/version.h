@@ -1,7 +1,7 @@
 #pragma once
 // Version texts as feeds and the program write them, compared the way appcasts' authors expect
-// of the update framework: split into groups of digits, of letters and of single separators, and
-// compared group by group. No spelling is refused: "61 (beta)", "2.0-1" and a number of any
+// of the update framework: split into groups of digits and of letters at every other character,
+// and compared group by group. No spelling is refused: "61 (beta)", "2.0-1" and a number of any
 // length are all versions.
 
 #include <compare>
@@ -16,7 +16,7 @@ struct Version {
   enum class Kind { number, letters, separator };
   struct Group {
     Kind kind;
-    std::string text;  // digits without leading zeros; letters in lower case; separators empty
+    std::string text;  // digits without leading zeros; letters in lower case
   };
 
   std::string text;  // as written, without surrounding white space; long ones shortened
@@ -27,10 +27,9 @@ struct Version {
   static std::optional<Version> parse(std::string_view text);
 
   // Group by group: numbers as numbers ("1.10" > "1.9"), letters alphabetically ("alpha" <
-  // "beta" < "rc"), every separator alike ("2.0-1" equals "2.0.1"). Where the groups differ in
-  // kind, letters are older than a number or a separator ("1.0b" < "1.0.1"), a separator older
-  // than a number. Where one side ends, the other's further separators and zeros count for
-  // nothing ("1.0" equals "1.0.0"); then letters mean a pre-release, older ("1.0b1" < "1.0",
+  // "beta" < "rc"), separators for nothing but the division ("2.0-1" equals "2.0.1"). Where the
+  // groups differ in kind, letters are older than a number ("1.0b" < "1.0.1"). Where one side
+  // ends, the other's further zeros count for nothing ("1.0" equals "1.0.0"); then letters mean a pre-release, older ("1.0b1" < "1.0",
   // "61 (beta)" < "61"), and a number a newer version ("1.0" < "1.0.1").
   friend std::weak_ordering operator<=>(const Version& a, const Version& b);
   friend bool operator==(const Version& a, const Version& b) { return (a <=> b) == 0; }

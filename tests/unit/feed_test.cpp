@@ -74,6 +74,17 @@ TEST(Version, Order) {
   }
 }
 
+// The order holds across any three versions, with separators leading, doubled or alone.
+TEST(Version, OrderHoldsAcrossThree) {
+  const char* texts[] = {"+1.=", "0z10.0", "`1..2", "1", "1.0", "1.a", "1a", ".1", "1.", "a", "0", "-", "1-0-b"};
+  for (auto* a : texts)
+    for (auto* b : texts)
+      for (auto* c : texts)
+        if (v(a) <= v(b) && v(b) <= v(c)) {
+          EXPECT_LE(v(a), v(c)) << a << " <= " << b << " <= " << c;
+        }
+}
+
 // Only a text with nothing in it is no version; a very long one is shown shortened.
 TEST(Version, EveryTextButAnEmptyOneIsAVersion) {
   for (const char* text : {"", " ", "\t\n"}) EXPECT_FALSE(Version::parse(text)) << '"' << text << '"';
