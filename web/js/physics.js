@@ -234,7 +234,9 @@ function respond(w, b, hit, events) {
   const arm = shape.inertia && !shape.rigid ? (hit.cx - shape.px) * ny - (hit.cy - shape.py) * nx : 0;
   const share = 1 / (1 + BALL_MASS * arm * arm / (shape.inertia || 1));
   const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
-  const keep = tl > 0 ? Math.max(0, 1 - shape.friction * (1 + e) * -vn * share / tl) : 0;
+  // Rubber grips the ball in a blow; a ball merely lying on it rolls.
+  const grip = shape.soft && -vn < RESTING ? 0 : shape.friction;
+  const keep = tl > 0 ? Math.max(0, 1 - grip * (1 + e) * -vn * share / tl) : 0;
   b.vx = tx * keep + sx + vn * nx - (1 + e) * vn * share * nx;
   b.vy = ty * keep + sy + vn * ny - (1 + e) * vn * share * ny;
   if (arm) {
