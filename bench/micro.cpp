@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "driver/fixtures.h"
 #include "fakes/message.h"
 #include "fakes/platform.h"
@@ -35,10 +38,16 @@ struct Library {
   std::unique_ptr<tw::App> app = p.launched();
   Library() { bench::tables(p.data() / "Tiltwick" / "Tables"); }
 
+  // The reply comes from the library's worker by way of the main queue, both drained here.
   tw::Value list() {
     tw::fake::Replies replies;
     app->message(tw::fake::Message(tw::Value{{"op", "list"}}), replies.make());
-    return std::move(*replies.got.at(0));
+    p.settle();
+    if (replies.got.size() != 1 || !replies.got[0]) {
+      std::fprintf(stderr, "micro: \"list\" gave no listing\n");
+      std::exit(1);
+    }
+    return std::move(*replies.got[0]);
   }
 };
 

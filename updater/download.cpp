@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/glib/handover.h"
 #include "platform/glib/own.h"
 #include "updater/fetch.h"
 #include "updater/signature.h"
@@ -79,6 +80,7 @@ Result<std::filesystem::path> place(Check& c) {
 // Checked from the file as written, mapped rather than read into memory.
 void verify(GTask* task, gpointer, gpointer data, GCancellable* cancellable) {
   auto& c = *static_cast<Check*>(data);
+  glib::takeOver(&c);
   glib::Own<GError> error;
   auto mapped = glib::own(g_mapped_file_new_from_fd(c.part.fd, FALSE, glib::out(error)));
   std::string_view body;
@@ -92,11 +94,13 @@ void verify(GTask* task, gpointer, gpointer data, GCancellable* cancellable) {
   } else {
     c.saved = place(c);
   }
+  glib::handOver(&c);
   g_task_return_boolean(task, TRUE);
 }
 
 void checked(GObject*, GAsyncResult* result, gpointer) {
   auto* c = static_cast<Check*>(g_task_get_task_data(G_TASK(result)));
+  glib::takeOver(c);
   if (!g_task_had_error(G_TASK(result)) && !g_cancellable_is_cancelled(g_task_get_cancellable(G_TASK(result))))
     c->done(std::move(c->saved));
 }
@@ -160,6 +164,7 @@ void download(SoupSession* session, const Enclosure& file, const std::string& ke
             return c->done(Failure("The download has " + std::to_string(c->part.size) +
                                    " bytes, not the " + std::to_string(total) + " the feed gives."));
           auto task = glib::own(g_task_new(nullptr, own.get(), checked, nullptr));
+          glib::handOver(c.get());
           g_task_set_task_data(task.get(), c.release(), glib::drop<Check>);
           g_task_run_in_thread(task.get(), verify);
         });

@@ -2,7 +2,7 @@
 // on a flipper, catches slow ones and, from a cradle or a ball rolling down an inlane, aims: it
 // picks the shot the rules ask for, looks up in the flipper-shot map when to flip for it, and
 // flips then with a human's timing error.
-import * as shots from "./shots.js";
+import * as shots from "../../web/js/shots.js";
 import { Game } from "../../web/js/game.js";
 
 import * as physics from "../../web/js/physics.js";

@@ -1,6 +1,6 @@
 // The balance report: seeded bot games on a table, counted by the game's own audits, and the
 // figures a table is balanced by.
-import * as shots from "./shots.js";
+import * as shots from "../../web/js/shots.js";
 import * as physics from "../../web/js/physics.js";
 import * as audits from "../../web/js/audits.js";
 import { Bot, plunges as plungesOf } from "./bot.js";

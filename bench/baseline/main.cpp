@@ -244,7 +244,9 @@ void changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_FINISHED) call("await KR.app.ready; return true", ready);
 }
 
-// The same content size as Tiltwick's window, so both paint the same number of pixels.
+// The same content size as Tiltwick's window, so both paint the same number of pixels: its page
+// size, 1440 × 875, scaled down only where the work area is smaller. The bench checks that the
+// two viewports agree.
 void size(GtkWindow* window, bool testing) {
   int width = 1440, height = 875;
   GdkDisplay* display = gdk_display_get_default();
@@ -253,8 +255,9 @@ void size(GtkWindow* window, bool testing) {
   if (!testing && monitor) {
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
-    width = int(std::lround(std::min(1240.0, 0.94 * area.width)));
-    height = int(std::lround(std::min(1100.0, 0.92 * area.height)));
+    double scale = std::min({1.0, area.width / double(width), area.height / double(height)});
+    width = int(std::lround(scale * width));
+    height = int(std::lround(scale * height));
   }
   gtk_window_set_default_size(window, width, height);
   if (testing) gtk_widget_set_size_request(GTK_WIDGET(host.view), width, height);

@@ -72,14 +72,14 @@ fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& s
   const std::string last = "</body>";
   auto at = html.rfind(last);
   if (at == std::string::npos) at = html.size();
-  html.insert(at, "<script>" + slurp(script) + "</script>\n");
+  if (!script.empty()) html.insert(at, "<script>" + slurp(script) + "</script>\n");
   spit(to / "index.html", html);
   return folder;
 }
 
 const char* const kLoaded = R"(
 addEventListener('load', () => window.webkit.messageHandlers.kickrail.postMessage(
-  {op: 'setSettings', json: 'loaded'}));
+  {op: 'setSettings', json: `loaded ${innerWidth}x${innerHeight}`}));
 )";
 
 std::string padScript() {
@@ -155,8 +155,64 @@ return JSON.stringify(out);
 )";
 }
 
-std::string peakScript() {
-  return std::string(kPrelude) + "await fetchList(); await new Promise(r => setTimeout(r, 500)); return 'done';";
+std::string peakScript(int listings) {
+  return std::string(kPrelude) + "for (let i = 0; i < " + std::to_string(listings) +
+         "; i++) await fetchList(); await new Promise(r => setTimeout(r, 500)); return 'done';";
+}
+
+std::string menuScript(int count) {
+  return std::string(kPrelude) + "const cards = " + std::to_string(count > 0 ? 4 : 3) + ";" + R"(
+for (const t0 = performance.now(); document.querySelectorAll('#tables .card').length < cards;
+     await new Promise(r => setTimeout(r, 5)))
+  if (performance.now() - t0 > 60000) throw new Error('the menu showed no library');
+await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+return String(performance.timeOrigin + performance.now());
+)";
+}
+
+std::string editorScript() {
+  return std::string(kPrelude) + R"(
+const app = TW.app.view;
+const until = async test => {
+  for (let i = 0; !test(); i++) {
+    if (i > 1500) throw new Error('waited for ' + test);
+    await new Promise(r => setTimeout(r, 20));
+  }
+};
+const frame = () => new Promise(r => requestAnimationFrame(() => r(clock())));
+await until(() => app.screen === 'menu');
+// Every rail the check allows, in zigzags over the upper table, and 500 posts over the lower.
+const walls = [{points: [[20, 1180], [20, 20], [580, 20], [580, 1180]]}];
+for (let i = 0; walls.length < 9; i++) {
+  const points = [];
+  for (let k = 0; k < 370; k++) points.push([20 + (k * 1.4) % 560, 40 + i * 60 + (k % 2) * 4]);
+  walls.push({points});
+}
+const posts = Array.from({length: 500}, (_, i) => ({at: [40 + (i % 25) * 20, 650 + Math.floor(i / 25) * 15], radius: 3}));
+const table = {version: 2, name: 'Editor bench', size: [600, 1200], walls, posts,
+  flippers: [{side: 'left', pivot: [180, 1085], length: 95, rest: 28, up: -28}, {side: 'right', pivot: [420, 1085], length: 95, rest: 152, up: 208}],
+  plunger: {x: 560, top: 1100, width: 34}, drain: {y: 1180}};
+await post({op: 'save', name: 'Editor bench', json: JSON.stringify(table)});
+const edit = () => [...([...document.querySelectorAll('#tables .card')].find(c => c.dataset.file === 'Editor bench.pinball')
+  ?.querySelectorAll('button') ?? [])].find(b => b.textContent === 'Edit');
+await until(edit);
+let t = clock();
+edit().click();
+const open = await frame() - t;
+const marks = document.getElementById('editor-marks'), [x, y] = TW.app.renderer.toScreen(40, 650);
+const pointer = (type, dx) => marks.dispatchEvent(new PointerEvent(type, {clientX: x + dx, clientY: y, pointerId: 1, bubbles: true}));
+pointer('pointerdown', 0);
+const drag = [];
+for (let i = 1; i <= 150; i++) {
+  const before = frame();
+  pointer('pointermove', i % 40);
+  const after = frame();
+  drag.push(await after - await before);
+}
+pointer('pointerup', 0);
+await post({op: 'remove', file: 'Editor bench.pinball'});
+return JSON.stringify({open, drag});
+)";
 }
 
 std::string startupScript() {

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 // added to the page's script.
 fs::path resources(const fs::path& folder, const std::string& body = "");
 
-// Page script for a normal-mode run: tells the benchmark that the page has loaded by saving
-// the settings text "loaded".
+// Page script for a normal-mode run: tells the benchmark that the page has loaded, and the size
+// of its viewport, by saving the settings text "loaded WxH".
 extern const char* const kLoaded;
 
 // A resource folder holding the default game page from `web`, with `script` (bench/page/play.js)
-// added after the page's own scripts.
+// added after the page's own scripts; an empty `script` leaves the page as it ships.
 fs::path gamePage(const fs::path& folder, const fs::path& web, const fs::path& script);
 
 // Page script for the controller run: echoes each KR.pad call of the A button to the host, and
@@ -47,7 +47,14 @@ std::string libraryScript();  // ms per "list" and per "save" of a big table
 // of a "getSettings" posted every 2 ms while one runs; then how long a table saved into the
 // folder takes to reach the page through its tablesChanged and a new "list".
 std::string largeLibraryScript(int count);
-std::string peakScript();  // one listing fetched, then a moment for memory to be measured
+// Fetches the listing `listings` times, one after another, then lets the memory settle.
+std::string peakScript(int listings);
+// For the shipped page: waits until its menu shows the shipped tables and, with `count` tables in
+// the library, one of them too, then for two frames drawn; answers the page clock then.
+std::string menuScript(int count);
+// On the shipped page: ms to open the editor on a table as large as the check takes, and ms of
+// each frame's repaint while one of its parts is dragged.
+std::string editorScript();
 
 // A script whose messages callgrind counts: after each phase the page posts a message that both
 // hosts refuse, and callgrind writes its counts as that refusal leaves the host. The first two

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -73,10 +75,18 @@ class Bench {
   void footprint();
   void controller();
   void micro();
+  void physics();
   void game();
   void large();
+  void editor();
 
   const std::vector<Row>& rows() const { return rows_; }
+  // The page's viewport in each program's normal window, as its page reported it ("1440x875").
+  const std::array<std::string, 2>& viewports() const { return viewports_; }
+  // What went wrong in any part of the run, each said once as it happened.
+  const std::vector<std::string>& faults() const { return faults_; }
+  // Says what went wrong and keeps it, so that the run fails at its end.
+  void fault(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
  private:
   void bus();
@@ -97,6 +107,7 @@ class Bench {
   Figures input(int side);
   Figures phases(int side);
   double busy(pid_t pid, double seconds);
+  double peakWhile(const std::string& script, const fs::path& out);
 
   Options options_;
   std::array<Program, 2> programs_;
@@ -104,7 +115,28 @@ class Bench {
   fs::path plain_, idle_, pad_, game_;
   pid_t bus_ = -1;
   std::vector<Row> rows_;
+  std::vector<std::string> faults_;
+  std::array<std::string, 2> viewports_;
+  void viewed(int side, const std::string& loaded);
 };
+
+// Each run of a program paints the viewport its first run did; main compares the two programs'.
+void Bench::viewed(int side, const std::string& loaded) {
+  auto size = loaded.substr(std::min(loaded.size(), sizeof "loaded"));
+  auto& seen = viewports_[side];
+  if (seen.empty()) seen = size;
+  else if (seen != size) fault("%s: the viewport was %s, then %s", programs_[side].name.c_str(), seen.c_str(), size.c_str());
+}
+
+void Bench::fault(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", text);
+  faults_.push_back(text);
+}
 
 Row& Bench::row(const std::string& figure, const std::string& unit) {
   for (auto& r : rows_)
@@ -143,7 +175,7 @@ void Bench::bus() {
                sandbox_.environment(plain_), sandbox_.root() / "bus.log");
   for (int i = 0; i < 500 && !fs::exists(socket); ++i) sleep(0.01);
   if (fs::exists(socket)) sandbox_.extra["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket.string();
-  else std::fprintf(stderr, "no session bus: dbus-daemon did not start\n");
+  else fault("no session bus: dbus-daemon did not start");
 }
 
 Outcome Bench::selftest(int side, const fs::path& resources, const std::string& script, const fs::path& out) {
@@ -160,7 +192,7 @@ Outcome Bench::selftest(int side, const fs::path& resources, const std::string& 
                     sandbox_.environment(resources), log);
   Outcome o;
   if (pid < 0 || !wait(pid, 120).ended) {
-    std::fprintf(stderr, "%s did not finish its self-test run; its log: %s\n", program.name.c_str(), log.c_str());
+    fault("%s did not finish its self-test run; its log: %s", program.name.c_str(), log.c_str());
     return o;
   }
   // Its web processes end with it; wait for them, so the next run has the machine to itself.
@@ -169,7 +201,7 @@ Outcome Bench::selftest(int side, const fs::path& resources, const std::string& 
   long long monotonic = 0, realtime = 0;
   if (std::sscanf(slurp(stampFile).c_str(), "%lld %lld", &monotonic, &realtime) == 2) o.zero = realtime / 1e6;
   o.ok = !o.result.empty() && o.result.rfind("FAILED", 0) != 0;
-  if (!o.ok) std::fprintf(stderr, "%s: %s", program.name.c_str(), o.result.c_str());
+  if (!o.ok) fault("%s: %s", program.name.c_str(), o.result.empty() ? "no result" : o.result.c_str());
   return o;
 }
 
@@ -183,6 +215,24 @@ void Bench::startup() {
     if (!o.ok) return {};
     return {{"start-up: exec to ready and first reply", "ms", std::stod(o.result) - o.zero}};
   });
+  // The page as it ships, to its menu drawn with the library listed.
+  auto shipped = gamePage(sandbox_.root() / "shipped", options_.web, "");
+  for (int count : {0, 10000, 100000}) {
+    auto folder = [&](int side) { return sandbox_.root() / "startup" / ("shipped-" + std::to_string(count)) / programs_[side].name; };
+    for (int side : {0, 1}) {
+      fs::create_directories(folder(side) / "Tables");
+      smallTables(folder(side) / "Tables", count);
+      selftest(side, shipped, menuScript(count), folder(side));  // fills the caches
+    }
+    char figure[100];
+    std::snprintf(figure, sizeof figure, "start-up: exec to the shipped page's menu drawn, %s tables",
+                  count ? (std::to_string(count / 1000) + ",000").c_str() : "no");
+    rounds(runs(count == 100000 ? 4 : 6), [&](int side) -> Figures {
+      auto o = selftest(side, shipped, menuScript(count), folder(side));
+      if (!o.ok) return {};
+      return {{figure, "ms", std::stod(o.result) - o.zero}};
+    });
+  }
 }
 
 // The UI process's counts from one callgrind run of the script, one per dump, in order.
@@ -199,8 +249,7 @@ std::vector<double> Bench::callgrind(int side, const fs::path& resources, const 
                      "--selftest", (folder / "script.js").string(), out.string()},
                     sandbox_.environment(resources), folder / "log");
   if (pid < 0 || !wait(pid, 900).ended || slurp(out / "result.txt") != "done\n") {
-    std::fprintf(stderr, "%s did not finish its run under callgrind; its log: %s\n", program.name.c_str(),
-                 (folder / "log").c_str());
+    fault("%s did not finish its run under callgrind; its log: %s", program.name.c_str(), (folder / "log").c_str());
     return {};
   }
   std::vector<double> counts;
@@ -327,25 +376,39 @@ void Bench::large() {
       row(figure("a table saved into %d,000 to the page's refreshed list"), "ms").tiltwick.push_back(r["arrived"]);
       std::fprintf(stderr, ".");
     }
+    if (count != 100000) continue;
+    // Whether a second listing raises the peak the first one set.
+    for (int round = 0; round < runs(2); ++round)
+      for (int listings : {1, 2}) {
+        std::snprintf(label, sizeof label, "UI process peak after %s of 100,000", listings == 1 ? "one listing" : "two listings");
+        row(label, "MB").tiltwick.push_back(peakWhile(peakScript(listings), out));
+      }
   }
   auto out = sandbox_.root() / "large" / "12x60";
   largeTables(out / "Tables", 12, std::size_t(60) << 20);
   for (int round = 0; round < runs(2); ++round) {
-    spit(sandbox_.root() / "script-peak.js", peakScript());
-    pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
-                      sandbox_.environment(plain_), sandbox_.root() / "peak.log");
-    double peak = 0;
-    while (pid > 0 && kill(pid, 0) == 0 && !fs::exists(out / "result.txt")) {
-      peak = std::max(peak, peakMemory(pid));
-      sleep(0.02);
-    }
-    if (pid > 0) wait(pid, 60);
-    std::error_code ec;
-    fs::remove(out / "result.txt", ec);
-    row("UI process peak while listing 12 tables of 60 MiB", "MB").tiltwick.push_back(peak);
+    row("UI process peak while listing 12 tables of 60 MiB", "MB").tiltwick.push_back(peakWhile(peakScript(1), out));
     std::fprintf(stderr, ".");
   }
   std::fprintf(stderr, "\n");
+}
+
+// Tiltwick's UI process's peak (VmHWM) over a self-test run of the script in `out`.
+double Bench::peakWhile(const std::string& script, const fs::path& out) {
+  spit(sandbox_.root() / "script-peak.js", script);
+  std::error_code ec;
+  fs::remove(out / "result.txt", ec);  // another run's
+  pid_t pid = start({programs_[0].path.string(), "--selftest", (sandbox_.root() / "script-peak.js").string(), out.string()},
+                    sandbox_.environment(plain_), sandbox_.root() / "peak.log");
+  double peak = 0;
+  while (pid > 0 && kill(pid, 0) == 0 && !fs::exists(out / "result.txt")) {
+    peak = std::max(peak, peakMemory(pid));
+    sleep(0.02);
+  }
+  if (pid > 0) wait(pid, 60);
+  if (slurp(out / "result.txt") != "done\n") fault("the peak's run gave no result; its log: %s", (sandbox_.root() / "peak.log").c_str());
+  fs::remove(out / "result.txt", ec);
+  return peak;
 }
 
 // Memory after load, and CPU over 10 s of idling after settling, of the program in its normal
@@ -363,12 +426,14 @@ Bench::Figures Bench::idle(int side, Controller controller) {
   }
   pid_t pid = start({program.path.string()}, sandbox_.environment(idle_, probe),
                     sandbox_.root() / (program.name + ".log"));
-  for (int i = 0; i < 3000 && slurp(settings) != "loaded"; ++i) sleep(0.01);
-  if (pid < 0 || slurp(settings) != "loaded") {
-    std::fprintf(stderr, "%s did not load its page\n", program.name.c_str());
+  auto loaded = [&] { return slurp(settings).rfind("loaded", 0) == 0; };
+  for (int i = 0; i < 3000 && !loaded(); ++i) sleep(0.01);
+  if (pid < 0 || !loaded()) {
+    fault("%s did not load its page", program.name.c_str());
     if (pid > 0) stop(pid);
     return {};
   }
+  viewed(side, slurp(settings));
   // The probe plugs its controller in half a second after the page's first message, and the
   // host's slow pump takes up to a second to notice it.
   sleep(controller == Controller::none ? 2 : 3.5);
@@ -384,7 +449,7 @@ Bench::Figures Bench::idle(int side, Controller controller) {
   bool lived = !alive({pid}).empty();
   stop(pid);
   if (!lived) {
-    std::fprintf(stderr, "%s ended while idling\n", program.name.c_str());
+    fault("%s ended while idling", program.name.c_str());
     return {};
   }
 
@@ -419,6 +484,26 @@ double percentile(std::vector<double> v, double q) {
 
 }  // namespace
 
+// The table editor on the shipped page, Tiltwick alone (the bare host has no library to edit
+// from): opening it on a table as large as the check takes, and each frame's repaint while a
+// part is dragged there.
+void Bench::editor() {
+  std::fprintf(stderr, "editor ");
+  auto page = sandbox_.root() / "editor";
+  fs::create_directories(page);
+  if (!fs::exists(page / "web")) fs::create_directory_symlink(options_.web, page / "web");
+  for (int round = 0; round < runs(3); ++round) {
+    auto o = selftest(0, page, editorScript(), sandbox_.root() / "editor-out");
+    if (!o.ok) continue;
+    auto r = Json::parse(o.result);
+    row("editor: open on a table of every rail the check allows and 500 posts", "ms").tiltwick.push_back(r["open"]);
+    row("editor: a drag's repaint on that table, p95 of 150 frames", "ms")
+        .tiltwick.push_back(percentile(r["drag"].get<std::vector<double>>(), 0.95));
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
+}
+
 // Button changes of the probe's virtual controller until the page hears of them, and "rumble"
 // from the page to its reply.
 Bench::Figures Bench::input(int side) {
@@ -449,7 +534,7 @@ Bench::Figures Bench::input(int side) {
     if (kind == "page") page = double(a) / 1e3;
   }
   if (latency.size() < kPresses * 9 / 10)
-    std::fprintf(stderr, "%s: %zu of %d button changes reached the page\n", program.name.c_str(), latency.size(), kPresses);
+    fault("%s: %zu of %d button changes reached the page", program.name.c_str(), latency.size(), kPresses);
   if (latency.empty()) return {};
   return {{"input: button change to the page's KR.pad, median", "ms", percentile(latency, 0.5)},
           {"input: button change to the page's KR.pad, 99th percentile", "ms", percentile(latency, 0.99)},
@@ -489,8 +574,7 @@ Bench::Figures Bench::phases(int side) {
   auto reached = [&](const std::string& phase, pid_t pid) {
     for (int i = 0; i < 3000; ++i, sleep(0.01))
       if (slurp(settings).rfind(phase, 0) == 0) return true;
-    std::fprintf(stderr, "%s: no phase \"%s\" (settings: %.80s)\n", program.name.c_str(), phase.c_str(),
-                 slurp(settings).c_str());
+    fault("%s: no phase \"%s\" (settings: %.80s)", program.name.c_str(), phase.c_str(), slurp(settings).c_str());
     stop(pid);
     return false;
   };
@@ -499,6 +583,7 @@ Bench::Figures Bench::phases(int side) {
   Figures f;
   pid_t pid = start({program.path.string()}, sandbox_.environment(idle_), log);
   if (pid < 0 || !reached("loaded", pid)) return f;
+  viewed(side, slurp(settings));
   sleep(2);
   f.emplace_back("CPU 10 s, a still page", "%", busy(pid, 10));
   stop(pid);
@@ -540,14 +625,39 @@ void Bench::micro() {
                      "--benchmark_out=" + out.string(), "--benchmark_repetitions=" + std::to_string(runs(5)),
                      "--benchmark_report_aggregates_only=false"},
                     sandbox_.environment(plain_), sandbox_.root() / "micro.log");
-  if (pid < 0 || !wait(pid, 300).ended) return;
+  auto log = (sandbox_.root() / "micro.log").string();
+  auto waited = pid < 0 ? Exit{} : wait(pid, 300);
+  if (!waited.ended || waited.status != 0) return fault("the micro-benchmarks did not finish; their log: %s", log.c_str());
   auto report = Json::parse(slurp(out), nullptr, false);
-  if (report.is_discarded()) return;
+  if (report.is_discarded()) return fault("the micro-benchmarks wrote no report; their log: %s", log.c_str());
   for (const auto& b : report["benchmarks"]) {
     if (b.value("run_type", "") != "iteration") continue;
     auto& r = row("micro: " + b.value("run_name", b.value("name", "")), b.value("time_unit", "ns") + " per call");
     r.tiltwick.push_back(b["real_time"]);
   }
+}
+
+// The page's physics alone, in node: ms per tick on each shipped table and on the largest table
+// the table check accepts (bench/physics.js). The bare host has no physics of its own.
+void Bench::physics() {
+  std::fprintf(stderr, "physics ");
+  auto out = sandbox_.root() / "physics.txt";
+  for (int round = 0; round < runs(3); ++round) {
+    pid_t pid = start({"/usr/bin/env", "node", BENCH_PHYSICS}, sandbox_.environment(plain_), out);
+    auto waited = pid < 0 ? Exit{} : wait(pid, 300);
+    if (!waited.ended || waited.status != 0)
+      return fault("bench/physics.js did not finish; its output: %s", out.c_str());
+    const std::regex line(R"(^(.*\S)\s+([0-9.]+)\s+([0-9.]+)\s+([0-9]+)$)");
+    std::istringstream text(slurp(out));
+    for (std::string l; std::getline(text, l);) {
+      std::smatch m;
+      if (!std::regex_match(l, m, line)) continue;
+      row("physics: " + m[1].str() + ", median", "ms per tick").tiltwick.push_back(std::stod(m[2]));
+      row("physics: " + m[1].str() + ", 99th percentile", "ms per tick").tiltwick.push_back(std::stod(m[3]));
+    }
+    std::fprintf(stderr, ".");
+  }
+  std::fprintf(stderr, "\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -583,14 +693,31 @@ int main(int argc, char** argv) {
       {"startup", &bench::Bench::startup}, {"bridge", &bench::Bench::bridge},
       {"library", &bench::Bench::library}, {"footprint", &bench::Bench::footprint},
       {"controller", &bench::Bench::controller}, {"game", &bench::Bench::game},
-      {"micro", &bench::Bench::micro}, {"large", &bench::Bench::large}};
-  for (const auto& [name, run] : groups)
-    if (options->only.empty() || std::find(options->only.begin(), options->only.end(), name) != options->only.end())
-      (b.*run)();
-  char title[200];
+      {"micro", &bench::Bench::micro}, {"physics", &bench::Bench::physics}, {"large", &bench::Bench::large},
+      {"editor", &bench::Bench::editor}};
+  for (const auto& [name, run] : groups) {
+    if (!options->only.empty() && std::find(options->only.begin(), options->only.end(), name) == options->only.end())
+      continue;
+    auto before = b.rows().size();
+    (b.*run)();
+    if (b.rows().size() == before) b.fault("%s: no figures", name.c_str());
+  }
+  char title[400];
   std::snprintf(title, sizeof title,
                 "Tiltwick against the bare WebKitGTK host (%ld cores online); ratio: the median of Tiltwick / baseline over rounds",
                 sysconf(_SC_NPROCESSORS_ONLN));
+  // Figures of two programs painting different numbers of pixels do not compare.
+  const auto& viewports = b.viewports();
+  if (!viewports[0].empty() && !viewports[1].empty() && viewports[0] != viewports[1])
+    b.fault("the viewports differ: Tiltwick %s, baseline %s", viewports[0].c_str(), viewports[1].c_str());
+  if (!b.viewports()[0].empty() || !b.viewports()[1].empty()) {
+    auto shown = [](const std::string& v) { return v.empty() ? std::string("not seen") : v; };
+    std::snprintf(title + std::strlen(title), sizeof title - std::strlen(title), "; viewport: Tiltwick %s, baseline %s",
+                  shown(b.viewports()[0]).c_str(), shown(b.viewports()[1]).c_str());
+  }
   bench::print(title, b.rows());
-  return 0;
+  if (b.faults().empty()) return 0;
+  std::fprintf(stderr, "\nthe bench failed in %zu places:\n", b.faults().size());
+  for (const auto& f : b.faults()) std::fprintf(stderr, "  %s\n", f.c_str());
+  return 1;
 }

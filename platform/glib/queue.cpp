@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/glib/handover.h"
 #include "platform/glib/own.h"
 
 namespace tw::glib {
@@ -10,6 +11,7 @@ namespace tw::glib {
 namespace {
 
 gboolean run(gpointer data) {
+  takeOver(data);
   (*static_cast<Task*>(data))();
   return G_SOURCE_REMOVE;
 }
@@ -33,8 +35,11 @@ MainQueue::~MainQueue() {
   for (auto [ticket, source] : sources_) g_source_remove(source);
 }
 
+// Posted from any thread.
 void MainQueue::post(Task task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run, new Task(std::move(task)), drop<Task>);
+  auto* held = new Task(std::move(task));
+  handOver(held);
+  g_idle_add_full(G_PRIORITY_DEFAULT, run, held, drop<Task>);
 }
 
 Ticket MainQueue::after(double seconds, Task task) {

@@ -217,10 +217,17 @@ TEST_F(Game, ASnapshotShowsTheTableDrawn) {
     const t = app.game.table, b = app.game.world.ball, away = ([x, y]) => Math.hypot(x - b.x, y - b.y) > 60;
     const f = app.game.world.flippers[0];
     const mid = [f.px + Math.cos(f.angle) * f.len * 0.5, f.py + Math.sin(f.angle) * f.len * 0.5];
+    // The painted playfield, as the page painted it into its still layer.
+    const painted = p => {
+      const [x, y] = TW.app.renderer.toScreen(...p).map(v => Math.floor(v * devicePixelRatio));
+      const d = TW.app.renderer.layer.getContext('2d').getImageData(x, y, 1, 1).data;
+      return '#' + [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, '0')).join('');
+    };
+    const field = [t.size[0] * 0.5, t.size[1] * 0.7];  // between the inserts round the saucer and the slings
     const checks = [
       ...t.bumpers.map(u => [[u.at[0] - u.radius * 0.81, u.at[1]], t.colors.bumpers]).filter(([p]) => away(p)).slice(0, 1),
       [mid, t.colors.flippers],
-      [[t.size[0] * 0.5, t.size[1] * 0.7], t.colors.playfield],  // between the inserts round the saucer and the slings
+      [field, painted(field)],
     ].map(([p, color]) => ({at: TW.app.renderer.toScreen(...p), color}));
     checks.push({at: [innerWidth - 4, innerHeight / 2], color: t.colors.background});
     await post({op: 'shot', name: 'game.png'});

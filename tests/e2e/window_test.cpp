@@ -4,8 +4,15 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "e2e/run.h"
+#include "updater/server.h"
+
+// Last: Xlib defines names such as None and Bool that the other headers use.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace tw::e2e {
 namespace {
@@ -119,6 +126,103 @@ TEST(Window, FullScreenAndMaximisedComeBackAndLeaveToTheSavedSize) {
     EXPECT_NE(state.find("width=1000\nheight=700\n"), std::string::npos) << state;
     EXPECT_NE(state.find("fullscreen=false"), std::string::npos) << state;
   }
+}
+
+// A window of the program on the X display, as the window manager stacks it.
+struct Shown {
+  ::Window id = 0;
+  bool dialog = false;  // transient for another window
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The program's viewable windows, bottom first, from the window manager's stacking list.
+std::vector<Shown> stacked(Display* display, pid_t pid) {
+  std::vector<Shown> out;
+  auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), atom("_NET_CLIENT_LIST_STACKING"), 0, 1024,
+                         False, XA_WINDOW, &type, &format, &count, &left, &data) != Success || !data)
+    return out;
+  std::vector<::Window> windows(reinterpret_cast<::Window*>(data), reinterpret_cast<::Window*>(data) + count);
+  XFree(data);
+  for (auto w : windows) {
+    unsigned char* owner = nullptr;
+    unsigned long n = 0;
+    bool ours = XGetWindowProperty(display, w, atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &n, &left, &owner) == Success && owner && n == 1 &&
+                *reinterpret_cast<unsigned long*>(owner) == static_cast<unsigned long>(pid);
+    if (owner) XFree(owner);
+    XWindowAttributes a{};
+    if (!ours || !XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) continue;
+    Shown shown{w};
+    ::Window parent = 0, child = 0;
+    shown.dialog = XGetTransientForHint(display, w, &parent) && parent;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &shown.x, &shown.y, &child);
+    shown.width = a.width;
+    shown.height = a.height;
+    out.push_back(shown);
+  }
+  return out;
+}
+
+// How much of the rectangle the screen shows in the colour, from 0 to 1.
+double share(Display* display, const Shown& r, unsigned long rgb) {
+  auto* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width), unsigned(r.height),
+                          AllPlanes, ZPixmap);
+  if (!image) return -1;
+  long same = 0;
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) same += (XGetPixel(image, x, y) & 0xffffff) == rgb;
+  XDestroyImage(image);
+  return double(same) / (double(r.width) * r.height);
+}
+
+// The second start's question is seen: on the screen, above the program's window, where the
+// page would otherwise show. The page is one colour, so wherever the screen shows the dialog's
+// place in that colour the dialog is hidden behind the window.
+TEST(Window, TheSecondStartsQuestionIsAboveTheWindow) {
+  if (onWayland()) GTEST_SKIP() << "reads the stacking and the screen from the X server";
+  if (!windowManager()) GTEST_SKIP() << "no window manager to stack the windows";
+  updates::test::Serving feed({{"/feed.xml", updates::test::ok("<rss version='2.0'><channel/></rss>")}});
+  Sandbox s;
+  spit(s.root() / "config" / "Tiltwick" / "defaults.ini",
+       "[Defaults]\nUpdateFeedOverride=" + feed.base() + "/feed.xml\n");
+  spit(s.root() / "state" / "Tiltwick" / "state.ini", "[Updates]\nStarts=1\n");
+  constexpr unsigned long kPage = 0x07de63;
+  s.page("index.html", readyPage("<style>html,body{margin:0;height:100%;background:#07de63}</style>"));
+  auto pid = s.start({});
+  ASSERT_NE(pid, 0);
+  auto* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  std::vector<Shown> windows;
+  double page = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Both windows up and the page drawn, then a moment for the window manager to finish.
+  auto ready = [&] {
+    windows = stacked(display, pid);
+    if (windows.size() != 2 || !windows[0].dialog == !windows[1].dialog) return false;
+    auto main = windows[0].dialog ? windows[1] : windows[0];
+    main.y += main.height / 2;  // below the header bar
+    main.height /= 2;
+    page = share(display, main, kPage);
+    return page > 0.3;
+  };
+  while (!ready() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  windows = stacked(display, pid);
+  ASSERT_EQ(windows.size(), 2u) << "the window and the question";
+  EXPECT_GT(page, 0.3) << "the page was not drawn, so the screen shows nothing to compare";
+  EXPECT_TRUE(windows.back().dialog) << "the question is stacked below the window";
+  auto question = windows[0].dialog ? windows[0] : windows[1];
+  EXPECT_LT(share(display, question, kPage), 0.01) << "the page shows where the question is";
+  XCloseDisplay(display);
+  kill(pid, SIGTERM);
+  s.wait(pid, 10);
+  EXPECT_EQ(feed.stop(), std::vector<std::string>{}) << "checked before the player answered";
 }
 
 }  // namespace

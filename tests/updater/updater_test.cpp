@@ -644,11 +644,6 @@ struct Publisher {
 // "Download" fetches the served file, checks its length and signature, and saves it only when both
 // are right; without a key the item's page is what the offer leads to.
 TEST_F(UpdaterTest, SignedDownloadsAreSavedOnlyWhenTheSignatureIsThePublishers) {
-#ifdef __SANITIZE_THREAD__
-  // Seen under ThreadSanitizer only: every piece arrives, but the check on GIO's pool never
-  // reports back. Not yet understood; the ASan and plain builds run this test.
-  GTEST_SKIP() << "the download's check on GIO's worker does not come back under ThreadSanitizer";
-#endif
   Publisher publisher, impostor('\x09');
   std::string body;
   for (int i = 0; body.size() < (3u << 20); ++i) body += std::to_string(i) + " ";

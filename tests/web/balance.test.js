@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import * as schema from "../../web/js/schema.js";
 import { shipped } from "../../web/tables/shipped.js";
 import * as balance from "../../bench/balance/report.js";
-import * as shots from "../../bench/balance/shots.js";
+import * as shots from "../../web/js/shots.js";
 
 const tables = shipped.map(raw => schema.load(JSON.stringify(raw)).table);
 const reports = new Map();

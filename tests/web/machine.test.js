@@ -27,3 +27,30 @@ test("the operator's settings chosen in Options hold for the next game", async (
   assert.equal($("hud-ball").textContent, "Ball 1 of 5");
   assert.equal(app.game.on("ballSave"), false);
 });
+
+test("a fixed replay score is set on a table's statistics screen and earns the extra ball there", async () => {
+  await KR.app.ready;
+  if (app.screen !== "menu") { TW.app.finish(); run(400); $("over-menu").click(); }
+  $("options-open").click();
+  const rows = $("machine").children, at = rows.findIndex(el => el.textContent === "Replay score");
+  buttons(rows[at + 1]).find(b => b.textContent.startsWith("Fixed")).click();
+  $("options-close").click();
+  const card = $("tables").children[0], open = label => card.querySelectorAll("button").find(b => b.textContent === label).click();
+  open("Statistics");
+  assert.ok(!$("stats-replay-steps").hidden);
+  assert.equal($("stats-replay-score").textContent, "not set yet");
+  $("replay-higher").click();
+  $("replay-higher").click();
+  assert.equal($("stats-replay-score").textContent, "200,000, fixed");
+  $("stats-close").click();
+  open("Play");
+  run(2);
+  const extra = app.game.extra;
+  TW.app.set({ score: 199990 });
+  run(3);
+  assert.equal(app.game.extra, extra, "not yet");
+  TW.app.hit({ type: "bumper", index: 0 });
+  run(3);
+  assert.equal(app.game.extra, extra + 1, "the replay at the fixed score");
+  assert.equal(TW.app.display.lines[0], "REPLAY");
+});

@@ -19,6 +19,7 @@ class Element {
   focus() { document.activeElement = this; }
   blur() { if (document.activeElement === this) document.activeElement = null; }
   append(...c) { this.children.push(...c); }
+  contains(el) { return el === this || this.children.some(c => c.contains?.(el)); }
   replaceChildren(...c) { this.children = c; }
   get offsetParent() { return this.hidden ? null : {}; }
   getBoundingClientRect() { return { left: 0, top: 0, right: 280, bottom: 400, width: 280, height: 400 }; }

@@ -48,11 +48,11 @@ test("the first frame copies the whole still layer; later ones only what moved o
 
   r.flash("bumper", 0);
   const lit = frame();
-  assert.equal(lit.length, 2);
+  assert.equal(lit.length, 1, "a part that stays put is copied back once");
   assert.ok(lit.every(box => near(box, [300, 400], (28 + 16 + 5) * r.view.scale, r)), JSON.stringify(lit));
   assert.deepEqual(frame(0.001), [], "still lit, its ring no further out");
-  assert.equal(frame(0.05).length, 2, "the ring spreads");
-  assert.equal(frame(0.5).length, 2, "the light going out is drawn");
+  assert.equal(frame(0.05).length, 1, "the ring spreads");
+  assert.equal(frame(0.5).length, 1, "the light going out is drawn");
   assert.deepEqual(frame(0.05), []);
 });
 
@@ -79,4 +79,21 @@ test("a drained ball stays drawn while its bonus counts, and goes with the game"
   const gone = frame();
   assert.equal(gone.length, 1);
   assert.ok(gone[0][0] <= r.toScreen(b.x, b.y)[0] && r.toScreen(b.x, b.y)[0] <= gone[0][0] + gone[0][2], "the ball's box is painted over");
+});
+
+test("in a wide window the players' scores on the backglass are painted again when they change, and only they", () => {
+  const { table } = schema.load(JSON.stringify(fixture({ bumpers: [{ at: [300, 400] }] })));
+  const g = new Game(table), c = canvas(1920, 1080), r = new Renderer(c);
+  const frame = scores => {
+    c.calls.length = 0;
+    r.draw(g, null, 1, 0.016, "", scores);
+    return c.calls.filter(([k]) => k === "drawImage").map(([, , x, y, w, h]) => [x, y, w, h]);
+  };
+  frame({ up: 0, list: [0] });
+  assert.deepEqual(frame({ up: 0, list: [0] }), []);
+  const [changed, more] = frame({ up: 0, list: [1500] }), glass = r.place.backglass;
+  assert.ok(changed && !more && changed[0] >= glass.x - 2 && changed[0] + changed[2] <= glass.x + glass.w + 2, JSON.stringify(changed));
+  assert.ok(c.calls.some(([k, text]) => k === "fillText" && text === "1,500"));
+  assert.equal(frame({ up: 1, list: [1500, 0] }).length, 1, "a second player joins");
+  assert.ok(c.calls.some(([k, text]) => k === "fillText" && text === "PLAYER 2"));
 });

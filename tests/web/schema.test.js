@@ -38,6 +38,8 @@ test("defaults are filled in", () => {
   assert.equal(table.slope, 6.5);
   assert.equal(table.balls, 3);
   assert.equal(table.colors.ball, schema.COLORS.ball);
+  assert.deepEqual(table.art, { motif: "rays", emblem: "star", accent: table.colors.lights, plastics: table.colors.slings,
+                                rails: table.colors.walls, apron: "#23262f", card: "", inserts: {} }, "a table without art still has all of it");
   assert.equal(table.flippers[0].base, 11);
   assert.deepEqual(table.bumpers, []);
 });
@@ -58,7 +60,7 @@ test("an edited copy of a table keeps its scores apart; a re-saved one does not"
   const key = raw => schema.key(schema.load(JSON.stringify(raw)).table);
   const base = fixture();
   assert.equal(key(base), key(JSON.parse(JSON.stringify(base, null, 2))));
-  assert.equal(key(base), key({ ...base, description: "new words", colors: { ball: "#ffffff" } }));
+  assert.equal(key(base), key({ ...base, description: "new words", colors: { ball: "#ffffff" }, art: { motif: "stars" } }));
   assert.notEqual(key(base), key({ ...base, balls: 5 }));
   assert.notEqual(key(base), key({ ...base, name: "Other" }));
   assert.match(key(base), /^Fixture #[0-9a-f]{8}$/);
@@ -88,6 +90,9 @@ test("a broken table is refused with a message that names the problem", () => {
     [{ ...fixture(), slings: [{ points: [[0, 0], [0, 0], [5, 5]] }] }, /same point/],
     [{ ...fixture(), targets: [{ kind: "spinner", from: [0, 0], to: [5, 5] }] }, /^targets\[0\]\.kind/],
     [{ ...fixture(), colors: { ball: "red; x" } }, /^colors\.ball: expected a colour/],
+    [{ ...fixture(), art: { motif: "plaid" } }, /^art\.motif: expected "rays" or/],
+    [{ ...fixture(), art: { inserts: { tilt: "star" } } }, /^art\.inserts\.tilt: expected one of ballSave/],
+    [{ ...fixture(), art: { inserts: { lock: "heart" } } }, /^art\.inserts\.lock: expected "circle" or "star" or "arrow"/],
     [{ ...fixture(), plunger: undefined }, /^plunger: expected an object/],
     [{ ...fixture(), drain: { y: "low" } }, /^drain\.y: expected a number/],
     [{ ...fixture(), posts: Array(501).fill({ at: [5, 5] }) }, /^posts: more than 500 entries/],

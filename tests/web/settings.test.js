@@ -122,3 +122,23 @@ test("a table's audits add up its games and survive a round trip; odd stored cou
   const many = Object.fromEntries(Array.from({ length: 1005 }, (_, i) => [`t${i}`, { games: 1 }]));
   assert.equal(Object.keys(settings.parse(JSON.stringify({ audits: many })).audits).length, 1005, "no table's audits are dropped");
 });
+
+test("a fixed replay score is the operator's, table by table; stepping starts from the table's scores", () => {
+  const s = settings.defaults(), full = n => Array.from({ length: 5 }, (_, i) => ({ score: n * (5 - i), date: "d" }));
+  s.scores["T #1"] = full(30000);
+  assert.equal(settings.replayScore(s, "T #1", "T"), 30000, "following the high scores");
+  s.machine.replay = "fixed";
+  assert.equal(settings.replayScore(s, "T #1", "T"), 0, "none until the operator sets it");
+  assert.equal(settings.stepReplay(s, "T #1", "T", 1), 50000, "the first step: the round score at the lowest high score");
+  assert.equal(settings.stepReplay(s, "T #1", "T", 1), 100000);
+  assert.equal(settings.stepReplay(s, "U #1", "U", -1), 100000, "a table without scores starts at 100,000");
+  for (let i = 0; i < 30; i++) settings.stepReplay(s, "U #1", "U", -1);
+  assert.equal(s.replayAt.U, settings.REPLAY_STEPS[0], "the steps end at the lowest");
+  assert.equal(settings.replayScore(s, "T #2", "T"), 100000, "an edited copy keeps its name's");
+  s.machine.replay = "off";
+  assert.equal(settings.replayScore(s, "T #1", "T"), 0);
+  const read = settings.parse(JSON.stringify({ machine: { replay: "fixed" }, replayAt: { T: 100000, U: 12345, V: "1e6", W: -5, [`${"x".repeat(400)}`]: 100000 } }));
+  assert.equal(read.machine.replay, "fixed");
+  assert.deepEqual(read.replayAt, { T: 100000 }, "only the steps offered are read back");
+  assert.deepEqual(settings.parse('{"replayAt": [1]}').replayAt, {});
+});

@@ -2,7 +2,7 @@
 import test from "node:test";
 import assert from "node:assert/strict";
 import * as schema from "../../web/js/schema.js";
-import { Display } from "../../web/js/display.js";
+import { Display, attractPages } from "../../web/js/display.js";
 import { Game } from "../../web/js/game.js";
 import { Lights } from "../../web/js/lights.js";
 import { layout } from "../../web/js/layout.js";
@@ -72,12 +72,18 @@ test("a light show takes every insert over for its length; the attract show runs
   assert.ok(lights.gi(g) < 1, "the playfield dims on a tilt");
 });
 
-test("insert labels too close to share a line go above and below", () => {
-  const row = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
-  assert.deepEqual(Lights.labelPlaces(row, 19), [1, -1, 1]);
-  assert.deepEqual(Lights.labelPlaces(row, 8), [1, 1, 1], "small labels all fit under");
-  const pair = [{ at: [310, 640], radius: 9, label: "EXTRA" }, { at: [270, 660], radius: 9, label: "RUN" }];
-  assert.deepEqual(Lights.labelPlaces(pair, 20), [-1, 1], "a label goes above rather than over the lamp below it");
+test("insert labels too close to share a line are set apart, and keep off a rail beside them", () => {
+  const lights = ["MULTI", "KEEPER", "EXTRA"].map((label, i) => ({ at: [280 + 50 * i, 700], radius: 7, label }));
+  const t = { size: [560, 1100], lights }, rail = [[200, 724], [480, 724], 3];
+  const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  for (const shapes of [[], [rail]]) {
+    const boxes = Lights.labelPlaces(t, 19, l => l.radius, shapes);
+    boxes.forEach((b, i) => {
+      assert.ok(boxes.slice(i + 1).every(o => !meets(b, o)), "two labels meet");
+      assert.ok(lights.every(({ at: [x, y] }) => !meets(b, [x - 7, y - 7, x + 7, y + 7])), "a label covers a lamp");
+      if (shapes.length) assert.ok(b[3] <= 721 || b[1] >= 727, `a label crosses the rail: ${b}`);
+    });
+  }
 });
 
 // A display drawn into a canvas that keeps what is drawn on it.
@@ -155,9 +161,76 @@ test("calm lamps change at most three times in any second, shows and flashing in
   assert.ok(worst(false, "jackpot") > 3, "the full jackpot strobe is what calm tames");
 });
 
-test("the display folds accents rather than dropping the letters", () => {
-  const d = new Display({}, { classList: { toggle() {} }, style: {} });
-  const g = { ball: 1, balls: 3, multiplier: 1, score: 0, counting: null, prompt: () => "", table: { name: "Tisch Ünïcode" } };
-  d.compose(g, 0);
-  assert.equal(d.lines[2], "TISCH UNICODE");
+// The stand-in typeface lights every pixel it is asked for, and notes what it was asked.
+test("the display folds accents; a name its font cannot spell is typed in the page's typeface, never blank", () => {
+  const typed = [];
+  const ctx = { measureText: () => ({ width: 60 }), fillText(text) { typed.push([text, this.font]); },
+                getImageData: (x, y, w, h) => ({ data: new Uint8ClampedArray(4 * w * h).fill(255) }) };
+  globalThis.document = { createElement: () => ({ getContext: () => ctx }) };
+  for (const [name, shown, typedAs] of [["Tisch Ünïcode", "TISCH UNICODE", null], ["Αθήνα", "Αθήνα", "Αθήνα"],
+                                        ["月光の台", "月光の台", "月光の台"], ["Ørsted", "Ørsted", "Ørsted"]]) {
+    typed.length = 0;
+    const d = new Display({}, { classList: { toggle() {} }, style: {} });
+    const g = { ball: 1, balls: 3, multiplier: 1, score: 0, counting: null, prompt: () => "", table: { name } };
+    d.compose(g, 0);
+    assert.equal(d.lines[2], shown, name);
+    assert.deepEqual(typed.map(t => t[0]), typedAs ? [typedAs] : [], `${name}: typed`);
+    if (typedAs) assert.match(typed[0][1], /system-ui/, "in the side column's typeface");
+    const lit = d.dots.slice(24 * 128).filter(Boolean).length;
+    assert.ok(lit > 0, `${name}: the name's row is not blank`);
+    d.compose(g, 0);
+    assert.equal(typed.length, typedAs ? 1 : 0, `${name}: typed once, not every frame`);
+  }
+});
+
+test("the attract loop's pages: the table, PRESS START, the high scores, the replay score and the last game", () => {
+  const scores = [{ score: 1234560, initials: "ZED" }, { score: 98765, initials: "AL" }, { score: 5000 }];
+  const first = p => p.lines[0];
+  const cases = [
+    [{ name: "Meadow" }, ["MEADOW", "PRESS START"]],
+    [{ name: "Meadow", scores, replay: 100000, last: [4210] }, ["MEADOW", "PRESS START", "GRAND CHAMPION ZED", "2 AL  98,765", "REPLAY AT", "LAST GAME"]],
+    [{ name: "The Lighthouse at the End of the Long Pier" }, ["THE LIGHTHOUSE AT THE", "PRESS START"]],
+  ];
+  for (const [what, want] of cases) assert.deepEqual(attractPages(what).map(first), want, what.name);
+  const [, , , list] = attractPages(cases[1][0]).map(p => p.lines);
+  assert.deepEqual(list, ["2 AL  98,765", "3 ---  5,000"], "the scores line up, a player without initials shown as ---");
+  const long = attractPages(cases[2][0])[0];
+  assert.ok(long.rows && long.lines.every(l => l.length <= 21), "a long name is wrapped onto rows that fit");
+  const last = players => attractPages({ name: "M", last: players }).at(-1).lines;
+  assert.deepEqual(last([4210]), ["LAST GAME", "4,210"]);
+  assert.deepEqual(last([4210, 120]), ["LAST GAME", "PLAYER 1 4,210", "PLAYER 2   120"]);
+  assert.equal(last([1, 2, 3, 4]).length, 4, "four players fill the rows without a heading");
+});
+
+test("the attract loop goes round its pages, moving unless calm, and settles still on PRESS START", () => {
+  const { d, draw } = display();
+  const pages = attractPages({ name: "Meadow", scores: [{ score: 500, initials: "ZED" }] });
+  for (const calm of [false, true]) {
+    d.calm = calm;
+    d.attract(pages);
+    const seen = [], still = [];
+    for (let i = 0; i < 30 * 25; i++) {
+      draw(null, 1 / 30);
+      if (seen.at(-1) !== d.lines[0]) { seen.push(d.lines[0]); still.push(d.restsFor() > 0); }
+    }
+    assert.deepEqual(seen.slice(0, 4), ["MEADOW", "PRESS START", "GRAND CHAMPION ZED", "MEADOW"], "round and round");
+    assert.deepEqual(still.slice(0, 3), calm ? [true, true, true] : [false, false, false], calm ? "calm: every page still" : "each page moves in");
+  }
+  d.settle();
+  draw(null, 1 / 30);
+  assert.deepEqual(d.lines.slice(0, 2), ["PRESS START", "FREE PLAY"]);
+  assert.equal(d.restsFor(), Infinity, "nothing more to draw");
+  d.event({ type: "over", score: 20, scores: [10, 20] }, { score: 20 });
+  draw(null, 1 / 30);
+  assert.deepEqual(d.lines, ["GAME OVER", "PLAYER 1 10", "PLAYER 2 20"], "the end of a game of two tells both scores");
+  // A scene the page shows itself stops the loop; the loop can start after the scene shown.
+  d.attract(pages);
+  d.hold(["ZED", "HIGH SCORE"]);
+  for (let i = 0; i < 300; i++) draw(null, 1 / 30);
+  assert.equal(d.lines[0], "ZED");
+  d.attract(pages, 2);
+  for (let i = 0; i < 50; i++) draw(null, 1 / 30);
+  assert.equal(d.lines[0], "ZED", "the scene stays a while");
+  for (let i = 0; i < 20; i++) draw(null, 1 / 30);
+  assert.equal(d.lines[0], "MEADOW");
 });

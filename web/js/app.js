@@ -8,7 +8,7 @@ import { input, sound } from "./page/devices.js";
 import { refresh, libraryTables, readEntry } from "./page/library.js";
 import { session } from "./page/session.js";
 import { wake, hear, stall } from "./page/loop.js";
-import { stir, rest } from "./page/attract.js";
+import { stir, rest, showNow } from "./page/attract.js";
 import { keyDown, keyUp, pad, padGone, showPad, pointed } from "./page/controls.js";
 import { renderMenu, tablesChanged } from "./page/menu.js";
 import { play, pause, leave } from "./page/play.js";
@@ -37,7 +37,7 @@ function wire() {
   });
   addEventListener("pointermove", stir);
   addEventListener("pointerdown", pointed);
-  addEventListener("resize", wake);
+  addEventListener("resize", () => { wake(); showNow(); });
 }
 
 async function start() {

@@ -18,8 +18,13 @@ for (let i = 0; i < CODED.length; i += 8) FONT[CODED[i]] = [...CODED.slice(i + 1
 const points = n => n.toLocaleString("en");
 // What the display can spell: capitals, digits and a few signs; "×" is its small x.
 // Accented letters lose their marks rather than the letter ("Ünïcode" reads "UNICODE").
-const spell = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase().replace(/×/g, "x")
-  .replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+const fold = text => String(text).normalize("NFD").replace(/\p{M}/gu, "").toUpperCase();
+const spell = text => fold(text).replace(/×/g, "x").replace(/[^A-Z0-9 .,!?:+\-/'()x#%&]/g, "");
+// Whether the font loses a letter or digit of the text: Greek, Cyrillic, CJK and the like.
+const unspelled = text => /[\p{L}\p{N}]/u.test(fold(text).replace(/[A-Z0-9]/g, ""));
+// A name the font cannot spell is drawn in the side column's own typeface instead, so that the
+// display never goes blank.
+const TYPEFACE = "system-ui, sans-serif";
 
 // The scene each reported event plays: its lines (a big one and a small one), how long, and how
 // it moves ("flash", "wipe", "scroll", "rise"), with sparkles or a chasing border.
@@ -54,9 +59,57 @@ function sceneFor(e, g) {
     case "wizardDone": return { lines: [name, `WIZARD +${points(e.points)}`], seconds: 3, moves: "flash", sparkle: true, border: true };
     case "kickbackLit": return { lines: ["KICKBACK LIT", ""], seconds: 1.4, moves: "wipe" };
     case "kickback": return { lines: ["KICKBACK", ""], seconds: 1.2, moves: "flash" };
-    case "over": return { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };
+    case "over": return e.scores ? lastPage("GAME OVER", e.scores, Infinity)
+                                 : { lines: ["GAME OVER", points(g.score)], seconds: Infinity, moves: "rise" };
   }
   return null;
+}
+
+// The words of a text in rows of at most `most` letters; a word longer than a row is cut.
+function wrap(text, most) {
+  const rows = [];
+  for (const word of text.split(" ").filter(Boolean).map(w => w.slice(0, most)))
+    if (rows.length && rows.at(-1).length + 1 + word.length <= most) rows[rows.length - 1] += ` ${word}`; else rows.push(word);
+  return rows;
+}
+
+const ACROSS = Math.floor((W + 1) / 6);  // small letters across the display
+
+// Rows of a list with their last column lined up: every letter is as wide as a space.
+function columns(rows) {
+  const wide = Math.max(...rows.map(([head, tail]) => head.length + 1 + tail.length));
+  return rows.map(([head, tail]) => head + tail.padStart(wide - head.length));
+}
+
+// Each player's score on a row of its own, under a heading while there is room for one.
+const scoreRows = (heading, scores) => {
+  const rows = columns(scores.map((score, i) => [`PLAYER ${i + 1}`, points(score)]));
+  return rows.length < 4 ? [heading, ...rows] : rows;
+};
+
+// The last game's page: its score under a heading, or each player's.
+function lastPage(heading, scores, seconds = 3.5) {
+  if (scores.length === 1) return { lines: [heading, points(scores[0])], head: true, seconds, moves: "rise" };
+  return { lines: scoreRows(heading, scores), rows: true, seconds, moves: "rise" };
+}
+
+// The pages a machine's display cycles while no game runs, for one table: its name, "PRESS START"
+// (the page it rests on), the high scores (`scores`: { score, initials }, best first), the score
+// that earns a replay, and the scores of the last game played on it (one a player).
+function attractPages({ name, scores = [], replay = 0, last = [] }) {
+  const title = wrap(spell(name), ACROSS).slice(0, 4);
+  const pages = [
+    title.length > 1 ? { lines: title, rows: true, seconds: 3.5, moves: "scroll", border: true }
+                     : { lines: [title[0] ?? "", ""], seconds: 3.5, moves: "scroll", border: true },
+    { lines: ["PRESS START", "FREE PLAY"], seconds: 3, moves: "flash", rest: true },
+  ];
+  const who = e => e.initials ?? "---";
+  if (scores.length) pages.push({ lines: [`GRAND CHAMPION ${who(scores[0])}`, points(scores[0].score)], head: true, seconds: 3, moves: "rise", sparkle: true });
+  if (scores.length > 1)
+    pages.push({ lines: columns(scores.slice(1, 5).map((e, i) => [`${i + 2} ${who(e).padEnd(3)}`, points(e.score)])), rows: true, seconds: 3.5, moves: "wipe" });
+  if (replay > 0) pages.push({ lines: ["REPLAY AT", points(replay)], head: true, seconds: 2.5, moves: "wipe" });
+  if (last.length) pages.push(lastPage("LAST GAME", last));
+  return pages;
 }
 
 // A small random stream that gives the same sparkles for the same frame.
@@ -79,6 +132,7 @@ class Display {
     this.mask = null;
     this.lines = ["", "", ""];  // the text of each row as last composed, for whoever checks it
     this.calm = false;          // no sparkles, no blinking, no chasing border
+    this.loop = null;           // the attract loop: { pages, at }
   }
 
   // Plays the scene an event calls for; a new scene replaces the one playing.
@@ -88,12 +142,40 @@ class Display {
   }
 
   // A scene of the page's own, e.g. a high score to be entered.
-  say(lines, seconds = 2, moves = "flash") { this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 }; }
+  say(lines, seconds = 2, moves = "flash") {
+    this.loop = null;
+    this.scene = { lines: lines.map(spell), seconds, moves, sparkle: true, t: 0 };
+  }
 
   // Lines held still until something else is shown, e.g. initials being entered.
-  hold(lines) { this.scene = { lines: lines.map(spell), seconds: Infinity, moves: "hold", t: 0 }; }
+  hold(lines) {
+    this.loop = null;
+    this.scene = { lines: lines.map(spell), seconds: Infinity, moves: "hold", t: 0 };
+  }
 
-  clear() { this.scene = null; this.page = firstPage(); }
+  clear() { this.scene = null; this.loop = null; this.page = firstPage(); }
+
+  // The attract loop (see attractPages): each page in turn, round and round.
+  // `after`: seconds the scene shown stays before the loop starts.
+  attract(pages, after = 0) {
+    this.loop = { pages, at: -1 };
+    if (after > 0 && this.scene) this.scene.seconds = this.scene.t + after;
+    else this.turnPage();
+  }
+
+  turnPage() {
+    const l = this.loop;
+    l.at = (l.at + 1) % l.pages.length;
+    const p = l.pages[l.at];
+    this.scene = { ...p, lines: p.lines.map(spell), attract: true, t: 0 };
+  }
+
+  // The loop stops on its resting page, held still, so that an idle display costs nothing.
+  settle() {
+    const p = this.loop?.pages.find(p => p.rest);
+    this.loop = null;
+    if (p) this.scene = { lines: p.lines.map(spell), rows: p.rows, head: p.head, seconds: Infinity, moves: "hold", attract: true, t: 0 };
+  }
 
   // Follows the window's layout (see layout.js), and composes and paints this frame; with more
   // than one player, `players` says who is up and the others' scores: { up, others: [{ player, score }] }.
@@ -112,11 +194,26 @@ class Display {
     this.column.classList.toggle("portrait", layout.portrait);
     Object.assign(this.column.style, { left: `${col.x}px`, top: `${col.y}px`, width: `${col.w}px`, height: `${col.h}px`,
                                        paddingTop: `${H * pitch / ratio + 14}px` });
+    this.size(pitch);
+    Object.assign(c.style, { left: `${box.x + (box.w - W * pitch / ratio) / 2}px`, top: `${box.y}px` });
+  }
+
+  // A display of its own, at most `w` × `h` CSS pixels, wherever the page's flow puts it: no
+  // game, only scenes and the attract loop.
+  drawIn(w, h, dt) {
+    const ratio = globalThis.devicePixelRatio || 1;
+    const pitch = Math.max(2, Math.floor(Math.min(h * ratio / H, w * ratio / W)));
+    if (`${pitch}` !== this.place) { this.place = `${pitch}`; this.size(pitch); }
+    this.compose(null, dt);
+    this.paint();
+  }
+
+  size(pitch) {
+    const c = this.canvas, ratio = globalThis.devicePixelRatio || 1;
     this.pitch = pitch;
     c.width = W * pitch;
     c.height = H * pitch;
-    Object.assign(c.style, { left: `${box.x + (box.w - W * pitch / ratio) / 2}px`, top: `${box.y}px`,
-                             width: `${W * pitch / ratio}px`, height: `${H * pitch / ratio}px` });
+    Object.assign(c.style, { width: `${W * pitch / ratio}px`, height: `${H * pitch / ratio}px` });
     this.image = null;
     this.shown.fill(255);  // everything is painted again
   }
@@ -127,9 +224,10 @@ class Display {
     const s = this.scene;
     if (s) {
       s.t += dt;
-      if (s.t >= s.seconds) this.scene = null;
+      if (s.t >= s.seconds) { this.scene = null; if (this.loop) this.turnPage(); }
     }
     if (this.scene) return this.playScene(this.scene);
+    if (!g) { this.lines = ["", "", ""]; return; }
     const c = g.counting;
     if (c && c.bonus) {
       this.lines = ["BONUS", points(Math.round(c.shown)), c.multiplier > 1 ? `x${c.multiplier}` : ""];
@@ -142,11 +240,31 @@ class Display {
     const top = `${up}BALL ${g.ball}` + (g.multiplier > 1 ? `   BONUS x${g.multiplier}` : "");
     // The other players' scores take their turn with the prompt's pages.
     const rest = (players?.others ?? []).map(o => `P${o.player}:${points(o.score)}`).join(" ");
-    this.lines = [top, points(g.score), this.prompt(spell([g.prompt?.() || g.table.name, rest].filter(Boolean).join(" ")), dt)];
+    const asked = g.prompt?.(), name = !asked && !rest && unspelled(g.table.name) ? g.table.name : null;
+    this.lines = [top, points(g.score), name ?? this.prompt(spell([asked || g.table.name, rest].filter(Boolean).join(" ")), dt)];
     this.text(this.lines[0], 0, 0, 1, 2);
     const big = this.width(this.lines[1], 2) <= W ? 2 : 1;
     this.text(this.lines[1], 0, big === 2 ? 9 : 12, big);
-    this.text(this.lines[2], 0, 25, 1, 2);
+    if (name) this.typed(name, 24, 8, 2); else this.text(this.lines[2], 0, 25, 1, 2);
+  }
+
+  // Text in the typeface, `h` dots tall from row `y` and narrowed to fit; its dots are worked out
+  // once for each text.
+  typed(text, y, h, shade) {
+    if (this.typing?.text !== text) this.typing = { text, lit: this.letter(text, h) };
+    for (const i of this.typing.lit) if (y * W + i < W * H) this.dots[y * W + i] = shade;
+  }
+
+  letter(text, h) {
+    const c = Object.assign(document.createElement("canvas"), { width: W, height: h }), ctx = c.getContext("2d");
+    ctx.font = `${h + 1}px ${TYPEFACE}`;
+    const wide = ctx.measureText?.(text)?.width ?? 0;
+    if (wide > W) ctx.font = `${Math.max(5, Math.floor((h + 1) * W / wide))}px ${TYPEFACE}`;
+    Object.assign(ctx, { fillStyle: "#fff", textAlign: "center", textBaseline: "middle" });
+    ctx.fillText(text, W / 2, h / 2 + 0.5);
+    const alpha = ctx.getImageData?.(0, 0, W, h)?.data ?? [], lit = [];
+    for (let i = 0; i < W * h; i++) if (alpha[4 * i + 3] >= 110) lit.push(i);
+    return lit;
   }
 
   // A long prompt shown a few words at a time, each page for a while.
@@ -168,8 +286,10 @@ class Display {
   }
 
   playScene(s) {
-    const frame = Math.floor(s.t * RATE), [a, b] = s.lines, two = !!b;
-    this.lines = [a, b, ""];
+    const frame = Math.floor(s.t * RATE), lines = s.lines;
+    this.lines = s.rows ? [...lines] : [lines[0], lines[1], ""];
+    // An attract page for a calm player is shown still: no sliding in, no blinking.
+    const moves = s.attract && this.calm ? "hold" : s.moves;
     if (s.sparkle && !this.calm) {
       const r = noise(frame + 1);
       for (let i = 0; i < 40; i++) this.dots[Math.floor(r() * W * H)] = 1 + Math.floor(r() * 2);
@@ -177,15 +297,33 @@ class Display {
     // Calm: the border stands still and nothing blinks.
     const chase = this.calm ? 0 : frame;
     if (s.border) for (let x = 0; x < W; x++) for (const y of [0, H - 1]) if ((x + chase) % 4 === 0) this.dots[y * W + x] = 2;
-    if (s.moves === "flash" && !this.calm && s.t < 1 && frame % 6 >= 4) return;
-    const scale = !two && this.width(a, 3) <= W - 4 ? 3 : this.width(a, 2) <= W - 4 ? 2 : 1;
-    const tall = 7 * scale, room = two ? H - 9 : H;
-    let y = Math.floor((room - tall) / 2) + (two ? 1 : 0), dx = 0;
-    if (s.moves === "rise") y += Math.max(0, Math.round((1 - s.t / 0.35) * H));
-    if (s.moves === "scroll") dx = Math.max(0, Math.round((1 - s.t / 0.6) * W));
-    const reveal = s.moves === "wipe" ? Math.min(W, Math.round(s.t / 0.5 * W)) : W;
-    this.text(a, dx, y, scale, 3, reveal);
-    if (two) this.text(b, dx, H - 8, 1, 3, reveal);
+    if (moves === "flash" && !this.calm && s.t < 1 && frame % 6 >= 4) return;
+    const rise = moves === "rise" ? Math.max(0, Math.round((1 - s.t / 0.35) * H)) : 0;
+    const dx = moves === "scroll" ? Math.max(0, Math.round((1 - s.t / 0.6) * W)) : 0;
+    const reveal = moves === "wipe" ? Math.min(W, Math.round(s.t / 0.5 * W)) : W;
+    if (s.rows) {
+      // A list: up to four rows of small letters.
+      const top = Math.floor((H - (8 * lines.length - 1)) / 2) + rise;
+      lines.forEach((line, i) => this.text(line, dx, top + 8 * i, 1, 3, reveal));
+      return;
+    }
+    // One big line, and a small one under it, or over it for a heading.
+    const [big, small] = s.head ? [lines[1], lines[0]] : lines, two = !!small;
+    const scale = !two && this.width(big, 3) <= W - 4 ? 3 : this.width(big, 2) <= W - 4 ? 2 : 1;
+    const tall = 7 * scale, room = two ? H - 9 : H, from = s.head ? 9 : 0;
+    const y = from + Math.floor((room - tall) / 2) + (two && !s.head ? 1 : 0) + rise;
+    this.text(big, dx, y, scale, 3, reveal);
+    if (two) this.text(small, dx, s.head ? 1 : H - 8, 1, 3, reveal);
+  }
+
+  // How long the dots stay as they are, in seconds: 0 while something moves.
+  restsFor() {
+    const s = this.scene;
+    if (!s) return Infinity;
+    const moves = s.attract && this.calm ? "hold" : s.moves, t = s.t;
+    const moving = (!this.calm && (s.sparkle || s.border || (moves === "flash" && t < 1))) ||
+      (moves === "rise" && t < 0.35) || (moves === "scroll" && t < 0.6) || (moves === "wipe" && t < 0.5);
+    return moving ? 0 : s.seconds - t;
   }
 
   width(text, scale) { return text.length ? text.length * 6 * scale - scale : 0; }
@@ -259,4 +397,4 @@ class Display {
   }
 }
 
-export { Display };
+export { Display, attractPages };

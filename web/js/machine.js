@@ -66,7 +66,8 @@ class Machine {
     const i = events.findIndex(e => (e.type === "ball" && !e.again) || e.type === "over");
     if (i < 0) return events.map(e => (e.type === "ball" ? { ...e, player: this.player } : e));
     const ended = events[i], next = this.nextUp();
-    if (next < 0) return events;  // the last game is over, and with it the machine's
+    // The last game is over, and with it the machine's: its end tells every player's score.
+    if (next < 0) { events[i] = { ...ended, scores: this.players.map(g => g.score) }; return events; }
     this.up = next;
     const turn = { type: "ball", ball: this.game.ball, player: this.player };
     events.splice(i, 1, ...(ended.type === "over" ? [{ type: "playerOver", player: was + 1, score: ended.score }, turn] : [turn]));

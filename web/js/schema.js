@@ -14,6 +14,11 @@ const COLORS = {
   lanes: "#6fd08c", posts: "#c8d2ff", ramps: "#7ec8ff", lights: "#ff4fd8",
 };
 const GOALS = ["path", "bumper", "sling", "target", "lane", "spinner", "saucer"];
+// The painted playfield's choices: the pattern under the parts, the picture on the backglass,
+// and the shape of a rule's inserts where the table wants other than the game's own.
+const MOTIFS = ["rays", "stars", "waves", "hills", "checks", "none"];
+const EMBLEMS = ["star", "sun", "moon", "beacon", "crown"];
+const SHAPES = ["circle", "star", "arrow"];
 
 function table(raw) {
   object(raw, "");
@@ -37,6 +42,7 @@ function table(raw) {
 
   const out = {
     version, name, size,
+    art: art(object(raw.art ?? {}, "art"), colors),
     description: text(raw.description, "description", { def: "", max: 1000 }),
     slope: number(raw.slope, "slope", { min: 1, max: 20, def: 6.5 }),
     maxSpeed: number(raw.maxSpeed, "maxSpeed", { min: 500, max: 12000, def: 9000 }),
@@ -57,6 +63,19 @@ function table(raw) {
   out.drain = { y: number(drain.y, "drain.y", { min: size[1] / 2, max: size[1] + 50 }) };
   if (out.plunger.top > out.drain.y) fail("plunger.top", "the plunger lies below the drain");
   return out;
+}
+
+// The art has no bearing on play, so an old table reads with the game's own choices.
+function art(a, colors) {
+  const inserts = object(a.inserts ?? {}, "art.inserts");
+  for (const k of Object.keys(inserts)) if (!RULES.includes(k)) fail(`art.inserts.${k}`, `expected one of ${RULES.join(", ")}`);
+  return {
+    motif: choice(a.motif, "art.motif", MOTIFS), emblem: choice(a.emblem, "art.emblem", EMBLEMS),
+    accent: color(a.accent, "art.accent", colors.lights), plastics: color(a.plastics, "art.plastics", colors.slings),
+    rails: color(a.rails, "art.rails", colors.walls), apron: color(a.apron, "art.apron", "#23262f"),
+    card: text(a.card, "art.card", { def: "", max: 120 }),
+    inserts: Object.fromEntries(Object.entries(inserts).map(([k, v]) => [k, choice(v, `art.inserts.${k}`, SHAPES)])),
+  };
 }
 
 function rules(r) {
@@ -114,7 +133,7 @@ function lasting(r) {
 // What high scores are kept under: the name and a digest of everything that changes play, so an
 // edited copy of a table starts a list of its own while a re-saved one keeps its list.
 function key(t) {
-  const { description, colors, ...play } = t;
+  const { description, colors, art, ...play } = t;
   const text = JSON.stringify({ ...play, rules: lasting(t.rules) });
   let h = 0x811c9dc5;
   for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
@@ -141,4 +160,4 @@ function load(json) {
   }
 }
 
-export { VERSION, COLORS, RULES, GOALS, load, key };
+export { VERSION, COLORS, RULES, GOALS, MOTIFS, EMBLEMS, SHAPES, load, key };

@@ -20,17 +20,21 @@ const DEFAULTS = { keys: KEYS, pads: PADS };
 const TOP = 5;   // high scores kept per table
 // The operator's settings and the choices each offers; balls 0 plays each table's own number.
 // Replay "auto" earns an extra ball past the lowest of the table's high scores, once it has them
-// all, so the level follows what its players reach.
+// all, so the level follows what its players reach; "fixed" earns it at the score the operator
+// set for the table (`replayAt`, by the table's name, so that it holds for an edited copy too).
 const MACHINE = { balls: [0, 3, 5], ballSave: ["off", "short", "normal", "long"], tilt: ["low", "normal", "high"],
-                  match: ["on", "off"], replay: ["auto", "off"] };
+                  match: ["on", "off"], replay: ["auto", "fixed", "off"] };
+// The fixed replay scores an operator steps through: 1, 2 and 5 of each power of ten.
+const REPLAY_STEPS = Array.from({ length: 18 }, (_, i) => [1, 2, 5][i % 3] * 10 ** (4 + Math.floor(i / 3)));
 const KEYS_PER_ACTION = 2;
+const MAX_DRAFT = 2e6;   // characters of a table being edited, kept against a crash
 const MOST_REPLAYS = 10;
 // Flashing and movement: as the desktop's "reduce animation" says, full, or calm.
 const MOTIONS = ["desktop", "full", "calm"];  // the last game and the newest high-score games, each bounded in length
 
 function defaults() {
   return { volume: 0.7, music: 0.5, rumble: true, motion: "desktop", keys: structuredClone(KEYS), pads: structuredClone(PADS), scores: {}, audits: {}, initials: "",
-           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replays: [] };
+           machine: { balls: 0, ballSave: "normal", tilt: "normal", match: "on", replay: "auto" }, replayAt: {}, replays: [], draft: null };
 }
 
 const isObject = v => v !== null && typeof v === "object" && !Array.isArray(v);
@@ -68,11 +72,15 @@ function parse(text) {
                        .map(e => (isInitials(e.initials) ? { score: e.score, date: e.date, initials: e.initials } : { score: e.score, date: e.date }));
       if (good.length) s.scores[name] = good.sort((a, b) => b.score - a.score).slice(0, TOP);
     }
+  if (isObject(raw.replayAt))
+    for (const [name, score] of Object.entries(raw.replayAt)) if (name.length < 300 && REPLAY_STEPS.includes(score)) s.replayAt[name] = score;
   if (Array.isArray(raw.replays))
     s.replays = raw.replays.slice(0, MOST_REPLAYS).flatMap(r => {
       const read = replays.parse(r);
       return read ? [{ ...read, best: r.best === true }] : [];
     });
+  if (isObject(raw.draft) && typeof raw.draft.text === "string" && raw.draft.text.length <= MAX_DRAFT)
+    s.draft = { text: raw.draft.text, file: typeof raw.draft.file === "string" && raw.draft.file.length < 300 ? raw.draft.file : null };
   if (isObject(raw.audits))
     // Every table's audits are kept: the settings file's own bound limits how many there can be.
     for (const [key, a] of Object.entries(raw.audits)) if (key.length < 300) s.audits[key] = audits.parse(a);
@@ -106,12 +114,22 @@ function audit(s, key, tally, record = null) {
 // bare name by earlier versions are taken over by the first table of that name to record one.
 const scores = (s, key, name) => s.scores[key] ?? s.scores[name] ?? [];
 
-// The score that earns a replay on the table, or 0 for none yet: the lowest of a full list of
-// high scores, rounded up to a round number.
+// The score that earns a replay on the table, or 0 for none: the one the operator fixed, or
+// following the scores, the lowest of a full list of high scores rounded up to a round number.
 function replayScore(s, key, name) {
+  if (s.machine.replay === "fixed") return s.replayAt[name] ?? 0;
   const list = scores(s, key, name);
   if (s.machine.replay === "off" || list.length < TOP) return 0;
   return Math.ceil(list.at(-1).score / 10000) * 10000;
+}
+
+// The operator steps a table's fixed replay score up or down (`by` 1 or -1). The first step
+// starts from what its players reach: the lowest high score, else 100,000.
+function stepReplay(s, key, name, by) {
+  const now = s.replayAt[name], reached = scores(s, key, name).at(-1)?.score ?? 100000, last = REPLAY_STEPS.length - 1;
+  const at = now ? REPLAY_STEPS.indexOf(now) + by : REPLAY_STEPS.findIndex(v => v >= reached);
+  s.replayAt[name] = REPLAY_STEPS[now ? Math.max(0, Math.min(last, at)) : at < 0 ? last : at];
+  return s.replayAt[name];
 }
 
 // The place a score would take in the table's list (0 is best), or -1.
@@ -163,4 +181,4 @@ function refill(s) {
     if (!s.keys[a].length) s.keys[a] = DEFAULTS.keys[a].filter(c => !Object.values(s.keys).flat().includes(c)).slice(0, 1);
 }
 
-export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, keepReplay, replayOf };
+export { ACTIONS, KEYS, PADS, PAD_BUTTONS, TOP, MACHINE, MOTIONS, MAX_DRAFT, defaults, parse, scores, place, record, best, bind, unbind, audit, replayScore, stepReplay, REPLAY_STEPS, keepReplay, replayOf };

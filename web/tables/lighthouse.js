@@ -24,6 +24,7 @@ export default {
     "ramps": "#ffb86b",
     "lights": "#fff06a"
   },
+  "art": { "motif": "waves", "emblem": "beacon" },
   "walls": [
     {
       "points": [[46, 1176], [46, 660], [6, 600], [6, 260], [140, 40], [500, 40], [634, 260], [634, 1176], [592, 1176], [592, 330]]

@@ -47,6 +47,11 @@ class Draft {
     this.checked = null;
   }
 
+  // Ends a change that turned out to change nothing (a click on a handle): nothing to undo.
+  settle() {
+    if (this.done.at(-1) === JSON.stringify(this.raw)) this.done.pop();
+  }
+
   undo() { return this.step(this.done, this.undone); }
   redo() { return this.step(this.undone, this.done); }
 
@@ -94,23 +99,94 @@ class Draft {
     return partOf(key, this.raw[key].length - 1);
   }
 
-  // A part's property set to `value`.
-  set(part, name, value) { this.change(() => { this.item(part)[name] = value; }); }
+  // A part's property set to `value`; undefined takes it out, so the default holds again.
+  set(part, name, value) {
+    this.change(() => { if (value === undefined) delete this.item(part)[name]; else this.item(part)[name] = value; });
+  }
 
-  remove(part) {
-    const list = this.raw[part.kind];
-    if (!Array.isArray(list)) return false;
-    this.change(() => list.splice(part.index, 1));
+  // A field of the table itself, by its path such as ["rules", "ballSave"]; undefined takes it
+  // out, so the default holds again.
+  setTable(path, value) {
+    this.change(raw => {
+      if (path[0] === "rules" && (raw.version ?? 1) < 2) raw.version = 2;  // the first version has no rules
+      // A table of one mode may name it alone: a list of them is what the editor changes.
+      if (path[1] === "modes" && raw.rules?.mode) { raw.rules.modes = [raw.rules.mode]; delete raw.rules.mode; }
+      const last = path.at(-1), holder = path.slice(0, -1).reduce((o, k) => (o[k] && typeof o[k] === "object" ? o[k] : (o[k] = {})), raw);
+      if (value === undefined) delete holder[last]; else holder[last] = value;
+    });
+  }
+
+  remove(part) { return this.removeAll([part]); }
+
+  // Takes the parts out, the one part a table has of a kind (its plunger) staying; returns
+  // whether any went.
+  removeAll(chosen) {
+    const gone = listed(chosen).sort((a, b) => b.index - a.index);
+    if (!gone.length) return false;
+    this.change(raw => { for (const p of gone) raw[p.kind].splice(p.index, 1); });
     return true;
   }
 
-  // The part mirrored left to right across the table's middle, as tables mostly are.
-  mirror(part) {
-    const width = this.raw.size?.[0] ?? 0, kind = kindOf(part.kind);
-    const angles = new Set(kind.editor.props.filter(p => p.type === "angle").map(p => p.name));
-    this.change(() => this.put(part, mirrored(this.item(part), width, angles)));
+  // The parts mirrored left to right across the table's middle, as tables mostly are.
+  mirror(chosen) {
+    const width = this.raw.size?.[0] ?? 0;
+    this.transform(chosen, ([x, y]) => [width - x, y], a => 180 - a, true);
+  }
+
+  // The parts turned by `degrees` clockwise about the middle of their handles.
+  rotate(chosen, degrees) {
+    const points = chosen.flatMap(p => this.handlesOf(p).map(h => h.at));
+    if (!points.length) return;
+    const [cx, cy] = centre(points), c = Math.cos(degrees * Math.PI / 180), s = Math.sin(degrees * Math.PI / 180);
+    const round = v => Math.round(v * 100) / 100;
+    this.transform(chosen, ([x, y]) => [round(cx + (x - cx) * c - (y - cy) * s), round(cy + (x - cx) * s + (y - cy) * c)], a => a + degrees);
+  }
+
+  // The parts moved by [dx, dy], within the change begun last (a drag goes on).
+  move(chosen, [dx, dy]) { this.transform(chosen, ([x, y]) => [x + dx, y + dy], a => a, false, false); }
+
+  // Every point of the parts through `point`, their angles through `angle`, their side swapped
+  // when `flip`; as a change of its own unless `own` is false.
+  transform(chosen, point, angle, flip = false, own = true) {
+    const parts = listed(chosen).filter(p => this.item(p));
+    if (!parts.length) return;
+    const apply = () => {
+      for (const p of parts) {
+        const angles = new Set(kindOf(p.kind).editor.props.filter(q => q.type === "angle").map(q => q.name));
+        this.put(p, turned(mapped(this.item(p), { point, angle, angles, flip }), angles));
+      }
+    };
+    if (own) this.change(apply); else this.edit(apply);
+  }
+
+  // Copies of the parts, to paste: [{ kind, item }].
+  copy(chosen) { return listed(chosen).filter(p => this.item(p)).map(p => ({ kind: p.kind, item: structuredClone(this.item(p)) })); }
+
+  // The copied parts added to the table, moved by `offset`; returns the new parts.
+  paste(copied, [dx, dy]) {
+    const kept = copied.filter(c => kindOf(c.kind) && !kindOf(c.kind).single);
+    if (!kept.length) return [];
+    const added = [];
+    this.change(raw => {
+      for (const { kind, item } of kept) {
+        const since = kindOf(kind).since ?? 1;
+        if (since > (raw.version ?? 1)) raw.version = since;
+        if (!Array.isArray(raw[kind])) raw[kind] = [];
+        raw[kind].push(mapped(structuredClone(item), { point: ([x, y]) => [x + dx, y + dy], angles: new Set() }));
+        added.push(partOf(kind, raw[kind].length - 1));
+      }
+    });
+    return added;
   }
 }
+
+// The chosen parts that sit in a list, each once.
+function listed(chosen) {
+  const seen = new Set();
+  return chosen.filter(p => p && !kindOf(p.kind)?.single && !seen.has(`${p.kind} ${p.index}`) && seen.add(`${p.kind} ${p.index}`));
+}
+
+const centre = points => points.reduce(([x, y], p) => [x + p[0] / points.length, y + p[1] / points.length], [0, 0]);
 
 // An item's handles; one too broken to have handles yet has none, and the check says what is wrong.
 function handlesOf(kind, item) {
@@ -121,17 +197,25 @@ function handlesOf(kind, item) {
   }
 }
 
-// Points [x, y] across the middle, angles turned about the vertical, and a side the other side.
-function mirrored(v, width, angles, name = "") {
-  if (angles.has(name) && typeof v === "number") return turned(180 - v);
-  if (name === "side" && (v === "left" || v === "right")) return v === "left" ? "right" : "left";
-  if (Array.isArray(v) && v.length === 2 && v.every(Number.isFinite)) return [width - v[0], v[1]];
-  if (Array.isArray(v)) return v.map(x => mirrored(x, width, angles));
-  if (v && typeof v === "object") return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, mirrored(x, width, angles, k)]));
+// Every point [x, y] of a part through `point`, its angles (by field name) through `angle`, and
+// its side the other side when `flip`.
+function mapped(v, how, name = "") {
+  if (how.angles.has(name) && typeof v === "number") return how.angle(v);
+  if (how.flip && name === "side" && (v === "left" || v === "right")) return v === "left" ? "right" : "left";
+  if (Array.isArray(v) && v.length === 2 && v.every(Number.isFinite)) return how.point(v);
+  if (Array.isArray(v)) return v.map(x => mapped(x, how));
+  if (v && typeof v === "object") return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, mapped(x, how, k)]));
   return v;
 }
 
-const turned = a => (a > 360 ? a - 360 : a < -360 ? a + 360 : a);
+// An item's angles brought back within a turn each way, all by the same turn, so that the
+// angles a flipper swings between stay as far apart.
+function turned(item, angles) {
+  const values = [...angles].map(k => item[k]).filter(Number.isFinite);
+  const by = Math.max(...values, 0) > 360 ? -360 : Math.min(...values, 0) < -360 ? 360 : 0;
+  if (by) for (const k of angles) if (Number.isFinite(item[k])) item[k] += by;
+  return item;
+}
 
 // The kinds a table can have more of, in the registry's order.
 const addable = editable.filter(p => p.editor.make && !p.single).map(p => ({ key: p.key, name: p.name }));

@@ -67,9 +67,10 @@ export function keyDown(e) {
     const named = { ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right", Backspace: "back",
                     Enter: "enter", NumpadEnter: "enter" }[code];
     const typed = e.key?.length === 1 && /[a-z0-9]/i.test(e.key) ? e.key.toUpperCase() : "";
-    // As on a machine: the flippers turn the letter and Start takes it.
-    const flipped = { left: "down", right: "up", start: "next" }[input.action(code, prefs().keys)];
-    initials(named ?? (typed || flipped || ""));
+    // As on a machine: the flippers turn the letter and Start takes it. A Start key never types
+    // its letter, or Start could not take one by keys.
+    const action = input.action(code, prefs().keys), flipped = { left: "down", right: "up" }[action];
+    initials(named ?? (action === "start" ? "next" : typed || flipped || ""));
     return;
   }
   const action = input.action(code, prefs().keys);

@@ -10,3 +10,5 @@ export const input = new Input();
 export const sound = new Sound();
 export const renderer = new Renderer($("table"));
 export const display = new Display($("display"), $("hud"));
+// The menu's own, heading the start menu while no game runs.
+export const marquee = new Display($("marquee"));

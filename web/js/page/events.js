@@ -9,6 +9,7 @@ import { sound, display, renderer } from "./devices.js";
 import { session } from "./session.js";
 import { forgetPlaces } from "./loop.js";
 import { scoreboard } from "./over.js";
+import { remember } from "./attract.js";
 
 // A practice game counts for nothing: no audits, no high scores.
 function gameOver() {
@@ -17,6 +18,7 @@ function gameOver() {
   if (m.practice !== null) return scoreboard(m, "Practice over", []);
   const date = new Date().toISOString().slice(0, 10);
   for (const [g, tally] of session.tallies) settings.audit(prefs(), e.key, tally, { date, seed: g.seed });
+  remember(e, m.players.map(g => g.score));
   const best = Math.max(...m.players.map(g => g.score));
   settings.keepReplay(prefs(), session.recorder?.replay(best), settings.place(prefs(), e.key, e.table.name, best) >= 0);
   save();

@@ -76,7 +76,7 @@ function frame(now) {
     advance(m, dt);
     if (session.machine !== m) return;
     const g = m.game;
-    renderer.draw(g, loop.prev, still ? 1 : loop.acc / TICK, still ? 0 : dt);
+    renderer.draw(g, loop.prev, still ? 1 : loop.acc / TICK, still ? 0 : dt, "", { up: m.up, list: m.players.map(p => p.score) });
     display.draw(g, renderer.place, still ? 0 : dt, players(m));
     updateHud();
     hear();

@@ -13,16 +13,17 @@ import { openInstructions } from "./instructions.js";
 import { openStats } from "./stats.js";
 import { openPractice } from "./practice.js";
 import { watch } from "./watch.js";
-import { edit } from "./editor.js";
+import { edit, resumable, diskChanged } from "./editor.js";
 
 export const menu = register({
   name: "menu", shows: ["menu", "table"], focus: "menu", view: "menu",
-  enter() { renderMenu(); stir(); focusFirst($("menu")); },
+  enter() { renderMenu(); resumable(); stir(); focusFirst($("menu")); },
 });
 
 // Tables copied in or taken out by hand: the menu follows, the player keeps their place.
 export async function tablesChanged() {
   await refresh();
+  diskChanged();
   if (!isMode("menu")) return;
   const box = $("tables"), buttons = () => [...box.querySelectorAll("button")];
   const at = buttons().indexOf(document.activeElement);
@@ -44,8 +45,11 @@ function found() {
   return words ? libraryTables().filter(e => e.file.toLowerCase().includes(words)) : libraryTables();
 }
 
+const entries = new WeakMap();  // each card: its table's entry
+
 function card(e, builtIn) {
   const c = document.createElement("article");
+  entries.set(c, e);
   c.className = "card" + (!e.unread && e.error ? " broken" : "");
   if (!builtIn) c.dataset.file = e.file;
   const title = document.createElement("h3");
@@ -67,7 +71,7 @@ function card(e, builtIn) {
                                 button("Instructions", () => openInstructions(e)), button("Statistics", () => openStats(e)));
   const kept = !e.unread && e.table && settings.replayOf(prefs(), e.table.name);
   if (kept) row.append(button("Watch", () => watch(e, kept)));
-  if (!e.unread && !e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json))));
+  if (!e.unread && !e.error) row.append(button(builtIn ? "Edit a copy" : "Edit", () => edit(JSON.parse(e.json), builtIn ? null : e)));
   if (builtIn) row.append(button("Save to library", () => saveToLibrary(e)));
   else row.append(button("Remove", () => removeFromLibrary(e), "danger"));
   c.append(title, kind, desc, best, row);
@@ -92,12 +96,16 @@ export function renderMenu() {
   menuHint();
 }
 
-// Start on the menu: the table whose card has the focus, else the first that can be played.
-export function playFocused() {
+// The table whose card has the focus, else the first that can be played: what Start plays.
+function focusedCard() {
   const cards = [...$("tables").querySelectorAll(".card")], playButton = c => c.querySelectorAll("button.primary")[0];
-  const card = cards.find(c => c.contains?.(document.activeElement) && playButton(c)) ?? cards.find(playButton);
-  if (card) playButton(card).click();
+  return cards.find(c => c.contains?.(document.activeElement) && playButton(c)) ?? cards.find(playButton);
 }
+
+export function playFocused() { focusedCard()?.querySelectorAll("button.primary")[0].click(); }
+
+// The entry of that card, for the menu's display; null when there is none.
+export const focusedEntry = () => entries.get(focusedCard()) ?? null;
 
 export function findTables() {
   shown = PAGE;

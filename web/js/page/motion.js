@@ -3,7 +3,7 @@
 // than three times a second and fade through their shows, a display without blinking or
 // sparkles, and a table that does not jolt.
 import { prefs } from "./player.js";
-import { renderer, display } from "./devices.js";
+import { renderer, display, marquee } from "./devices.js";
 
 const desktop = globalThis.matchMedia?.("(prefers-reduced-motion: reduce)");
 
@@ -12,7 +12,7 @@ export const calm = () => prefs().motion === "calm" || (prefs().motion === "desk
 export function applyMotion() {
   const on = calm();
   renderer.lights.calm = on;
-  display.calm = on;
+  display.calm = marquee.calm = on;
   document.documentElement.classList.toggle("calm", on);
 }
 

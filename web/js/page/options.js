@@ -30,7 +30,8 @@ export function captured(code, kind) {
 const MACHINE_NAMES = { balls: "Balls per game", ballSave: "Ball save", tilt: "Tilt sensitivity", match: "Match at the end",
                         replay: "Replay score" };
 const CHOICE_NAMES = { 0: "As the table says", 3: "3", 5: "5", off: "Off", short: "Short", normal: "As the table says",
-                       long: "Long", low: "Low", high: "High", on: "On", auto: "Following the high scores" };
+                       long: "Long", low: "Low", high: "High", on: "On", auto: "Following the high scores",
+                       fixed: "Fixed per table" };
 const choiceName = (setting, v) => (setting === "tilt" && v === "normal" ? "Normal" : CHOICE_NAMES[v]);
 
 // The operator's settings, each a row of choices; `focus` names the setting whose choice keeps the focus.
@@ -42,6 +43,7 @@ function renderMachine(focus) {
     row.className = "row";
     row.append(...choices.map(v => {
       const on = v === m[setting], b = button(choiceName(setting, v), () => { m[setting] = v; save(); renderMachine(setting); }, on ? "on" : "");
+      if (v === "fixed") b.title = "Each table's is set on its Statistics screen";
       if (on) chosen[setting] = b;
       return b;
     }));

@@ -7,6 +7,7 @@ import { prefs, save, scoreList } from "./player.js";
 import { sound, display } from "./devices.js";
 import { session } from "./session.js";
 import { wake } from "./loop.js";
+import { afterGame } from "./attract.js";
 import { watch } from "./watch.js";
 import { play, toMenu } from "./play.js";
 
@@ -59,6 +60,7 @@ export async function scoreboard(m, title, eligible = m.players) {
   }
   if (!asked) go("over");
   focusFirst($("over"));
+  afterGame();
 }
 
 // Each player's game in a few lines.

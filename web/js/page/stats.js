@@ -1,8 +1,9 @@
 // The statistics screen: a table's audits, as an operator reads them off a machine.
 import * as audits from "../audits.js";
-import { $, focusFirst } from "./ui.js";
+import * as settings from "../settings.js";
+import { $, focusFirst, points } from "./ui.js";
 import { register, go } from "./screens.js";
-import { prefs } from "./player.js";
+import { prefs, save } from "./player.js";
 
 register({
   name: "stats", shows: ["stats"], focus: "stats", view: "stats",
@@ -44,7 +45,25 @@ function showRecent(recent) {
   }));
 }
 
+let shown = null;  // the entry whose statistics are shown
+
+// The replay score as the operator set it: fixed ones are stepped here, table by table.
+function showReplay() {
+  const e = shown, s = prefs(), how = s.machine.replay, score = settings.replayScore(s, e.key, e.table.name);
+  $("stats-replay-score").textContent = how === "off" ? "off (Options)"
+    : how === "fixed" ? (score ? `${points(score)}, fixed` : "not set yet")
+    : `${score ? points(score) : "none until the high scores are full"}, following the high scores (Options)`;
+  $("stats-replay-steps").hidden = how !== "fixed";
+}
+
+function stepReplay(by) {
+  settings.stepReplay(prefs(), shown.key, shown.table.name, by);
+  save();
+  showReplay();
+}
+
 export function openStats(e) {
+  shown = e;
   const sum = prefs().audits[e.key] ?? audits.totals();
   $("stats-title").textContent = `${e.table.name}: statistics`;
   $("stats-none").hidden = sum.games > 0;
@@ -55,7 +74,11 @@ export function openStats(e) {
     dd.textContent = value;
     return [dt, dd];
   }));
+  showReplay();
   go("stats");
 }
+
+$("replay-lower").addEventListener("click", () => stepReplay(-1));
+$("replay-higher").addEventListener("click", () => stepReplay(1));
 
 $("stats-close").addEventListener("click", () => go("menu"));

@@ -3,7 +3,7 @@
 // here, so that no test reaches into the game in progress.
 import { inFront } from "./screens.js";
 import { prefs, save } from "./player.js";
-import { renderer, display, sound } from "./devices.js";
+import { renderer, display, marquee, sound } from "./devices.js";
 import { session } from "./session.js";
 import { frameAsked, report } from "./loop.js";
 import { capturing } from "./options.js";
@@ -48,8 +48,8 @@ const game = () => {
 export const testing = Object.freeze({
   view,
   // Where the table is drawn (its lamps in `renderer.lights`), the score display (its rows'
-  // text in `display.lines`), and what plays the effects and the music.
-  renderer, display, sound,
+  // text in `display.lines`) and the menu's (`marquee`), and what plays the effects and the music.
+  renderer, display, marquee, sound,
   // Puts the game at a score and a ball, as if it had been played there; `skillShot` false puts
   // the skill shot out, so its lane neither flashes nor moves.
   set({ score, ball, skillShot } = {}) {

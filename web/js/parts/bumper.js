@@ -1,7 +1,7 @@
 // Pop bumpers: round, they kick the ball away and score on every hit.
 import { number, point } from "./check.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, shadow, tone, glass } from "./paint.js";
 import { n } from "./words.js";
 
 export default {
@@ -24,6 +24,21 @@ export default {
 
   score(g, e, more) { g.award(g.table.bumpers[e.index].score, e); g.goal("bumper", more); g.skillOff(); },
 
+  outline: t => t.bumpers.map(b => [b.at, b.at, b.radius + 3]),
+
+  // A painted star burst under each bumper, and the shadow of its cap.
+  still(r, t) {
+    const ctx = r.ctx;
+    for (const b of t.bumpers) {
+      for (let k = 0; k < 12; k++) {
+        const a = k * Math.PI / 6;
+        r.line([b.at[0] + Math.cos(a) * b.radius * 1.1, b.at[1] + Math.sin(a) * b.radius * 1.1],
+               [b.at[0] + Math.cos(a) * b.radius * 1.5, b.at[1] + Math.sin(a) * b.radius * 1.5], 2.5, tone(t.colors.bumpers, -0.2, 0.35));
+      }
+      shadow(ctx, 20, () => ctx.arc(b.at[0], b.at[1], b.radius, 0, 2 * Math.PI));
+    }
+  },
+
   draw(r, game, put) {
     const col = game.table.colors;
     game.table.bumpers.forEach((b, i) => {
@@ -31,9 +46,12 @@ export default {
       put(9, `bumper${i}`, on, around([b.at], b.radius + 16), () => {
         // Struck: the cap lights and a ring of light spreads from the skirt and fades.
         if (on) r.ring(b.at, b.radius + 4 + (1 - on) * 9, "#ffffff", on * 0.8);
-        r.disc(b.at[0], b.at[1], b.radius + (on ? 3 : 0), col.bumpers);
-        r.disc(b.at[0], b.at[1], b.radius * 0.62, on ? "#ffffff" : col.playfield);
+        const R = b.radius + (on ? 3 : 0);
+        r.disc(b.at[0], b.at[1], R, tone(col.bumpers, -0.45));
+        r.disc(b.at[0], b.at[1], R * 0.86, on ? tone(col.bumpers, 0.35) : col.bumpers);
+        r.disc(b.at[0], b.at[1], b.radius * 0.62, on ? "#ffffff" : tone(col.bumpers, 0.75));
         r.disc(b.at[0], b.at[1], b.radius * 0.3, col.bumpers);
+        glass(r.ctx, b.at[0], b.at[1], b.radius * 0.8);
       });
     });
   },

@@ -5,7 +5,9 @@
 import { fail, number, point } from "./check.js";
 import { RAD, RESTING } from "./kit.js";
 import { at, field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, SHADOW, SHADE, tone } from "./paint.js";
+
+const LIFT = 5;  // mm the bat stands off the playfield, for its shadow
 
 const DRAIN_MARGIN = 3;   // mm more than a ball's width between the tips at rest
 
@@ -28,12 +30,9 @@ const nearest = (from, to) => from + ((((to - from) % 360) + 540) % 360 - 180);
 const tip = angle => at(angle, f => end(f, f[angle]), (f, p) =>
   Object.assign(f, { length: Math.hypot(p[0] - f.pivot[0], p[1] - f.pivot[1]), [angle]: nearest(f[angle], towards(f, p)) }));
 
-// The hull of the pivot and tip circles, drawn in the flipper's own frame.
-function paint(ctx, f, angle, style) {
+// The hull of the pivot and tip circles, in the flipper's own frame.
+function hull(ctx, f) {
   const b = (f.base - f.tip) / f.len, a = Math.sqrt(1 - b * b);
-  ctx.save();
-  ctx.translate(f.px, f.py);
-  ctx.rotate(angle);
   ctx.beginPath();
   ctx.moveTo(b * f.base, a * f.base);
   ctx.lineTo(f.len + b * f.tip, a * f.tip);
@@ -41,11 +40,39 @@ function paint(ctx, f, angle, style) {
   ctx.lineTo(b * f.base, -a * f.base);
   ctx.arc(0, 0, f.base, Math.atan2(-a, b), Math.atan2(a, b), true);
   ctx.closePath();
+}
+
+// Its shadow, the bat with its rubber and a line of light along it, and the pivot's cap.
+function paint(ctx, f, angle, style) {
+  ctx.save();
+  ctx.translate(f.px + SHADOW[0] * LIFT, f.py + SHADOW[1] * LIFT);
+  ctx.rotate(angle);
+  hull(ctx, f);
+  ctx.fillStyle = SHADE;
+  ctx.fill();
+  ctx.restore();
+  ctx.save();
+  ctx.translate(f.px, f.py);
+  ctx.rotate(angle);
+  hull(ctx, f);
   ctx.fillStyle = style;
   ctx.fill();
-  ctx.fillStyle = "rgba(0,0,0,0.35)";
+  ctx.lineWidth = 2.2;
+  ctx.strokeStyle = tone(style, -0.55);
+  ctx.stroke();
   ctx.beginPath();
-  ctx.arc(0, 0, f.base * 0.35, 0, 2 * Math.PI);
+  ctx.moveTo(f.base * 0.6, -f.base * 0.35);
+  ctx.lineTo(f.len - f.tip * 0.3, -f.tip * 0.3);
+  ctx.lineWidth = Math.max(1, f.tip * 0.35);
+  ctx.strokeStyle = "rgba(255, 255, 255, 0.45)";
+  ctx.stroke();
+  ctx.fillStyle = "#9aa0aa";
+  ctx.beginPath();
+  ctx.arc(0, 0, f.base * 0.38, 0, 2 * Math.PI);
+  ctx.fill();
+  ctx.fillStyle = "rgba(0, 0, 0, 0.4)";
+  ctx.beginPath();
+  ctx.arc(0, 0, f.base * 0.18, 0, 2 * Math.PI);
   ctx.fill();
   ctx.restore();
 }
@@ -96,12 +123,15 @@ export default {
     if (-vn > RESTING) events.push({ type: "flipper", index: shape.index, force });
   },
 
+  // The bat's sweep, from rest to up.
+  outline: t => t.flippers.flatMap(f => [0, 0.25, 0.5, 0.75, 1].map(k => [f.pivot, end(f, f.rest + (f.up - f.rest) * k), f.base])),
+
   draw(r, game, put, { prev, alpha }) {
     const mix = (a, b) => (prev ? a + (b - a) * alpha : b);
     game.world.flippers.forEach((f, i) => {
       const angle = mix(prev?.angles[i], f.angle), tip = [f.px + Math.cos(angle) * f.len, f.py + Math.sin(angle) * f.len];
       const hit = r.lit("flipper", i);
-      put(12, `flipper${i}`, `${angle} ${hit}`, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + 1),
+      put(12, `flipper${i}`, `${angle} ${hit}`, around([[f.px, f.py], tip], Math.max(f.base, f.tip) + LIFT * SHADOW[1] + 2),
           () => paint(r.ctx, f, angle, hit ? "#ffffff" : game.table.colors.flippers));
     });
   },

@@ -2,6 +2,7 @@
 import { point, distinct } from "./check.js";
 import { segment } from "./kit.js";
 import { field, handles } from "./edit.js";
+import { rail } from "./paint.js";
 
 export default {
   name: "gate", key: "gates", since: 1,
@@ -19,10 +20,14 @@ export default {
     });
   },
 
+  outline: t => t.gates.map(g => [g.from, g.to, 3]),
+
+  // A wire hung between two brackets.
   still(r, t) {
-    r.ctx.setLineDash([6, 6]);
-    for (const g of t.gates) r.line(g.from, g.to, 2, t.colors.walls);
-    r.ctx.setLineDash([]);
+    for (const g of t.gates) {
+      rail(r.ctx, [g.from, g.to], 1.6, t.art.rails, 6);
+      for (const [x, y] of [g.from, g.to]) r.disc(x, y, 3, t.art.rails);
+    }
   },
 
   editor: { make: ([x, y]) => ({ from: [x - 20, y], to: [x + 20, y] }), handles: handles(field("from"), field("to")), props: [] },

@@ -15,6 +15,7 @@
 //   play(g), score(g, e, more)   its state in a new game, and its events scored under the rules
 //   lamp(i, game)     what its insert shows; draw(r, game, put, frame) and still(r, table)
 //   raises(t, b)      whether it lifts a ball above the playfield
+//   outline(t)        what it covers of the playfield, as capsules [a, b, radius], kept clear by labels
 //   flashes, sound(s, e, t, force), feel(e, t)   its events flash it, sound, and rumble
 //   nouns, rank, card(t, rules, c), shots, shot(t, i)   its words for modes; its place among the
 //                     shots on the instruction card and in the audits, its lines and shot kinds

@@ -2,7 +2,7 @@
 import { number, point, angle } from "./check.js";
 import { RAD, kick, sensor, enter } from "./kit.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, tone } from "./paint.js";
 
 export default {
   name: "kickback", key: "kickbacks", since: 2, rank: 4,
@@ -28,12 +28,16 @@ export default {
     g.award(g.rules.kickbackScore, e);
   },
 
+  outline: t => t.kickbacks.map(k => [k.at, k.at, k.radius]),
+
   draw(r, game, put) {
     const t = game.table, w = game.world;
     t.kickbacks.forEach((k, i) => put(4, `kickback${i}`, w.kickbacks[i].lit, around([k.at], k.radius + 5), () => {
       const on = w.kickbacks[i].lit, a = k.angle * Math.PI / 180;
       const [x, y] = k.at, back = [x - Math.cos(a) * k.radius, y - Math.sin(a) * k.radius];
-      r.line(back, [x - Math.cos(a) * k.radius * 0.2, y - Math.sin(a) * k.radius * 0.2], 8, on ? t.colors.flippers : t.colors.walls);
+      const head = [x - Math.cos(a) * k.radius * 0.2, y - Math.sin(a) * k.radius * 0.2];
+      r.line(back, head, 9, tone(t.art.rails, -0.6));
+      r.line(back, head, 6, on ? t.colors.flippers : tone(t.art.rails, -0.1));
     }));
   },
 

@@ -3,7 +3,7 @@
 import { number, point, text, choice } from "./check.js";
 import { sensor, enter } from "./kit.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, insert } from "./paint.js";
 import { n } from "./words.js";
 
 const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
@@ -73,16 +73,19 @@ export default {
     return game.lit[i] ? "on" : "off";
   },
 
+  outline: t => t.lanes.map(l => [l.at, l.at, l.radius + 1]),
+
   draw(r, game, put) {
     const col = game.table.colors;
     game.table.lanes.forEach((l, i) => {
       const on = r.lit("lane", i) ? 1 : r.lamp("lane", i, l.at, game);
       put(1, `lane${i}`, on, around([l.at], r.lampSize(l.radius) * 2 + 2), () => {
+        // A round insert with the rollover's wire over it.
         const ctx = r.ctx;
-        r.glow(l.at, l.radius, col.lanes, on);
+        insert(r, "circle", l.at, l.radius * 0.75, col.lanes, on);
         ctx.beginPath();
         ctx.arc(l.at[0], l.at[1], l.radius, 0, 2 * Math.PI);
-        ctx.lineWidth = 2.5;
+        ctx.lineWidth = 1.5;
         ctx.strokeStyle = col.lanes;
         ctx.stroke();
       });

@@ -3,7 +3,7 @@
 import { fail, point, points, distinct, choice, score, number } from "./check.js";
 import { TICK, segment, across } from "./kit.js";
 import { at, each, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, rail, shadow, tone, rgba, glass } from "./paint.js";
 import { n, cap, middle, names } from "./words.js";
 
 // A path's mouth, and the polyline from the mouth's middle through its points with the
@@ -55,25 +55,29 @@ function mouth(w, b, p, i, events) {
   events.push({ type: "enter", index: i, ball: b });
 }
 
-// Ramps and orbits: a lane as wide as a ball along the path, its rails, and the line of its mouth.
+const lineOf = p => [[(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], ...p.points];
+const width = t => 2 * t.ball.radius + 10;
+
+// The polyline moved `d` to its left, corner by corner.
+function offset(line, d) {
+  return line.map((q, k) => {
+    const a = line[Math.max(0, k - 1)], b = line[Math.min(line.length - 1, k + 1)];
+    const len = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1;
+    return [q[0] + (b[1] - a[1]) / len * d, q[1] - (b[0] - a[0]) / len * d];
+  });
+}
+
+// Ramps and orbits: a lane as wide as a ball along the path between two metal rails, and the
+// line of its mouth. A ramp is clear plastic lifted off the playfield; an orbit is painted on it.
 function lane(r, t, p, i) {
-  const ctx = r.ctx, col = t.colors, kind = p.kind;
-  const mid = [(p.mouth[0][0] + p.mouth[1][0]) / 2, (p.mouth[0][1] + p.mouth[1][1]) / 2], line = [mid, ...p.points];
-  const trace = () => { ctx.beginPath(); line.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y))); };
-  const width = 2 * t.ball.radius + 10;
-  trace();
-  ctx.globalAlpha = kind === "ramp" ? 0.45 : 0.22;
-  ctx.lineWidth = width;
-  ctx.strokeStyle = col.ramps;
+  const ctx = r.ctx, col = t.colors, line = lineOf(p), w = width(t), lit = r.lit("path", i);
+  ctx.beginPath();
+  line.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
+  ctx.lineWidth = w;
+  ctx.strokeStyle = lit ? rgba("#ffffff", 0.5) : p.kind === "ramp" ? rgba(col.ramps, 0.3) : tone(col.playfield, -0.3, 0.8);
   ctx.stroke();
-  ctx.globalAlpha = 1;
-  trace();
-  ctx.lineWidth = width - 5;
-  ctx.strokeStyle = r.lit("path", i) ? "#ffffff" : col.playfield;
-  ctx.globalAlpha = kind === "ramp" ? 0.55 : 0.8;
-  ctx.stroke();
-  ctx.globalAlpha = 1;
-  r.line(p.mouth[0], p.mouth[1], 4, col.ramps);
+  for (const side of [-1, 1]) rail(ctx, offset(line, side * w / 2), 2.5, p.kind === "ramp" ? col.ramps : t.art.rails, p.kind === "ramp" ? 10 : 3);
+  r.line(p.mouth[0], p.mouth[1], 4, tone(col.ramps, -0.2));
 }
 
 // The lamps of a ramp or orbit: three chevrons before its mouth, pointing in; `k` of them out
@@ -86,21 +90,23 @@ function arrow(p, k) {
   return out;
 }
 
+// Chevron inserts pointing into the mouth, under glass.
 function arrows(ctx, p, levels, color) {
   const at = arrow(p, 3), [a, b] = p.mouth;
   const len = Math.hypot(b[0] - a[0], b[1] - a[1]) || 1, u = [(b[0] - a[0]) / len, (b[1] - a[1]) / len], nn = [-u[1], u[0]];
+  const pt = (x, y, s, n) => ctx.lineTo(x + u[0] * s + nn[0] * n, y + u[1] * s + nn[1] * n);
   // The nearest chevron is the last to light, so the chase runs into the mouth.
   at.forEach(([x, y], i) => {
     const on = levels[2 - i];
     ctx.beginPath();
-    ctx.moveTo(x + u[0] * 11 + nn[0] * 5, y + u[1] * 11 + nn[1] * 5);
-    ctx.lineTo(x - nn[0] * 6, y - nn[1] * 6);
-    ctx.lineTo(x - u[0] * 11 + nn[0] * 5, y - u[1] * 11 + nn[1] * 5);
-    ctx.lineWidth = 5;
-    ctx.strokeStyle = color;
-    ctx.globalAlpha = 0.15 + 0.85 * on;
+    pt(x, y, 11, 6); pt(x, y, 0, -7); pt(x, y, -11, 6); pt(x, y, -11, 1); pt(x, y, 0, -2); pt(x, y, 11, 1);
+    ctx.closePath();
+    ctx.fillStyle = tone(color, on > 0 ? -0.5 + 0.8 * on : -0.5);
+    ctx.fill();
+    ctx.lineWidth = 1;
+    ctx.strokeStyle = "rgba(0, 0, 0, 0.55)";
     ctx.stroke();
-    ctx.globalAlpha = 1;
+    glass(ctx, x, y - 1, 9);
   });
 }
 
@@ -149,10 +155,30 @@ export default {
     return game.combo?.left > 0 && game.combo.count > 0 ? "flash" : "off";
   },
 
+  // A ramp covers its whole lane; an orbit is painted on the playfield, and only its rails stand.
+  outline: t => t.paths.flatMap(p => {
+    const line = lineOf(p), segs = (pts, r) => pts.slice(1).map((b, k) => [pts[k], b, r]);
+    const lane = p.kind === "ramp" ? segs(line, width(t) / 2 + 2) : [-1, 1].flatMap(side => segs(offset(line, side * width(t) / 2), 2.5));
+    return [...lane, [...p.mouth, 3], ...arrow(p, 3).map(q => [q, q, 12])];
+  }),
+
+  // Under a ramp, its shadow on the playfield.
+  still(r, t) {
+    const ctx = r.ctx;
+    for (const p of t.paths.filter(q => q.kind === "ramp")) {
+      shadow(ctx, 16, () => {
+        const line = lineOf(p), left = offset(line, width(t) / 2), right = offset(line, -width(t) / 2).reverse();
+        [...left, ...right].forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
+        ctx.closePath();
+      });
+    }
+  },
+
   draw(r, game, put) {
     const t = game.table;
     t.paths.forEach((p, i) => {
-      put(DEPTH[p.kind], `path${i}`, r.lit("path", i), around([...p.mouth, ...p.points], t.ball.radius + 7), () => lane(r, t, p, i));
+      const box = around([...p.mouth, ...p.points], t.ball.radius + 9), lit = r.lit("path", i);
+      put(DEPTH[p.kind], `path${i}`, lit, box, () => r.sprite(`path${i} ${lit}`, box, () => lane(r, t, p, i)));
       const levels = [0, 1, 2].map(k => r.lamp("path", i, p.mouth[0], game, k));
       put(DEPTH.arrow, `arrow${i}`, levels.join(" "), around(arrow(p, 3), 17), () => arrows(r.ctx, p, levels, t.colors.lights));
     });

@@ -2,6 +2,7 @@
 // own; the table gives its place, size and strength.
 import { fail, number } from "./check.js";
 import { at, handles } from "./edit.js";
+import { tone } from "./paint.js";
 
 export default {
   name: "plunger", key: "plunger", since: 1, single: true,
@@ -19,13 +20,22 @@ export default {
 
   build(w, pl) { w.plunger = { ...pl, pull: 0, seg: null }; },
 
+  outline: t => [[[t.plunger.x, t.plunger.top], [t.plunger.x, t.size[1]], t.plunger.width / 2]],
+
   draw(r, game, put) {
     const t = game.table, pl = game.world.plunger, headY = pl.top + pl.pull * pl.stroke;
     put(10, "plunger", headY, [pl.x - pl.width / 2, headY - 3, pl.x + pl.width / 2, t.size[1] + 1], () => {
-      const ctx = r.ctx;
-      ctx.fillStyle = t.colors.flippers;
-      ctx.fillRect(pl.x - pl.width / 2 + 3, headY - 2, pl.width - 6, 6);
+      // A steel rod under a tip of the flippers' colour.
+      const ctx = r.ctx, rod = ctx.createLinearGradient(pl.x - 4, 0, pl.x + 4, 0);
+      rod.addColorStop(0, "#5a606c");
+      rod.addColorStop(0.4, "#e8ecf2");
+      rod.addColorStop(1, "#4a505a");
+      ctx.fillStyle = rod;
       ctx.fillRect(pl.x - 4, headY, 8, Math.max(0, t.size[1] - headY));
+      ctx.fillStyle = tone(t.colors.flippers, -0.4);
+      ctx.fillRect(pl.x - pl.width / 2 + 3, headY - 2, pl.width - 6, 6);
+      ctx.fillStyle = t.colors.flippers;
+      ctx.fillRect(pl.x - pl.width / 2 + 4, headY - 2, pl.width - 8, 3);
     });
   },
 

@@ -1,7 +1,7 @@
 // Posts: fixed round pegs of rubber.
 import { number, point } from "./check.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, shadow, tone } from "./paint.js";
 
 export default {
   name: "post", key: "posts", since: 1,
@@ -15,9 +15,20 @@ export default {
                                              friction: 0.1, kind: "post", index: i }));
   },
 
+  outline: t => t.posts.map(p => [p.at, p.at, p.radius]),
+
+  still(r, t) {
+    for (const p of t.posts) shadow(r.ctx, 8, () => r.ctx.arc(p.at[0], p.at[1], p.radius, 0, 2 * Math.PI));
+  },
+
+  // A rubber ring round a post with a shining cap.
   draw(r, game, put) {
     const t = game.table;
-    t.posts.forEach((p, i) => put(8, `post${i}`, 0, around([p.at], p.radius + 1), () => r.disc(p.at[0], p.at[1], p.radius, t.colors.posts)));
+    t.posts.forEach((p, i) => put(8, `post${i}`, 0, around([p.at], p.radius + 1), () => {
+      r.disc(p.at[0], p.at[1], p.radius, "#202026");
+      r.disc(p.at[0], p.at[1], p.radius * 0.62, t.colors.posts);
+      r.disc(p.at[0] - p.radius * 0.2, p.at[1] - p.radius * 0.22, p.radius * 0.25, tone(t.colors.posts, 0.7));
+    }));
   },
 
   editor: {

@@ -3,7 +3,7 @@
 import { number, point, score, choice, angle } from "./check.js";
 import { TICK, RAD, kick, near, sensor } from "./kit.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, tone } from "./paint.js";
 import { n, cap, names } from "./words.js";
 
 const CAPTURE = 2600;  // mm/s: a saucer holds a ball slower than this; a scoop holds any
@@ -86,14 +86,22 @@ export default {
     return "off";
   },
 
+  outline: t => t.saucers.map(s => [s.at, s.at, s.radius + 12]),
+
   draw(r, game, put) {
     const t = game.table;
     t.saucers.forEach((s, i) => {
       const lamp = r.lamp("saucer", i, s.at, game);
       put(3, `saucer${i}`, `${r.lit("saucer", i)} ${lamp}`, around([s.at], s.radius + 16), () => {
         r.ring(s.at, s.radius + 11, t.colors.lights, lamp);
-        r.disc(s.at[0], s.at[1], s.radius + 4, t.colors.walls);
-        r.disc(s.at[0], s.at[1], s.radius, "#05060c");
+        // A metal cup round a dark hole.
+        r.disc(s.at[0], s.at[1], s.radius + 4, tone(t.art.rails, -0.5));
+        r.disc(s.at[0], s.at[1], s.radius + 2.5, tone(t.art.rails, -0.1));
+        const hole = r.ctx.createRadialGradient(s.at[0] + s.radius * 0.2, s.at[1] + s.radius * 0.3, 0, s.at[0], s.at[1], s.radius);
+        hole.addColorStop(0, "#000000");
+        hole.addColorStop(0.7, "#05060c");
+        hole.addColorStop(1, "#303440");
+        r.disc(s.at[0], s.at[1], s.radius, hole);
         if (s.kind === "scoop") {
           const a = s.angle * Math.PI / 180;
           r.line(s.at, [s.at[0] + Math.cos(a) * (s.radius + 10), s.at[1] + Math.sin(a) * (s.radius + 10)], 4, t.colors.walls);

@@ -2,7 +2,14 @@
 import { fail, number, points, distinct } from "./check.js";
 import { segment } from "./kit.js";
 import { each, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, shadow, tone, rgba } from "./paint.js";
+
+// The plastic over a slingshot: its triangle drawn in towards its middle.
+const plastic = ([p, q, o], k) => {
+  const c = [(p[0] + q[0] + o[0]) / 3, (p[1] + q[1] + o[1]) / 3];
+  return [p, q, o].map(([x, y]) => [c[0] + (x - c[0]) * k, c[1] + (y - c[1]) * k]);
+};
+const trace = (ctx, pts) => { ctx.moveTo(...pts[0]); for (const pt of pts.slice(1)) ctx.lineTo(...pt); ctx.closePath(); };
 
 export default {
   name: "sling", key: "slings", since: 1, flashes: true, nouns: ["slingshot", "slingshots"],
@@ -36,20 +43,36 @@ export default {
 
   score(g, e, more) { g.award(g.table.slings[e.index].score, e); g.goal("sling", more); g.skillOff(); },
 
+  outline: t => t.slings.flatMap(({ points: [p, q, o] }) => [[p, q, 3], [q, o, 3], [o, p, 3]]),
+
+  still(r, t) {
+    for (const s of t.slings) shadow(r.ctx, 14, () => trace(r.ctx, s.points));
+  },
+
+  // The rubber round the triangle, the plastic over it, lit from under when the sling kicks.
   draw(r, game, put) {
-    const col = game.table.colors;
+    const t = game.table, col = t.colors;
     game.table.slings.forEach((s, i) => {
       const [p, q, o] = s.points, on = r.struck("sling", i);
       put(6, `sling${i}`, on, around(s.points, 10), () => {
         const ctx = r.ctx;
         ctx.beginPath();
-        ctx.moveTo(...p); ctx.lineTo(...q); ctx.lineTo(...o); ctx.closePath();
-        ctx.globalAlpha = on ? 0.9 : 0.35;
-        ctx.fillStyle = col.slings;
+        trace(ctx, s.points);
+        ctx.fillStyle = tone(col.playfield, -0.4);
         ctx.fill();
-        ctx.globalAlpha = 1;
-        ctx.lineWidth = 3;
-        ctx.strokeStyle = col.walls;
+        ctx.lineWidth = 4;
+        ctx.strokeStyle = "#1c1c22";
+        ctx.stroke();
+        const inner = plastic(s.points, 0.78);
+        ctx.beginPath();
+        trace(ctx, inner);
+        const g = ctx.createLinearGradient(...inner[0], ...inner[2]);
+        g.addColorStop(0, rgba(t.art.plastics, on ? 0.95 : 0.8));
+        g.addColorStop(1, tone(t.art.plastics, on ? 0.3 : -0.35, on ? 0.95 : 0.8));
+        ctx.fillStyle = g;
+        ctx.fill();
+        ctx.lineWidth = 1.5;
+        ctx.strokeStyle = tone(t.art.plastics, 0.6, 0.9);
         ctx.stroke();
         // The rubber kicks out from the side a-b, away from the third corner, and springs back.
         const mid = [(p[0] + q[0]) / 2, (p[1] + q[1]) / 2], away = Math.hypot(mid[0] - o[0], mid[1] - o[1]) || 1;

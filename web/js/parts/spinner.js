@@ -39,6 +39,8 @@ export default {
     g.goal("spinner", more);
   },
 
+  outline: t => t.spinners.map(s => [s.from, s.to, 5]),
+
   draw(r, game, put) {
     const t = game.table, w = game.world;
     t.spinners.forEach((s, i) => put(11, `spinner${i}`, open(w.spinners[i]), around([s.from, s.to], 6), () => {

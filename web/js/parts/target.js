@@ -4,7 +4,7 @@
 import { fail, number, point, text, distinct } from "./check.js";
 import { RESTING, segment } from "./kit.js";
 import { field, handles } from "./edit.js";
-import { around } from "./paint.js";
+import { around, tone, SHADE } from "./paint.js";
 import { n, cap, middle, names } from "./words.js";
 
 const indices = (list, test) => list.map((x, i) => i).filter(i => test(list[i]));
@@ -66,19 +66,23 @@ export default {
     return game.modeGoal?.() === "target" ? "flash" : "off";
   },
 
+  outline: t => t.targets.map(x => [x.from, x.to, 4.5]),
+
   draw(r, game, put) {
     const t = game.table, col = t.colors;
     game.world.targets.forEach((s, i) => {
       const target = t.targets[i];
       const on = r.lit("target", i) || r.lamp("target", i, target.from, game) > 0.5;
-      put(7, `target${i}`, `${s.on} ${on}`, around([target.from, target.to], 5), () => {
+      put(7, `target${i}`, `${s.on} ${on}`, around([target.from, target.to], 7), () => {
+        // Down, a slot in the playfield; up, a face on a post with its shadow behind it.
         if (!s.on) {
-          r.ctx.globalAlpha = 0.25;
-          r.line(target.from, target.to, 3, col.targets);
-          r.ctx.globalAlpha = 1;
-        } else {
-          r.line(target.from, target.to, on ? 9 : 6, on ? "#ffffff" : col.targets);
+          r.line(target.from, target.to, 4, "#08080c");
+          return;
         }
+        r.line([target.from[0] + 2, target.from[1] + 3], [target.to[0] + 2, target.to[1] + 3], 6, SHADE);
+        r.line(target.from, target.to, on ? 9 : 7, tone(col.targets, -0.5));
+        r.line(target.from, target.to, on ? 7 : 5, on ? "#ffffff" : col.targets);
+        r.line(target.from, target.to, 1.5, tone(col.targets, 0.6));
       });
     });
   },

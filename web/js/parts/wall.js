@@ -2,6 +2,7 @@
 import { fail, number, points } from "./check.js";
 import { segment } from "./kit.js";
 import { each, handles } from "./edit.js";
+import { rail } from "./paint.js";
 
 const MAX_RAILS = 3000;   // points in all the walls of a table
 
@@ -27,15 +28,11 @@ export default {
     });
   },
 
+  outline: t => t.walls.flatMap(w => w.points.slice(1).map((b, k) => [w.points[k], b, Math.max(2.5, w.thickness) / 2 + 1])),
+
+  // Metal rails and lane guides, standing a little off the playfield.
   still(r, t) {
-    const ctx = r.ctx;
-    for (const wall of t.walls) {
-      ctx.beginPath();
-      wall.points.forEach(([x, y], k) => (k ? ctx.lineTo(x, y) : ctx.moveTo(x, y)));
-      ctx.lineWidth = Math.max(2, wall.thickness);
-      ctx.strokeStyle = t.colors.walls;
-      ctx.stroke();
-    }
+    for (const wall of t.walls) rail(r.ctx, wall.points, Math.max(2.5, wall.thickness), t.art.rails, 4);
   },
 
   // A hard knock on anything without a sound of its own.

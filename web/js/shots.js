@@ -1,10 +1,10 @@
 // The flipper-shot map of a table: for each flipper, a ball cradled on it (where it comes to rest
 // against the raised flipper) and, for the flippers below the inlanes, a ball rolling down the
 // inlane at three speeds; each flipped at up to 45 timings spread over the time the ball is
-// within reach, and what each timing makes. The bot aims with it, and the report prints it.
-import * as audits from "../../web/js/audits.js";
-
-import * as physics from "../../web/js/physics.js";
+// within reach, and what each timing makes. The balance report's bot aims with it and the report
+// prints it; the table editor looks in it for the shots no flipper makes.
+import * as audits from "./audits.js";
+import * as physics from "./physics.js";
 const TICK = physics.TICK;
 const TIMINGS = 45;
 const SPEEDS = [300, 800, 1400];   // mm/s down an inlane
@@ -108,14 +108,19 @@ function trial(table, s, at) {
   return [...made];
 }
 
+// The ticks to flip at: TIMINGS of them, from a little before the ball comes within reach to
+// the last tick it is there.
+function timings(span) {
+  const first = Math.max(0, span[0] - 12), last = span[span.length - 1];
+  return [...new Set(Array.from({ length: TIMINGS }, (_, k) => Math.round(first + (last - first) * k / (TIMINGS - 1))))];
+}
+
 // The whole map: situations, each with its timings (ticks from the start) and what they made.
 function map(table) {
   return situations(table).map(s => {
     const span = reachable(table, s);
     if (!span.length) return { ...s, timings: [] };
-    const first = Math.max(0, span[0] - 12), last = span[span.length - 1];
-    const ticks = [...new Set(Array.from({ length: TIMINGS }, (_, k) => Math.round(first + (last - first) * k / (TIMINGS - 1))))];
-    return { ...s, timings: ticks.map(at => ({ at, made: trial(table, s, at) })) };
+    return { ...s, timings: timings(span).map(at => ({ at, made: trial(table, s, at) })) };
   });
 }
 
@@ -126,4 +131,4 @@ function shares(table, m) {
     share: Object.fromEntries(names.map(n => [n, s.timings.length ? s.timings.filter(t => t.made.includes(n)).length / s.timings.length : 0])) }));
 }
 
-export { TIMINGS, SPEEDS, map, shares, shotName, shotNames, situations };
+export { TIMINGS, SPEEDS, map, shares, shotName, shotNames, situations, reachable, timings, trial };
