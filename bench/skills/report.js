@@ -9,7 +9,7 @@ const range = (a, b) => Array.from({ length: b - a + 1 }, (_, i) => a + i);
 for (const raw of shipped) {
   const t = schema.load(JSON.stringify(raw)).table;
   const live = range(-12, 8).map(o => moves.liveCatch(t, o));
-  const post = range(0, 70).map(d => moves.pass(t, d, 12));
+  const post = range(0, 140).map(d => moves.pass(t, d, 12));
   const taps = range(0, 11).flatMap(wait => range(1, 8).map(hold => moves.pass(t, wait, hold)));
   const drops = range(-4, 4).flatMap(drop => range(1, 12).map(again => moves.heldUp(t, { drop, again })));
   const shots = range(0, 40).map(d => moves.shot(t, 5 * d));
