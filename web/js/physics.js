@@ -92,7 +92,8 @@ function serve(w) {
 // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
 function addBall(w, fire) {
   const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power * vary(w, PLUNGE_SPREAD) : 0);
-  if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
+  // Behind whatever already waits in the lane, never inside it.
+  while (w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r + TOL)) b.y -= 2 * w.r + TOL;
   w.balls.push(b);
   return b;
 }

@@ -319,7 +319,7 @@ export default {
     }
   ],
   "rules": {
-    "ballSave": 24,
+    "ballSave": 28,
     "multiballSave": 26,
     "locks": 1,
     "jackpot": 25000,
