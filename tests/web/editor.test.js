@@ -55,13 +55,20 @@ test("the editor: a copy of a table checked, parts chosen, dragged, copied and u
   const meadow = $("tables").children[0];
   meadow.querySelectorAll("button").find(b => b.textContent === "Edit a copy").click();
   assert.equal(app.screen, "editor");
+  const marks = $("editor-marks"), at = p => TW.app.renderer.toScreen(...p), bumpers = shipped[0].bumpers;
+  // Longer flippers close Meadow's centre drain, which the check warns of.
+  const [fx, fy] = at(shipped[0].flippers[0].pivot);
+  marks.dispatch("pointerdown", { clientX: fx, clientY: fy, pointerId: 1 });
+  marks.dispatch("pointerup");
+  const props = $("editor-props").children, length = props[props.findIndex(c => c.textContent === "length") + 1];
+  length.value = "100";
+  length.dispatch("change");
   await settle(300);
   const warning = $("editor-check").children.find(b => /flippers: the tips/.test(b.textContent));
   assert.ok(warning, "the check's warning is listed");
   warning.click();
   assert.match($("editor-selected").textContent, /^2 parts chosen/, "and clicking it chooses the flippers");
 
-  const marks = $("editor-marks"), at = p => TW.app.renderer.toScreen(...p), bumpers = shipped[0].bumpers;
   const [x, y] = at(bumpers[0].at);
   marks.dispatch("pointerdown", { clientX: x, clientY: y, pointerId: 1 });
   assert.equal($("editor-selected").textContent, "bumper 1");

@@ -158,7 +158,8 @@ test("the locks start a multiball with its ball save; a ramp then scores the jac
   assert.equal(jackpot.points, 20000);
   assert.equal(feed(g, { type: "path", index: 0 }).find(e => e.type === "jackpot").points, 30000, "and it grows");
   assert.ok(!types(feed(g, { type: "saucer", index: 0 })).includes("jackpot"), "the lock pays no jackpot where a ramp does");
-  run(g, 10);  // the multiball's save runs out
+  run(g, 1);
+  g.save.left = 0;  // the multiball's save runs out, every ball still on the table
   const [a, b] = g.world.balls;
   a.live = false;
   assert.deepEqual(types(feed(g, { type: "drain", ball: a })), ["drain"]);

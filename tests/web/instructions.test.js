@@ -21,7 +21,7 @@ test("each shipped table's instruction card tells every shot, the multiball, the
     assert.match(all, new RegExp(`Wizard mode\\nComplete every mode, then start ${t.rules.wizard.name} `));
   }
   const t = tables[2].table;
-  assert.match(text(card(t)), /^3 balls a game, a ball save for the first 18 s of each ball/m);
+  assert.match(text(card(t)), /^3 balls a game, a ball save for the first 22 s of each ball/m);
   const { rules, balls } = Game.played(t, { balls: 5, ballSave: "off" });
   assert.match(text(card(t, rules, balls)), /^5 balls a game, 2 tilt warnings$/m, "the operator's settings are told");
 });

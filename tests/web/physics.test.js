@@ -119,6 +119,17 @@ test("a gate lets the ball through one way only", () => {
   assert.equal(through(1500), false);
 });
 
+test("a ball served while another waits on the plunger is put where it fits", () => {
+  const table = load(fixture());
+  for (const fire of [false, true]) {
+    const w = physics.world(table);
+    physics.serve(w);
+    physics.addBall(w, fire);
+    const [a, b] = w.balls;
+    assert.ok(Math.hypot(a.x - b.x, a.y - b.y) >= 2 * w.r, `fired ${fire}: ${Math.hypot(a.x - b.x, a.y - b.y).toFixed(2)} mm apart`);
+  }
+});
+
 test("the plunger launches a resting ball in proportion to the pull", () => {
   const table = load(fixture());
   const launch = pull => {

@@ -99,7 +99,7 @@ test("a broken table is refused with a message that names the problem", () => {
     [{ ...fixture(), walls: Array(8).fill({ points: Array(400).fill([5, 5]) }) }, /^walls: more than 3000 points in all/],
     // The parts that came with version 2.
     [v2({ lanes: [{ at: [5, 5], kind: "middle" }] }), /^lanes\[0\]\.kind: expected "rollover" or "inlane" or "outlane"/],
-    [v2({ kickbacks: [{ at: [5, 5], power: 1e9 }] }), /^kickbacks\[0\]\.power: expected a number from 0 to 6000/],
+    [v2({ kickbacks: [{ at: [5, 5], power: 1e9 }] }), /^kickbacks\[0\]\.power: expected a number from 0 to 9000/],
     [v2({ saucers: [{ at: [5, 5], role: "boss" }] }), /^saucers\[0\]\.role/],
     [v2({ saucers: [{ at: [5, 5], kind: "hole" }] }), /^saucers\[0\]\.kind: expected "saucer" or "scoop"/],
     [v2({ spinners: [{ from: [5, 5], to: [5, 5] }] }), /^spinners\[0\]: its two ends are the same point/],

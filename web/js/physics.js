@@ -17,6 +17,10 @@ import { raise } from "./parts/target.js";
 import { pathPoint } from "./parts/path.js";
 
 const GRAVITY = 9810;      // mm/s² before the slope
+const ROLLING = 5 / 7;     // of the slope's pull a rolling ball feels: the rest goes into its spin
+const ROLL_DRAG = 20;      // mm/s² a rolling ball loses to the playfield
+const BALL_MASS = 0.08;    // kg
+const SOFT = 2000;         // mm/s of impact at which a rubber gives back half its gentle bounce
 const TOL = 0.05;          // mm: closer than this counts as touching
 const MAX_HITS = 12;       // contacts handled in one sub-step before the rest is left to push-out
 const STILL_LIMIT = 8;     // seconds a ball may lie still outside the plunger lane
@@ -42,7 +46,7 @@ function world(table, seed = 1) {
   const r = table.ball.radius;
   const w = {
     table, r, segs: [], circles: [], flippers: [],
-    g: GRAVITY * Math.sin(table.slope * RAD),
+    g: ROLLING * GRAVITY * Math.sin(table.slope * RAD),
     maxSpeed: table.maxSpeed,
     balls: [],
     time: 0,
@@ -88,7 +92,8 @@ function serve(w) {
 // Another ball: on the plunger, or fired up the plunger lane when `fire`; returns it.
 function addBall(w, fire) {
   const p = w.plunger, b = newBall(p.x, p.top - 2 - w.r - TOL, 0, fire ? -0.85 * p.power * vary(w, PLUNGE_SPREAD) : 0);
-  if (!fire && w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r)) b.y -= 2 * w.r;
+  // Behind whatever already waits in the lane, never inside it.
+  while (w.balls.some(o => o.live && Math.hypot(o.x - b.x, o.y - b.y) < 2 * w.r + TOL)) b.y -= 2 * w.r + TOL;
   w.balls.push(b);
   return b;
 }
@@ -181,7 +186,7 @@ function flipperHit(f, b, r, tau) {
     if (d < TOL) {
       const cx = qx - g.nx * (r + d), cy = qy - g.ny * (r + d);
       const sx = -f.omega * (cy - f.py), sy = f.omega * (cx - f.px);
-      if ((b.vx - sx) * g.nx + (b.vy - sy) * g.ny < 0) return { t, nx: g.nx, ny: g.ny, sx, sy };
+      if ((b.vx - sx) * g.nx + (b.vy - sy) * g.ny < 0) return { t, nx: g.nx, ny: g.ny, sx, sy, cx, cy };
       step = TOL / bound;
     }
     t += step;
@@ -224,11 +229,22 @@ function respond(w, b, hit, events) {
   const rvx = b.vx - sx, rvy = b.vy - sy;
   const vn = rvx * nx + rvy * ny;
   if (vn >= 0) return;
-  const e = -vn < RESTING ? 0 : shape.bounce;
+  const e = -vn < RESTING ? 0 : shape.soft ? shape.bounce / (1 - vn / SOFT) : shape.bounce;
+  // A turning bat is a body of its own: it gives the ball what its inertia at the point struck
+  // can, and is slowed by as much.
+  const arm = shape.inertia && !shape.rigid ? (hit.cx - shape.px) * ny - (hit.cy - shape.py) * nx : 0;
+  const share = 1 / (1 + BALL_MASS * arm * arm / (shape.inertia || 1));
   const tx = rvx - vn * nx, ty = rvy - vn * ny, tl = Math.hypot(tx, ty);
-  const keep = tl > 0 ? Math.max(0, 1 - shape.friction * (1 + e) * -vn / tl) : 0;
-  b.vx = tx * keep - e * vn * nx + sx;
-  b.vy = ty * keep - e * vn * ny + sy;
+  // Rubber grips the ball in a blow; a ball merely lying on it rolls.
+  const grip = shape.soft && -vn < RESTING ? 0 : shape.friction;
+  const keep = tl > 0 ? Math.max(0, 1 - grip * (1 + e) * -vn * share / tl) : 0;
+  b.vx = tx * keep + sx + vn * nx - (1 + e) * vn * share * nx;
+  b.vy = ty * keep + sy + vn * ny - (1 + e) * vn * share * ny;
+  if (arm) {
+    const turn = BALL_MASS * (1 + e) * vn * share * arm / shape.inertia;
+    shape.omega += turn;
+    shape.spin += turn;
+  }
   const force = Math.min(1, -vn / 2500), struck = byName[shape.kind]?.struck;
   if (struck) struck(w, b, shape, { nx, ny, vn, force }, events);
   else if (-vn > 400) events.push({ type: "wall", force });
@@ -283,6 +299,8 @@ function pushOut(w, b) {
 
 function substep(w, b, h, events) {
   b.vy += w.g * h;
+  const v = Math.hypot(b.vx, b.vy), drag = v > 0 ? Math.max(0, 1 - ROLL_DRAG * h / v) : 0;
+  b.vx *= drag; b.vy *= drag;
   limit(w, b);
   let t = 0;
   for (let n = 0; t < h && n < MAX_HITS; n++) {
@@ -306,6 +324,26 @@ function collide(w, a, b) {
   if (vn >= 0) return;
   const j = -(1 + 0.9) * vn / 2;
   a.vx -= j * nx; a.vy -= j * ny; b.vx += j * nx; b.vy += j * ny;
+}
+
+// A sub-step of the bat's turn: the coil (while held) or the spring speeds it up towards its up
+// or rest angle, and it stops dead at either.
+function drive(f, h) {
+  const dir = Math.sign(f.up - f.rest), stroke = Math.abs(f.up - f.rest);
+  const v = Math.max(-f.speed, Math.min(f.speed, f.spin * dir + (f.held ? f.coil : -f.spring) * h));
+  const done = (f.angle - f.rest) * dir, travel = Math.max(-done, Math.min(stroke - done, v * h));
+  f.from = f.angle;
+  f.omega = (travel * dir) / h;
+  f.spin = travel === v * h ? v * dir : 0;
+  f.rigid = travel === 0;  // against a stop, the cabinet takes the blow
+}
+
+// Where the bat ends a sub-step, however the balls it met slowed it, never past a stop.
+function settleFlipper(f, h) {
+  const dir = Math.sign(f.up - f.rest), stroke = Math.abs(f.up - f.rest);
+  const done = Math.max(0, Math.min(stroke, (f.from + f.omega * h - f.rest) * dir));
+  if (done === 0 || done === stroke) f.spin = 0;
+  f.angle = f.rest + done * dir;
 }
 
 function plunge(w, want, events) {
@@ -347,30 +385,29 @@ function step(w, input) {
     // A press of a button is one flip, however many flippers it drives.
     if (held && !f.held && !events.some(e => e.type === "flip" && e.side === f.side)) events.push({ type: "flip", side: f.side });
     f.held = held;
-    const target = held ? f.up : f.rest, most = f.speed * TICK;
-    const delta = Math.max(-most, Math.min(most, target - f.angle));
-    f.end = f.angle + delta;
-    f.omega = delta / TICK;
-    tipSpeed = Math.max(tipSpeed, Math.abs(f.omega) * f.reach);
+    const most = Math.min(f.speed, Math.abs(f.spin) + Math.max(f.coil, f.spring) * TICK);
+    tipSpeed = Math.max(tipSpeed, most * f.reach);
   }
   plunge(w, input.pull || 0, events);
   for (const part of having("tick")) part.tick(w);
   for (const b of w.balls) for (const part of having("carry")) part.carry(w, b, events);
   const fast = Math.max(0, ...w.balls.filter(loose).map(b => Math.hypot(b.vx, b.vy)));
   const n = Math.max(2, Math.min(48, Math.ceil((fast + tipSpeed) * TICK / (0.4 * w.r))));
-  // Every ball sees the flippers where they are at the same moment of each sub-step.
-  const start = w.flippers.map(f => f.angle);
+  const h = TICK / n;
   for (let i = 0; i < n; i++) {
+    for (const f of w.flippers) drive(f, h);
     const balls = w.balls.filter(loose);
+    // Every ball sees the flippers where they are at the same moment of each sub-step.
     for (const b of balls) {
-      w.flippers.forEach((f, k) => { f.angle = start[k] + f.omega * TICK * i / n; });
-      substep(w, b, TICK / n, events);
+      for (const f of w.flippers) f.angle = f.from;
+      substep(w, b, h, events);
       sense(w, b, events);
     }
+    for (const f of w.flippers) settleFlipper(f, h);
     for (let a = 0; a < balls.length; a++)
       for (let c = a + 1; c < balls.length; c++) if (loose(balls[a]) && loose(balls[c])) collide(w, balls[a], balls[c]);
   }
-  for (const f of w.flippers) { f.angle = f.end; f.omega = 0; }
+  for (const f of w.flippers) f.omega = 0;
 
   for (const b of w.balls.filter(loose)) {
     // Rolling about the spot it was eased from is not moving: a ball in a true pocket is still rescued.

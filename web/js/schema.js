@@ -45,7 +45,7 @@ function table(raw) {
     art: art(object(raw.art ?? {}, "art"), colors),
     description: text(raw.description, "description", { def: "", max: 1000 }),
     slope: number(raw.slope, "slope", { min: 1, max: 20, def: 6.5 }),
-    maxSpeed: number(raw.maxSpeed, "maxSpeed", { min: 500, max: 12000, def: 6000 }),
+    maxSpeed: number(raw.maxSpeed, "maxSpeed", { min: 500, max: 12000, def: 9000 }),
     balls: Math.round(number(raw.balls, "balls", { min: 1, max: 9, def: 3 })),
     ball: { radius },
     colors,

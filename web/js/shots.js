@@ -15,7 +15,7 @@ const RAD = Math.PI / 180;
 function setUp(table, ball, angles) {
   const w = physics.world(table, 1);
   w.balls = [{ ...ball }];
-  w.flippers.forEach((f, i) => { f.angle = f.end = angles[i]; f.held = angles[i] === f.up; });
+  w.flippers.forEach((f, i) => { f.angle = angles[i]; f.held = angles[i] === f.up; });
   return w;
 }
 

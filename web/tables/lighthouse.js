@@ -114,7 +114,7 @@ export default {
     "top": 1120,
     "width": 34,
     "stroke": 40,
-    "power": 3500
+    "power": 3300
   },
   "drain": {
     "y": 1170
@@ -323,7 +323,7 @@ export default {
     }
   ],
   "rules": {
-    "ballSave": 18,
+    "ballSave": 22,
     "multiballSave": 12,
     "locks": 2,
     "jackpot": 25000,
@@ -335,7 +335,7 @@ export default {
     "modes": [
       { "name": "Keeper", "goal": "bumper", "count": 8, "seconds": 30, "award": 30000 },
       { "name": "Beacon", "goal": "path", "count": 2, "seconds": 40, "award": 35000 },
-      { "name": "Storm", "goal": "target", "count": 4, "seconds": 35, "award": 35000 }
+      { "name": "Storm", "goal": "target", "count": 3, "seconds": 45, "award": 35000 }
     ],
     "wizard": { "name": "Lantern Night", "goal": "path", "count": 5, "seconds": 45, "award": 200000 },
     "lockLit": false

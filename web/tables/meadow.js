@@ -75,14 +75,14 @@ export default {
     {
       "side": "left",
       "pivot": [160, 990],
-      "length": 92,
+      "length": 90,
       "rest": 28,
       "up": -28
     },
     {
       "side": "right",
       "pivot": [360, 990],
-      "length": 92,
+      "length": 90,
       "rest": 152,
       "up": 208
     }
@@ -92,7 +92,7 @@ export default {
     "top": 1040,
     "width": 34,
     "stroke": 40,
-    "power": 3200
+    "power": 2900
   },
   "drain": {
     "y": 1090
@@ -278,14 +278,14 @@ export default {
     }
   ],
   "rules": {
-    "ballSave": 10,
+    "ballSave": 20,
     "tiltWarnings": 2,
-    "extraBallAt": 6,
-    "combo": 4,
+    "extraBallAt": 5,
+    "combo": 7,
     "kickbackLit": true,
     "modes": [
-      { "name": "Meadow Run", "goal": "bumper", "count": 8, "seconds": 30, "award": 20000 },
-      { "name": "Hay Bales", "goal": "target", "count": 7, "seconds": 25, "award": 25000 },
+      { "name": "Meadow Run", "goal": "bumper", "count": 10, "seconds": 30, "award": 20000 },
+      { "name": "Hay Bales", "goal": "target", "count": 7, "seconds": 40, "award": 25000 },
       { "name": "Windmill", "goal": "path", "count": 2, "seconds": 30, "award": 30000 }
     ],
     "wizard": { "name": "Harvest Moon", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }

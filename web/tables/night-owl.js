@@ -108,7 +108,7 @@ export default {
     "top": 1040,
     "width": 34,
     "stroke": 40,
-    "power": 3200
+    "power": 2600
   },
   "drain": {
     "y": 1090
@@ -177,27 +177,27 @@ export default {
       "kind": "drop",
       "bank": "center",
       "from": [170, 560.0],
-      "to": [206, 551.0],
+      "to": [212, 549.5],
       "score": 300
     },
     {
       "kind": "drop",
       "bank": "center",
-      "from": [218, 548.0],
-      "to": [254, 539.0],
+      "from": [212, 549.5],
+      "to": [260, 537.5],
       "score": 300
     },
     {
       "kind": "drop",
       "bank": "center",
-      "from": [266, 536.0],
-      "to": [302, 527.0],
+      "from": [260, 537.5],
+      "to": [308, 525.5],
       "score": 300
     },
     {
       "kind": "drop",
       "bank": "center",
-      "from": [314, 524.0],
+      "from": [308, 525.5],
       "to": [350, 515.0],
       "score": 300
     },
@@ -319,16 +319,18 @@ export default {
     }
   ],
   "rules": {
-    "ballSave": 13,
-    "multiballSave": 20,
+    "ballSave": 28,
+    "multiballSave": 26,
     "locks": 1,
     "jackpot": 25000,
     "tiltWarnings": 2,
     "extraBallAt": 5,
+    "combo": 10,
     "kickbackLit": true,
+    "lockLit": false,
     "modes": [
-      { "name": "Owl Hunt", "goal": "target", "count": 3, "seconds": 40, "award": 25000 },
-      { "name": "Night Flight", "goal": "path", "count": 3, "seconds": 40, "award": 30000 }
+      { "name": "Owl Hunt", "goal": "target", "count": 4, "seconds": 40, "award": 25000 },
+      { "name": "Night Flight", "goal": "path", "count": 2, "seconds": 45, "award": 30000 }
     ],
     "wizard": { "name": "Midnight", "goal": "path", "count": 4, "seconds": 45, "award": 150000 }
   }

@@ -1,5 +1,7 @@
-// Flippers: bats turning about their pivot between a rest and an up angle while held; their
-// motion is the physics' own, as the ball meets them while they turn.
+// Flippers: bats turning about their pivot between a rest and an up angle. A coil drives the bat
+// up against its inertia while held and a spring brings it back, so it is slow off the rest and
+// fastest at the end of its stroke; the ball meets it as it turns, on a rubber that gives back
+// more of a gentle touch than of a hard hit.
 import { fail, number, point } from "./check.js";
 import { RAD, RESTING } from "./kit.js";
 import { at, field, handles } from "./edit.js";
@@ -8,6 +10,14 @@ import { around, SHADOW, SHADE, tone } from "./paint.js";
 const LIFT = 5;  // mm the bat stands off the playfield, for its shadow
 
 const DRAIN_MARGIN = 3;   // mm more than a ball's width between the tips at rest
+
+// What drives the bat, each [least, most, default]: its top speed (degrees a second), the coil's
+// torque (N m), the mass it swings (g: the bat and the linkage), the return spring's torque (N m)
+// and the rubber's bounce for a gentle touch.
+const DRIVE = { speed: [100, 10000, 6000], strength: [0.01, 10, 2], mass: [5, 2000, 60], return: [0.01, 10, 0.15], rubber: [0, 0.95, 0.6] };
+
+// The bat turns as a rod about its end: I = m L² / 3, in kg m².
+const inertia = f => (f.mass / 1000) * (f.length / 1000) ** 2 / 3;
 
 const end = (f, angle) => [f.pivot[0] + Math.cos(angle * RAD) * f.length, f.pivot[1] + Math.sin(angle * RAD) * f.length];
 const delta = (a, b) => [a[0] - b[0], a[1] - b[1]];
@@ -79,7 +89,7 @@ export default {
     const tip = number(o.tip, `${p}.tip`, { min: 1, max: 60, def: 5.5 });
     if (Math.abs(base - tip) >= length) fail(p, "\"length\" must exceed the difference of \"base\" and \"tip\"");
     return { side: o.side, pivot: point(o.pivot, `${p}.pivot`, size), length, rest, up, base, tip,
-             speed: number(o.speed, `${p}.speed`, { min: 100, max: 5000, def: 1900 }) };
+             ...Object.fromEntries(Object.entries(DRIVE).map(([k, [min, max, def]]) => [k, number(o[k], `${p}.${k}`, { min, max, def })])) };
   },
 
   whole(flippers) {
@@ -103,8 +113,9 @@ export default {
     w.flippers = flippers.map((f, i) => ({
       kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
       rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
-      angle: f.rest * RAD, omega: 0, end: f.rest * RAD, held: false,
-      reach: f.length + Math.max(f.base, f.tip) + w.r, bounce: 0.3, friction: 0.25,
+      coil: f.strength / inertia(f), spring: f.return / inertia(f), inertia: inertia(f) * 1e6, rigid: true,
+      angle: f.rest * RAD, omega: 0, spin: 0, from: f.rest * RAD, held: false,
+      reach: f.length + Math.max(f.base, f.tip) + w.r, bounce: f.rubber, soft: true, friction: 0.5,
     }));
   },
 
@@ -133,6 +144,6 @@ export default {
     props: [{ name: "side", type: "choice", options: ["left", "right"] }, { name: "length", type: "number", min: 20, max: 400 },
             { name: "rest", type: "angle", min: -360, max: 360 }, { name: "up", type: "angle", min: -360, max: 360 },
             { name: "base", type: "number", min: 2, max: 60, def: 11 }, { name: "tip", type: "number", min: 1, max: 60, def: 5.5 },
-            { name: "speed", type: "number", min: 100, max: 5000, def: 1900 }],
+            ...Object.entries(DRIVE).map(([name, [min, max, def]]) => ({ name, type: "number", min, max, def }))],
   },
 };
