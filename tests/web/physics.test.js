@@ -119,6 +119,54 @@ test("a gate lets the ball through one way only", () => {
   assert.equal(through(1500), false);
 });
 
+// How deep a ball is sunk into the deepest wall or post, in mm.
+function sunk(w, b) {
+  let most = -Infinity;
+  for (const s of w.segs.filter(s => s.on && !s.oneWay)) {
+    const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
+    most = Math.max(most, s.radius + w.r - Math.hypot(b.x - s.ax - s.ux * along, b.y - s.ay - s.uy * along));
+  }
+  for (const c of w.circles) most = Math.max(most, c.radius + w.r - Math.hypot(b.x - c.x, b.y - c.y));
+  return most;
+}
+
+test("every shipped gate passes a ball from its open side with its speed and stops it from the other", () => {
+  for (const raw of shipped) {
+    const table = load(raw);
+    table.gates.forEach((g, i) => {
+      let played = 0;
+      const mid = [(g.from[0] + g.to[0]) / 2, (g.from[1] + g.to[1]) / 2];
+      const len = Math.hypot(g.to[0] - g.from[0], g.to[1] - g.from[1]);
+      const n = [-(g.to[1] - g.from[1]) / len, (g.to[0] - g.from[0]) / len];  // towards the open side
+      for (const speed of [100, 300, 1000, 3000])
+        for (const side of [1, -1]) {
+          const w = physics.world(table);
+          // Starting two ticks' travel from the line, at most a ball and a little, moving straight across it.
+          const back = Math.min(2 * speed * physics.TICK + 1, w.r + 2);
+          place(w, mid[0] + n[0] * side * back, mid[1] + n[1] * side * back, -n[0] * side * speed, -n[1] * side * speed);
+          const { x, y } = w.ball, off = x < w.r || y < w.r || x > table.size[0] - w.r || y > table.size[1] - w.r;
+          if (off || sunk(w, w.ball) > 0) continue;  // a start beside the gate taken by a wall or the table's edge
+          played++;
+          let most = 0, crossed = null;
+          const beyond = () => (w.ball.x - mid[0]) * n[0] + (w.ball.y - mid[1]) * n[1];
+          for (let tick = 0; tick < 6; tick++) {
+            const was = [w.ball.x, w.ball.y];
+            physics.step(w, {});
+            most = Math.max(most, Math.hypot(w.ball.x - was[0], w.ball.y - was[1]));
+            assert.ok(sunk(w, w.ball) < 0.5, `${raw.name} gate ${i} at ${speed} mm/s: sunk ${sunk(w, w.ball).toFixed(2)} mm`);
+            if (crossed === null && beyond() * side < 0) crossed = { v: Math.hypot(w.ball.vx, w.ball.vy), tick };
+          }
+          assert.ok(most <= speed * physics.TICK + 3, `${raw.name} gate ${i}: moved ${most.toFixed(1)} mm in a tick at ${speed} mm/s`);
+          if (side === 1) {
+            assert.ok(crossed, `${raw.name} gate ${i}: stopped from its open side at ${speed} mm/s`);
+            assert.ok(Math.abs(crossed.v - speed) < (crossed.tick + 1) * physics.TICK * w.g + 1, `${raw.name} gate ${i}: kept ${crossed.v.toFixed(0)} of ${speed} mm/s`);
+          } else assert.ok(crossed === null, `${raw.name} gate ${i}: passed from its closed side at ${speed} mm/s`);
+        }
+      assert.ok(played >= 2, `${raw.name} gate ${i}: ${played} crossings played`);
+    });
+  }
+});
+
 test("a ball served while another waits on the plunger is put where it fits", () => {
   const table = load(fixture());
   for (const fire of [false, true]) {

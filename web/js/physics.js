@@ -270,15 +270,16 @@ function pushOut(w, b) {
     if (vn < 0) { b.vx -= vn * nx; b.vy -= vn * ny; }
   };
   const box = [b.x, b.y, b.x, b.y];
+  // A gate is a line with one side: the time of impact stops a ball on that side, and a ball
+  // that has passed from the other has nothing to be pushed out of.
   for (const s of [...w.segs, w.plunger.seg]) {
-    if (!s.on || !overlaps(s.box, ...box)) continue;
+    if (!s.on || s.oneWay || !overlaps(s.box, ...box)) continue;
     const dx = b.x - s.ax, dy = b.y - s.ay;
     const along = Math.max(0, Math.min(s.len, dx * s.ux + dy * s.uy));
     const cx = s.ax + s.ux * along, cy = s.ay + s.uy * along;
     let ox = b.x - cx, oy = b.y - cy;
     const d = Math.hypot(ox, oy), R = s.radius + r;
     if (d >= R - TOL) continue;
-    if (s.oneWay && dx * s.nx + dy * s.ny > 0) continue;
     if (d > 1e-9) { ox /= d; oy /= d; } else { ox = s.nx; oy = s.ny; }
     settle(ox, oy, R - d, 0, 0);
   }

@@ -114,7 +114,7 @@ export default {
     "top": 1120,
     "width": 34,
     "stroke": 40,
-    "power": 3300
+    "power": 2800
   },
   "drain": {
     "y": 1170

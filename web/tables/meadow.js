@@ -92,7 +92,7 @@ export default {
     "top": 1040,
     "width": 34,
     "stroke": 40,
-    "power": 2900
+    "power": 2800
   },
   "drain": {
     "y": 1090
@@ -281,7 +281,7 @@ export default {
     "ballSave": 20,
     "tiltWarnings": 2,
     "extraBallAt": 5,
-    "combo": 7,
+    "combo": 12,
     "kickbackLit": true,
     "modes": [
       { "name": "Meadow Run", "goal": "bumper", "count": 10, "seconds": 30, "award": 20000 },

@@ -108,7 +108,7 @@ export default {
     "top": 1040,
     "width": 34,
     "stroke": 40,
-    "power": 2600
+    "power": 2400
   },
   "drain": {
     "y": 1090
