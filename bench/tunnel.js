@@ -6,6 +6,7 @@ import * as schema from "../web/js/schema.js";
 import * as physics from "../web/js/physics.js";
 import { shipped } from "../web/tables/shipped.js";
 import { largest } from "./largest.js";
+import { sunk } from "./sunk.js";
 
 const TICKS = 30;
 const SINK = 0.5;  // mm
@@ -16,19 +17,6 @@ function crosses(px, py, qx, qy, s) {
   const side = (x, y, ax, ay, bx, by) => Math.sign((bx - ax) * (y - ay) - (by - ay) * (x - ax));
   return side(px, py, s.ax, s.ay, s.bx, s.by) * side(qx, qy, s.ax, s.ay, s.bx, s.by) < 0 &&
          side(s.ax, s.ay, px, py, qx, qy) * side(s.bx, s.by, px, py, qx, qy) < 0;
-}
-
-// How far a ball is sunk into the deepest fixed part or flipper, in mm.
-function sunk(w, b) {
-  let most = -Infinity;
-  for (const s of w.segs) {
-    if (!s.on || s.oneWay) continue;
-    const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
-    most = Math.max(most, s.radius + w.r - Math.hypot(b.x - s.ax - s.ux * along, b.y - s.ay - s.uy * along));
-  }
-  for (const c of w.circles) most = Math.max(most, c.radius + w.r - Math.hypot(b.x - c.x, b.y - c.y));
-  for (const f of w.flippers) most = Math.max(most, w.r - physics.flipperDistance(f, f.angle, b.x, b.y).d);
-  return most;
 }
 
 // The spots of a grid a ball can reach from the plunger without passing through anything: the

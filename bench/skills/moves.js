@@ -122,5 +122,4 @@ function longest(results) {
   return best;
 }
 
-export { SECOND, cradle, liveCatch, heldUp, pass, shot, holds, longest };
-export { fed, play, lower, contact, resting };
+export { SECOND, liveCatch, heldUp, pass, shot, holds, longest };

@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 // offered again; the table is on the menu and plays from there.
 TEST(Editor, ATableMadeFromBlankIsSavedPlayedAndFollowsAHandEdit) {
   Sandbox s;
-  fs::remove_all(s.web());
-  fs::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto script = s.script(R"(
     const app = TW.app.view, $ = id => document.getElementById(id), seen = [];
     const key = (code, more = {}) => dispatchEvent(new KeyboardEvent('keydown', {code, key: '', bubbles: true, ...more}));

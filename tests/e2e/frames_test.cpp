@@ -26,8 +26,7 @@ const char* kCounting = R"(
 
 TEST(Frames, OnlyWhileTheBallMoves) {
   Sandbox s;
-  std::filesystem::remove_all(s.web());
-  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto o = s.selftest(std::string(kCounting) + R"(
     // More than one frame in a row shows that the loop goes on by itself.
     const menu = await asked(400);
@@ -62,8 +61,7 @@ TEST(Frames, OnlyWhileTheBallMoves) {
 // difference counts: what a part left behind, or a part missing.
 TEST(Frames, DrawingOnlyWhatChangedLeavesNoTrace) {
   Sandbox s;
-  std::filesystem::remove_all(s.web());
-  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto o = s.selftest(std::string(kCounting) + R"(
     document.querySelector('#tables .card button.primary').click();
     await until(() => app.game?.ticks > 20, 20000);

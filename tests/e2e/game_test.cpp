@@ -36,8 +36,7 @@ const char* kPrelude = R"(
 class Game : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(s.web());
-    std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+    s.shippedPage();
   }
 
   // Runs the script after the prelude. A command the native side lacks fails the script, and so

@@ -69,8 +69,7 @@ TEST(Library, AFolderNoProgramCanShowIsNamedToThePage) {
 TEST(Library, TablesCopiedInOrTakenOutByHandReachTheMenu) {
   namespace fs = std::filesystem;
   Sandbox s;
-  fs::remove_all(s.web());
-  fs::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto castle = slurp(fs::path(TILTWICK_WEB_DIR) / ".." / "examples" / "Castle.pinball");
   auto tables = s.out() / "Tables";
   spit(tables / "Gone.pinball", castle);

@@ -50,8 +50,7 @@ const char* kPrelude = R"(
 class Machine : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(s.web());
-    std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+    s.shippedPage();
     auto web = std::filesystem::path(TILTWICK_WEB_DIR);
     spit(s.out() / "Tables" / "Mine.pinball", slurp(web / ".." / "tests" / "web" / "mine.pinball"));
   }

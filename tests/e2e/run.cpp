@@ -118,6 +118,11 @@ Sandbox::~Sandbox() {
 
 void Sandbox::page(const std::string& name, const std::string& html) { spit(web() / name, html); }
 
+void Sandbox::shippedPage() {
+  std::filesystem::remove_all(web());
+  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, web());
+}
+
 std::filesystem::path Sandbox::script(const std::string& text) {
   auto file = root_ / "script.js";
   spit(file, std::string(kPrelude) + text);

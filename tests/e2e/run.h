@@ -54,6 +54,8 @@ class Sandbox {
 
   // Writes a file of the page's folder.
   void page(const std::string& name, const std::string& html);
+  // Puts the shipped page in place of the stand-in one.
+  void shippedPage();
   // Writes the self-test script, the prelude and then the text, and returns where it is.
   std::filesystem::path script(const std::string& text);
   // Runs "--selftest script out" with the script text after the prelude.

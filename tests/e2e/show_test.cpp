@@ -76,8 +76,7 @@ int wrongDots(const Image& image, const nlohmann::json& box, double ratio, const
 
 TEST(Show, LampsAndTheDisplayAsOnScreen) {
   Sandbox s;
-  std::filesystem::remove_all(s.web());
-  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto o = s.selftest(kScript, 90);
   auto r = nlohmann::json::parse(o.result, nullptr, false);
   ASSERT_FALSE(r.is_discarded()) << o.result << o.log;

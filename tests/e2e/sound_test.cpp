@@ -178,8 +178,7 @@ const char* kEffects[] = {"flip", "bumper", "sling", "target", "lane", "spinner"
 TEST(Sound, MusicEffectsAndSilenceAsHeard) {
   if (!installed("pulseaudio") || !installed("parec")) GTEST_SKIP() << "pulseaudio and parec are not installed";
   Sandbox s;
-  std::filesystem::remove_all(s.web());
-  std::filesystem::create_directory_symlink(TILTWICK_WEB_DIR, s.web());
+  s.shippedPage();
   auto pulse = s.root() / "pulse", socket = pulse / "native";
   std::filesystem::create_directories(pulse);
   std::filesystem::permissions(pulse, std::filesystem::perms::owner_all);

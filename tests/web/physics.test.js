@@ -5,6 +5,7 @@ import { Game } from "../../web/js/game.js";
 import { shipped } from "../../web/tables/shipped.js";
 import { fixture } from "./fixture.js";
 import * as physics from "../../web/js/physics.js";
+import { sunk } from "../../bench/sunk.js";
 
 const load = raw => {
   const { table, error } = schema.load(JSON.stringify(raw));
@@ -118,17 +119,6 @@ test("a gate lets the ball through one way only", () => {
   assert.equal(through(-2500), true);
   assert.equal(through(1500), false);
 });
-
-// How deep a ball is sunk into the deepest wall or post, in mm.
-function sunk(w, b) {
-  let most = -Infinity;
-  for (const s of w.segs.filter(s => s.on && !s.oneWay)) {
-    const along = Math.max(0, Math.min(s.len, (b.x - s.ax) * s.ux + (b.y - s.ay) * s.uy));
-    most = Math.max(most, s.radius + w.r - Math.hypot(b.x - s.ax - s.ux * along, b.y - s.ay - s.uy * along));
-  }
-  for (const c of w.circles) most = Math.max(most, c.radius + w.r - Math.hypot(b.x - c.x, b.y - c.y));
-  return most;
-}
 
 test("every shipped gate passes a ball from its open side with its speed and stops it from the other", () => {
   for (const raw of shipped) {

@@ -19,6 +19,8 @@ function fetched(address) {
 }
 
 const quietly = (op, args) => call(op, args).catch(() => null);
+// A command answered with a text, or `otherwise` when there is none.
+const text = (op, otherwise) => call(op).then(v => (typeof v === "string" ? v : otherwise), () => otherwise);
 let playing = null;
 
 export const native = {
@@ -51,26 +53,12 @@ export const native = {
   remove: file => call("remove", { file }),  // rejects with the reason
   reveal: () => call("reveal"),
 
-  async getSettings() {
-    try {
-      const v = await call("getSettings");
-      return typeof v === "string" ? v : "{}";
-    } catch {
-      return "{}";
-    }
-  },
+  getSettings: () => text("getSettings", "{}"),
 
   setSettings: json => call("setSettings", { json }),
 
   // The language the program's menus are in, which the page's texts follow; English without one.
-  async language() {
-    try {
-      const v = await call("language");
-      return typeof v === "string" ? v : "en";
-    } catch {
-      return "en";
-    }
-  },
+  language: () => text("language", "en"),
 
   // The game's keys as [[what it does, its keys as the desktop names them]], for the desktop's
   // list of the program's keys.

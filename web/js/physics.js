@@ -330,7 +330,7 @@ function collide(w, a, b) {
 // A sub-step of the bat's turn: the coil (while held) or the spring speeds it up towards its up
 // or rest angle, and it stops dead at either.
 function drive(f, h) {
-  const dir = Math.sign(f.up - f.rest), stroke = Math.abs(f.up - f.rest);
+  const { dir, stroke } = f;
   const v = Math.max(-f.speed, Math.min(f.speed, f.spin * dir + (f.held ? f.coil : -f.spring) * h));
   const done = (f.angle - f.rest) * dir, travel = Math.max(-done, Math.min(stroke - done, v * h));
   f.from = f.angle;
@@ -341,7 +341,7 @@ function drive(f, h) {
 
 // Where the bat ends a sub-step, however the balls it met slowed it, never past a stop.
 function settleFlipper(f, h) {
-  const dir = Math.sign(f.up - f.rest), stroke = Math.abs(f.up - f.rest);
+  const { dir, stroke } = f;
   const done = Math.max(0, Math.min(stroke, (f.from + f.omega * h - f.rest) * dir));
   if (done === 0 || done === stroke) f.spin = 0;
   f.angle = f.rest + done * dir;

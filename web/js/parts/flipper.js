@@ -113,6 +113,7 @@ export default {
     w.flippers = flippers.map((f, i) => ({
       kind: "flipper", index: i, side: f.side, px: f.pivot[0], py: f.pivot[1], len: f.length, base: f.base, tip: f.tip,
       rest: f.rest * RAD, up: f.up * RAD, speed: f.speed * RAD,
+      dir: Math.sign(f.up - f.rest), stroke: Math.abs(f.up * RAD - f.rest * RAD),
       coil: f.strength / inertia(f), spring: f.return / inertia(f), inertia: inertia(f) * 1e6, rigid: true,
       angle: f.rest * RAD, omega: 0, spin: 0, from: f.rest * RAD, held: false,
       reach: f.length + Math.max(f.base, f.tip) + w.r, bounce: f.rubber, soft: true, friction: 0.5,
